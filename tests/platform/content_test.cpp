@@ -1,0 +1,159 @@
+#include <filesystem>
+#include <fstream>
+
+#include "engine_fixture.h"
+#include "platform/action_list.h"
+#include "platform/content.h"
+
+namespace plumage::testing {
+namespace {
+
+class Holder : public Behaviour {
+public:
+    const char* TypeName() const override { return "Holder"; }
+    static void Describe(Fields<Holder>& f) {
+        f.Field("count", &Holder::count);
+        f.Field("label", &Holder::label);
+        f.Field("target", &Holder::target);
+        f.Field("others", &Holder::others);
+        f.Field("onClick", &Holder::onClick);
+        f.Operation("Bump", &Holder::Bump);
+        f.Operation("Rename", &Holder::Rename);
+    }
+    int count = 0;
+    std::string label;
+    Ref<GameObject> target;
+    std::vector<Ref<Holder>> others;
+    ActionList onClick;
+    void Bump(int by) { count += by; }
+    void Rename(std::string name) { label = name; }
+};
+
+class Content_ : public EngineTest {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        EngineTest::SetUp();
+        TypeRegistry::Instance().Component<Holder>();
+        dir = std::filesystem::temp_directory_path() /
+              ("plumage-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "scenes");
+        std::filesystem::create_directories(dir / "templates");
+        Content::SetRoot(dir);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        std::filesystem::remove_all(dir);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir / rel) << text;
+    }
+};
+
+TEST_F(Content_, SceneWithReferencesActionsAndComments) {
+    Write("scenes/Main.json", R"({
+      // comments are allowed
+      "roots": [
+        {"name": "Canvas", "components": [
+           {"type": "Holder", "count": 2, "target": "@Canvas/Button",
+            "others": ["@Canvas/Button"],
+            "onClick": [{"target": "@Canvas/Button", "call": "Holder.Bump", "arg": 5},
+                        {"target": "@Canvas", "call": "Holder.Rename", "arg": "clicked"}]}],
+         "children": [{"name": "Button", "active": false, "components": [{"type": "Holder"}]}]}
+      ]})");
+    Scenes::Load("Main");
+    Frames(1);
+    ASSERT_EQ(Scenes::ActiveName(), "Main");
+    GameObject* canvas = Find("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto* h = canvas->GetComponent<Holder>();
+    GameObject* button = canvas->Find("Button");
+    EXPECT_EQ(h->count, 2);
+    EXPECT_EQ(h->target.get(), button);
+    ASSERT_EQ(h->others.size(), 1u);
+    EXPECT_EQ(h->others[0].get(), button->GetComponent<Holder>());
+    h->onClick.Invoke();
+    EXPECT_EQ(button->GetComponent<Holder>()->count, 5);
+    EXPECT_EQ(h->label, "clicked");
+}
+
+TEST_F(Content_, ErrorsNameTheFileThePlaceAndTheProblem) {
+    struct Case {
+        std::string json, expected;
+    };
+    std::vector<Case> cases = {
+        {R"({"roots": [{"name": "A", "components": [{"type": "Nope"}]}]})", "unknown component type \"Nope\""},
+        {R"({"roots": [{"name": "A", "components": [{"type": "Holder", "count": "x"}]}]})",
+         "roots[0].components[0].count: expected a whole number"},
+        {R"({"roots": [{"name": "A", "components": [{"type": "Holder", "target": "@A/Missing"}]}]})",
+         "roots[0].components[0].target: no object at \"@A/Missing\""},
+        {R"({"roots": [{"name": "A", "components": [{"type": "Holder", "onClick": [{"target": "@A", "call": "Holder.Fly"}]}]}]})",
+         "Holder has no operation \"Fly\""},
+        {"{\"roots\": [\n  {\"name\": }]}", "scenes/Bad.json: at line 2, column 12: not valid JSON"},
+        {R"({"roots": [{"template": "missing/Thing"}]})", "templates/missing/Thing.json"},
+    };
+    for (const auto& c : cases) {
+        Write("scenes/Bad.json", c.json);
+        try {
+            Scenes::Load("Bad");
+            ADD_FAILURE() << "no error for " << c.json;
+        } catch (const SceneLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("scenes/Bad.json"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(Scenes::Load("NoSuchScene"), SceneLoadError);
+    EXPECT_THROW(Scenes::Load("../escape"), SceneLoadError);
+}
+
+TEST_F(Content_, AFailedLoadKeepsTheCurrentScene) {
+    Write("scenes/Good.json", R"({"roots": [{"name": "Here"}]})");
+    Write("scenes/Broken.json", R"({"roots": [{"name": 3}]})");
+    Scenes::Load("Good");
+    Frames(1);
+    EXPECT_THROW(Scenes::Load("Broken"), SceneLoadError);
+    Frames(1);
+    EXPECT_EQ(Scenes::ActiveName(), "Good");
+    EXPECT_NE(Find("Here"), nullptr);
+}
+
+TEST_F(Content_, TemplatesWithOverridesAndInstantiateRemapsInnerReferences) {
+    Write("templates/Entry.json", R"({"name": "Entry", "components": [{"type": "Holder", "target": "@Entry/Icon",
+        "onClick": [{"target": "@Entry/Icon", "call": "Holder.Bump", "arg": 1}]}],
+        "children": [{"name": "Icon", "components": [{"type": "Holder", "label": "icon"}]}]})");
+    Write("scenes/List.json", R"({"roots": [{"name": "List", "children": [
+        {"template": "Entry", "name": "First", "set": {"Icon": {"components": [{"type": "Holder", "label": "first"}]}}},
+        {"template": "template:Entry", "name": "Second", "components": [{"type": "Holder", "count": 7}]}]}]})");
+    Scenes::Load("List");
+    Frames(1);
+    GameObject* first = Find("List/First");
+    GameObject* second = Find("List/Second");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->Find("Icon")->GetComponent<Holder>()->label, "first");
+    EXPECT_EQ(second->Find("Icon")->GetComponent<Holder>()->label, "icon");
+    EXPECT_EQ(second->GetComponent<Holder>()->count, 7);
+    EXPECT_EQ(second->GetComponents<Holder>().size(), 1u);
+    // Each copy points at its own icon, not at the template's.
+    EXPECT_EQ(first->GetComponent<Holder>()->target.get(), first->Find("Icon"));
+    GameObject* third = Instantiate(*second, Find("List"));
+    EXPECT_EQ(third->GetComponent<Holder>()->target.get(), third->Find("Icon"));
+    third->GetComponent<Holder>()->onClick.Invoke();
+    EXPECT_EQ(third->Find("Icon")->GetComponent<Holder>()->count, 1);
+    EXPECT_EQ(second->Find("Icon")->GetComponent<Holder>()->count, 0);
+}
+
+TEST_F(Content_, OperationsConvertTextArguments) {
+    GameObject* go = AddRoot("A");
+    auto* h = go->AddComponent<Holder>();
+    std::string error;
+    EXPECT_TRUE(InvokeOperation(*go, "Holder", "Bump", ActionArg::Text("3"), error)) << error;
+    EXPECT_EQ(h->count, 3);
+    EXPECT_FALSE(InvokeOperation(*go, "Holder", "Bump", ActionArg::Text("three"), error));
+    EXPECT_FALSE(InvokeOperation(*go, "Holder", "Nope", ActionArg(), error));
+    EXPECT_FALSE(InvokeOperation(*go, "Missing", "Bump", ActionArg(), error));
+}
+
+}  // namespace
+}  // namespace plumage::testing

@@ -1,0 +1,115 @@
+#include "engine_fixture.h"
+
+namespace plumage::testing {
+namespace {
+
+std::vector<std::string> events;
+
+class Probe : public Behaviour {
+public:
+    const char* TypeName() const override { return "Probe"; }
+    std::string tag = "p";
+    void Awake() override { events.push_back(tag + ".Awake"); }
+    void OnEnable() override { events.push_back(tag + ".OnEnable"); }
+    void Start() override { events.push_back(tag + ".Start"); }
+    void Update() override { events.push_back(tag + ".Update"); }
+    void LateUpdate() override { events.push_back(tag + ".LateUpdate"); }
+    void OnDisable() override { events.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { events.push_back(tag + ".OnDestroy"); }
+};
+
+class Lifecycle : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        events.clear();
+    }
+};
+
+TEST_F(Lifecycle, HooksRunInFrameOrder) {
+    GameObject* go = AddRoot("A");
+    go->AddComponent<Probe>();
+    Frames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate",
+                                                "p.Update", "p.LateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsAwakeOnlyWhenActivated) {
+    GameObject* parent = AddRoot("Parent");
+    auto child = std::make_unique<GameObject>("Child");
+    child->AddComponent<Probe>();
+    parent->SetActive(false);
+    GameObject* c = parent->AddChild(std::move(child));
+    Frames(1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(c->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(events, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    parent->SetActive(false);
+    EXPECT_EQ(events.back(), "p.OnDisable");
+}
+
+TEST_F(Lifecycle, DestructionIsDeferredToTheEndOfTheFrame) {
+    GameObject* go = AddRoot("A");
+    go->AddComponent<Probe>();
+    Frames(1);
+    Ref<GameObject> ref(go);
+    Destroy(go);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(events[events.size() - 2], "p.OnDisable");
+    EXPECT_EQ(events.back(), "p.OnDestroy");
+}
+
+TEST_F(Lifecycle, SurvivorsOutliveSceneReplacement) {
+    GameObject* keep = AddRoot("Keep");
+    keep->AddComponent<Probe>()->tag = "keep";
+    GameObject* gone = AddRoot("Gone");
+    gone->AddComponent<Probe>()->tag = "gone";
+    DontDestroyOnLoad(keep);
+    Ref<GameObject> k(keep), g(gone);
+    World::Instance().InstallScene(std::make_unique<Scene>("Next"));
+    EXPECT_TRUE(k);
+    EXPECT_FALSE(g);
+    EXPECT_TRUE(keep->activeInHierarchy());
+    EXPECT_EQ(World::Instance().Find("Keep"), keep);
+}
+
+TEST_F(Lifecycle, FindByNameAndPath) {
+    GameObject* canvas = AddRoot("Canvas");
+    auto popups = std::make_unique<GameObject>("PopUps");
+    popups->AddChild(std::make_unique<GameObject>("PopUpDialog"))->AddChild(std::make_unique<GameObject>("Body"));
+    canvas->AddChild(std::move(popups));
+    EXPECT_EQ(canvas->Find("PopUps/PopUpDialog/Body")->name, "Body");
+    EXPECT_EQ(canvas->Find("PopUps/Nope"), nullptr);
+    EXPECT_EQ(Find("Canvas/PopUps/PopUpDialog")->name, "PopUpDialog");
+    canvas->Find("PopUps")->SetActive(false);
+    // Scene-wide lookup sees active objects only; the child path lookup sees all.
+    EXPECT_EQ(Find("Body"), nullptr);
+    EXPECT_NE(canvas->Find("PopUps/PopUpDialog/Body"), nullptr);
+}
+
+TEST_F(Lifecycle, BehavioursEnabledDuringUpdateStartNextFrame) {
+    class Spawner : public Behaviour {
+    public:
+        const char* TypeName() const override { return "Spawner"; }
+        void Update() override {
+            if (done) return;
+            done = true;
+            auto p = std::make_unique<Probe>();
+            p->tag = "late";
+            gameObject().AddComponent(std::move(p));
+        }
+        bool done = false;
+    };
+    GameObject* go = AddRoot("A");
+    go->AddComponent<Spawner>();
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+    Frames(1);
+    EXPECT_EQ(events[2], "late.Start");
+}
+
+}  // namespace
+}  // namespace plumage::testing
