@@ -1,0 +1,245 @@
+// What the store does with a prefs file it cannot fully trust.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <functional>
+
+#include "platform/log.h"
+#include "platform/store/prefs.h"
+#include "store/store_test_util.h"
+
+namespace plumage {
+namespace {
+
+namespace fs = std::filesystem;
+using test::RawDb;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+std::vector<fs::path> CorruptCopies(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        const bool companion = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+        if (name.rfind("prefs.sqlite.corrupt-", 0) == 0 && !companion) found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::vector<std::string> Errors() {
+    std::vector<std::string> errors;
+    for (const auto& line : Log::Lines())
+        if (line.rfind("Error: ", 0) == 0) errors.push_back(line);
+    return errors;
+}
+
+// A real prefs file with enough rows to span several pages, closed cleanly (WAL merged).
+std::string SavedPrefsFile(const fs::path& dir) {
+    Prefs::Open(dir);
+    for (int i = 0; i < 300; ++i) Prefs::SetString("key" + std::to_string(i), std::string(40, 'v'));
+    Prefs::Close();
+    return ReadFile(dir / "prefs.sqlite");
+}
+
+class PrefsRecoveryTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        Prefs::Close();
+        Log::Clear();
+    }
+    void TearDown() override { Prefs::Close(); }
+    fs::path File() const { return dir.path / "prefs.sqlite"; }
+
+    // The damaged file must be kept byte for byte beside a fresh, working store.
+    void ExpectMovedAsideAndFresh(const std::string& original, const std::string& reasonPart) {
+        EXPECT_TRUE(Prefs::IsOpen());
+        EXPECT_TRUE(Prefs::All().empty());
+        const auto copies = CorruptCopies(dir.path);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadFile(copies[0]), original);
+        const auto errors = Errors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(File().string()), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(copies[0].string()), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(reasonPart), std::string::npos) << errors[0];
+
+        Prefs::SetInt("after", 1);
+        ASSERT_TRUE(Prefs::Save());
+        Prefs::Close();
+        ASSERT_TRUE(Prefs::Open(dir.path));
+        EXPECT_EQ(Prefs::GetInt("after"), 1);
+    }
+
+    TempDir dir;
+};
+
+struct DamageCase {
+    const char* name;
+    std::function<std::string(const fs::path& dir)> make;  // writes the damaged file, returns its bytes
+    const char* reasonPart;
+};
+
+TEST_F(PrefsRecoveryTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
+    const DamageCase cases[] = {
+        {"garbage",
+         [](const fs::path& d) {
+             std::string bytes(5000, '\0');
+             for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37 + 11);
+             WriteFile(d / "prefs.sqlite", bytes);
+             return bytes;
+         },
+         "not a database"},
+        {"text file",
+         [](const fs::path& d) {
+             const std::string bytes = "coins=100\nname=Lily\n";
+             WriteFile(d / "prefs.sqlite", bytes);
+             return bytes;
+         },
+         "not a database"},
+        {"truncated",
+         [](const fs::path& d) {
+             std::string bytes = SavedPrefsFile(d);
+             bytes.resize(bytes.size() / 3);
+             WriteFile(d / "prefs.sqlite", bytes);
+             return bytes;
+         },
+         "malformed"},
+        {"damaged page",
+         [](const fs::path& d) {
+             std::string bytes = SavedPrefsFile(d);
+             for (size_t i = 4096 + 8; i < 4096 + 200; ++i) bytes[i] = '\xff';
+             WriteFile(d / "prefs.sqlite", bytes);
+             return bytes;
+         },
+         "malformed"},
+        {"other schema",
+         [](const fs::path& d) {
+             {
+                 RawDb(d / "prefs.sqlite")
+                     .Exec("CREATE TABLE prefs(name TEXT, data BLOB); INSERT INTO prefs VALUES ('a', x'00')");
+             }
+             return ReadFile(d / "prefs.sqlite");
+         },
+         "table prefs has columns (name, data)"},
+        {"prefs is a view",
+         [](const fs::path& d) {
+             { RawDb(d / "prefs.sqlite").Exec("CREATE TABLE t(x); CREATE VIEW prefs AS SELECT x FROM t"); }
+             return ReadFile(d / "prefs.sqlite");
+         },
+         "prefs is a view"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path);
+        fs::create_directories(dir.path);
+        const std::string original = c.make(dir.path);
+        Log::Clear();
+        EXPECT_TRUE(Prefs::Open(dir.path));
+        ExpectMovedAsideAndFresh(original, c.reasonPart);
+        Prefs::Close();
+    }
+}
+
+TEST_F(PrefsRecoveryTest, JournalOfTheDamagedFileGoesAlongWithIt) {
+    WriteFile(File(), std::string(3000, 'x'));
+    WriteFile(dir.path / "prefs.sqlite-wal", "old journal");
+    EXPECT_TRUE(Prefs::Open(dir.path));
+    const auto copies = CorruptCopies(dir.path);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadFile(copies[0].string() + "-wal"), "old journal");
+}
+
+TEST_F(PrefsRecoveryTest, ExistingCorruptCopyIsNeverOverwritten) {
+    // Take the names of this second and the next, so that the store must add a counter.
+    std::vector<std::string> taken;
+    const auto now = std::chrono::system_clock::now();
+    for (int s = 0; s < 2; ++s) {
+        const std::time_t t = std::chrono::system_clock::to_time_t(now + std::chrono::seconds(s));
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        char stamp[32];
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+        taken.push_back("prefs.sqlite.corrupt-" + std::string(stamp));
+        WriteFile(dir.path / taken.back(), "earlier copy");
+    }
+    WriteFile(File(), "broken again, broken again, broken again, broken again, broken again...");
+    EXPECT_TRUE(Prefs::Open(dir.path));
+    for (const auto& name : taken) EXPECT_EQ(ReadFile(dir.path / name), "earlier copy");
+    const bool counted = fs::exists(dir.path / (taken[0] + "-2")) || fs::exists(dir.path / (taken[1] + "-2"));
+    EXPECT_TRUE(counted);
+    EXPECT_EQ(CorruptCopies(dir.path).size(), 3u);
+}
+
+TEST_F(PrefsRecoveryTest, EmptyFileIsANewDatabase) {
+    WriteFile(File(), "");
+    EXPECT_TRUE(Prefs::Open(dir.path));
+    EXPECT_TRUE(CorruptCopies(dir.path).empty());
+    EXPECT_TRUE(Errors().empty());
+}
+
+// Rows that a foreign writer or an older build left behind: the good ones load, each bad one is
+// skipped (one error for all of them) and stays in the file untouched.
+TEST_F(PrefsRecoveryTest, BadRowsAreSkippedWithOneErrorAndTheRestLoads) {
+    {
+        RawDb raw(File());
+        raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value)");  // no CHECK: anything goes
+        raw.Exec(R"(INSERT INTO prefs VALUES
+            ('good_int', 'int', 42), ('good_float', 'float', 1.5), ('good_string', 'string', 'hi'),
+            ('bad_type', 'bool', 1), ('int_as_text', 'int', '12'), ('float_as_int', 'float', 2),
+            ('string_as_int', 'string', 7), ('string_as_blob', 'string', x'6869'), ('int_too_big', 'int', 4294967296),
+            ('null_value', 'int', NULL), ('null_type', NULL, 1), (NULL, 'int', 5))");
+    }
+    EXPECT_TRUE(Prefs::Open(dir.path));
+    EXPECT_TRUE(CorruptCopies(dir.path).empty());
+    EXPECT_EQ(Prefs::GetInt("good_int"), 42);
+    EXPECT_EQ(Prefs::GetFloat("good_float"), 1.5f);
+    EXPECT_EQ(Prefs::GetString("good_string"), "hi");
+    EXPECT_EQ(Prefs::All().size(), 3u);
+    for (const char* bad : {"bad_type", "int_as_text", "float_as_int", "string_as_int", "string_as_blob",
+                            "int_too_big", "null_value", "null_type"})
+        EXPECT_FALSE(Prefs::HasKey(bad)) << bad;
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(File().string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("skipped 9"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("\"bad_type\""), std::string::npos) << errors[0];
+
+    Prefs::SetInt("good_int", 43);
+    ASSERT_TRUE(Prefs::Save());
+    RawDb raw(File());
+    EXPECT_EQ(raw.Query("SELECT count(*) FROM prefs"), "12");
+    EXPECT_EQ(raw.Query("SELECT value FROM prefs WHERE key = 'int_as_text'"), "12");
+    EXPECT_EQ(raw.Query("SELECT value FROM prefs WHERE key = 'good_int'"), "43");
+}
+
+TEST_F(PrefsRecoveryTest, KeyStoredWithAnotherTypeReadsAsDefault) {
+    {
+        RawDb raw(File());
+        raw.Exec(
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN "
+            "('int','float','string')), value); INSERT INTO prefs VALUES ('coins', 'string', 'lots')");
+    }
+    ASSERT_TRUE(Prefs::Open(dir.path));
+    EXPECT_TRUE(Prefs::HasKey("coins"));
+    EXPECT_EQ(Prefs::GetInt("coins", 5), 5);
+    EXPECT_EQ(Prefs::GetString("coins"), "lots");
+}
+
+// A database that is fine but has no prefs table (or other tables too) gets the table added.
+TEST_F(PrefsRecoveryTest, MissingTableIsCreatedAndOtherTablesKept) {
+    { RawDb(File()).Exec("CREATE TABLE notes(x); INSERT INTO notes VALUES (1)"); }
+    ASSERT_TRUE(Prefs::Open(dir.path));
+    Prefs::SetInt("k", 1);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_TRUE(CorruptCopies(dir.path).empty());
+    RawDb raw(File());
+    EXPECT_EQ(raw.Query("SELECT x FROM notes"), "1");
+    EXPECT_EQ(raw.Query("SELECT value FROM prefs WHERE key = 'k'"), "1");
+}
+
+}  // namespace
+}  // namespace plumage
