@@ -62,18 +62,17 @@ std::shared_ptr<DataAsset> Assets::Data(std::string_view path) {
     if (!j.contains("type") || !j["type"].is_string()) ctx.Fail("a data asset needs \"type\"");
     const std::string typeName = j["type"].get<std::string>();
     const TypeInfo* info = TypeRegistry::Instance().Find(typeName);
-    if (!info || !info->createRecord) {
+    if (!info || !info->createDataAsset) {
         ReadContext::Scope s(ctx, "type");
-        ctx.Fail("unknown data asset type \"" + typeName + "\"");
+        ctx.Fail("\"" + typeName + "\" is not a kind of data asset");
     }
-    std::shared_ptr<void> raw = info->createRecord();
-    // Records registered as data assets derive from DataAsset first.
-    auto asset = std::shared_ptr<DataAsset>(raw, static_cast<DataAsset*>(raw.get()));
+    std::shared_ptr<DataAsset> asset = info->createDataAsset();
+    void* raw = info->castDataAsset(asset.get());
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "type") continue;
         const FieldInfo* f = info->FindField(it.key());
         if (!f) ctx.Fail("unknown field \"" + it.key() + "\" of " + typeName);
-        f->read(raw.get(), it.value(), ctx);
+        f->read(raw, it.value(), ctx);
     }
     asset->info = info;
     asset->path = std::string(path);

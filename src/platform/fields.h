@@ -4,6 +4,7 @@
 
 #include "platform/codec.h"
 #include "platform/component.h"
+#include "platform/data_asset.h"
 #include "platform/type_info.h"
 
 namespace plumage {
@@ -166,6 +167,10 @@ const TypeInfo& TypeRegistry::Record() {
     Fields<T> f(info);
     T::Describe(f);
     info.createRecord = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+    if constexpr (std::is_base_of_v<DataAsset, T>) {
+        info.createDataAsset = [] { return std::static_pointer_cast<DataAsset>(std::make_shared<T>()); };
+        info.castDataAsset = [](DataAsset* a) -> void* { return static_cast<T*>(a); };
+    }
     return Add(std::move(info));
 }
 
@@ -188,6 +193,25 @@ struct Codec<T, std::enable_if_t<Described<T> && !std::is_base_of_v<Component, T
         for (const auto& f : info.fields) o[f.name] = f.write(&v);
         return o;
     }
+};
+
+}  // namespace plumage
+
+namespace plumage {
+
+// A record held by shared pointer (an outfit that several holders share).
+template <typename T>
+struct Codec<std::shared_ptr<T>, std::enable_if_t<Described<T> && !std::is_base_of_v<Component, T> &&
+                                                  !std::is_base_of_v<DataAsset, T>>> {
+    static void Read(std::shared_ptr<T>& out, const Json& j, ReadContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return;
+        }
+        out = std::make_shared<T>();
+        Codec<T>::Read(*out, j, ctx);
+    }
+    static Json Write(const std::shared_ptr<T>& v) { return v ? Codec<T>::Write(*v) : Json(nullptr); }
 };
 
 }  // namespace plumage

@@ -67,7 +67,8 @@ void FrameLoop::RunFrame(float unscaledDelta) {
         }
     }
 
-    // 4. Update (the event system's pointer dispatch is one of these).
+    // 4. Update, the event system's pointer dispatch first.
+    if (hooks.dispatchInput) hooks.dispatchInput();
     ForLive([](Behaviour& b) {
         if (b.started()) b.Update();
     });

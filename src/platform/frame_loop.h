@@ -7,6 +7,7 @@ namespace plumage {
 struct FrameHooks {
     std::function<void()> pollEvents;   // pointer, keys, focus
     std::function<void()> physicsStep;  // trigger enter/exit after FixedUpdate
+    std::function<void()> dispatchInput;  // the event system, first thing of the Update phase
     std::function<void()> render;       // draw and present
 };
 

@@ -15,6 +15,7 @@ namespace plumage {
 
 using Json = nlohmann::ordered_json;
 class Component;
+class DataAsset;
 class Object;
 class ReadContext;
 
@@ -44,6 +45,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;   // components only
     std::function<void*(Component*)> cast;                 // components only: nullptr when not this type
     std::function<std::shared_ptr<void>()> createRecord;   // records and data assets
+    // Data assets only: a new one, and the object its fields are read into.
+    std::function<std::shared_ptr<DataAsset>()> createDataAsset;
+    std::function<void*(DataAsset*)> castDataAsset;
 
     const FieldInfo* FindField(std::string_view n) const;
     const OperationInfo* FindOperation(std::string_view n) const;

@@ -1,0 +1,46 @@
+#include "core/global_variables.h"
+
+#include "platform/fields.h"
+#include "platform/log.h"
+#include "platform/view/asset_loaders.h"
+#include "platform/world.h"
+
+namespace plumage {
+
+void GlobalVariables::Describe(Fields<GlobalVariables>& f) {
+    f.Field("defaultOutfit", &GlobalVariables::defaultOutfit);
+    f.Field("defaultHair", &GlobalVariables::defaultHair);
+    f.Operation("DisableLog", &GlobalVariables::DisableLog);
+}
+
+void GlobalVariables::Awake() {
+    DontDestroyOnLoad(&gameObject());
+    if (!defaultOutfit) {
+        Log::Error("GlobalVariables on \"" + gameObject().Path() + "\" has no defaultOutfit; starting with an empty one");
+        defaultOutfit = Outfit::Empty();
+    }
+    // The very same record, not copies: dress-up changes reach the default too.
+    currentOutfit = defaultOutfit;
+    sdefaultOutfit = defaultOutfit;
+    outfitType = defaultOutfit->type;
+    chosenHair = defaultHair;
+}
+
+void GlobalVariables::DisableLog() { Log::SetEnabled(false); }
+
+void GlobalVariables::ResetShared() {
+    outfitType = OutfitType::Dress;
+    itemsUsed = 0;
+    sdefaultOutfit.reset();
+    currentOutfit.reset();
+    stylistOutfit.reset();
+    chosenHair = nullptr;
+    shootingLocation.reset();
+    girlTex.reset();
+    makeUpSkinTex.reset();
+    eyebrowTex.reset();
+    eyeLashMaterial.reset();
+    eyesTexture.reset();
+}
+
+}  // namespace plumage

@@ -1,0 +1,122 @@
+#include "core/outfit_forms.h"
+
+#include "core/global_variables.h"
+#include "platform/log.h"
+
+namespace plumage::OutfitForms {
+namespace {
+
+void SetActive(const Ref<GameObject>& holder, bool on) {
+    if (holder) holder->SetActive(on);
+}
+
+// Shared by the full-figure and proposal forms; false when the type shows no shoes.
+bool ShowBody(const GarmentHolders& h, const Outfit& o, bool clearShoes) {
+    switch (o.type) {
+        case OutfitType::SkirtAndShirt:
+            SetActive(h.skirtsHolder, true);
+            SetActive(h.shirtsHolder, true);
+            ClearHolder(h.skirtsHolder);
+            ClearHolder(h.shirtsHolder);
+            ShowItem(h.skirtsHolder, o.skirt);
+            ShowItem(h.shirtsHolder, o.shirt);
+            SetActive(h.dressesHolder, false);
+            break;
+        case OutfitType::PantsAndShirt:
+            SetActive(h.pantsHolder, true);
+            SetActive(h.shirtsHolder, true);
+            ClearHolder(h.pantsHolder);
+            ClearHolder(h.shirtsHolder);
+            ShowItem(h.pantsHolder, o.pants);
+            ShowItem(h.shirtsHolder, o.shirt);
+            SetActive(h.dressesHolder, false);
+            break;
+        case OutfitType::Dress:
+            SetActive(h.dressesHolder, true);
+            SetActive(h.skirtsHolder, false);
+            SetActive(h.shirtsHolder, false);
+            SetActive(h.pantsHolder, false);
+            ClearHolder(h.dressesHolder);
+            ShowItem(h.dressesHolder, o.dress);
+            break;
+        default:
+            return false;
+    }
+    if (clearShoes) ClearHolder(h.shoesHolder);
+    return true;
+}
+
+}  // namespace
+
+void ShowItem(const Ref<GameObject>& holder, const DressUpItem* item) {
+    if (!holder || !item) return;
+    GameObject* mesh = holder->GetChild(item->indexOfMesh);
+    if (!mesh) {
+        Log::Error("garment holder \"" + holder->Path() + "\" has no mesh at position " +
+                   std::to_string(item->indexOfMesh));
+        return;
+    }
+    mesh->SetActive(true);
+    if (auto* r = mesh->GetComponent<MeshRenderer>(); r && item->material) r->material() = item->material;
+}
+
+void ClearHolder(const Ref<GameObject>& holder) {
+    if (!holder) return;
+    for (int i = 0; i < holder->childCount(); ++i) holder->GetChild(i)->SetActive(false);
+}
+
+void ShowFullFigure(const GarmentHolders& h, const Outfit* outfit) {
+    if (!outfit) return;
+    if (ShowBody(h, *outfit, true)) ShowItem(h.shoesHolder, outfit->shoes);
+}
+
+void ShowProposal(const GarmentHolders& h, const Outfit* outfit) {
+    if (!outfit) return;
+    if (ShowBody(h, *outfit, false)) ShowItem(h.shoesHolder, outfit->shoes);
+}
+
+void ShowUpperBody(const GarmentHolders& h, const Outfit* outfit) {
+    if (!outfit) return;
+    switch (outfit->type) {
+        case OutfitType::Dress:
+            ClearHolder(h.dressesHolder);
+            SetActive(h.dressesHolder, true);
+            ShowItem(h.dressesHolder, outfit->dress);
+            SetActive(h.shirtsHolder, false);
+            break;
+        case OutfitType::PantsAndShirt:
+        case OutfitType::SkirtAndShirt:
+            ClearHolder(h.shirtsHolder);
+            SetActive(h.shirtsHolder, true);
+            ShowItem(h.shirtsHolder, outfit->shirt);
+            SetActive(h.dressesHolder, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void ShowHair(const GarmentHolders& h, const DressUpItem* hair, bool switchHolderOn) {
+    if (!hair) return;
+    ClearHolder(h.hairHolder);
+    if (switchHolderOn) SetActive(h.hairHolder, true);
+    ShowItem(h.hairHolder, hair);
+}
+
+void ApplyMakeUp(const FaceRenderers& r) {
+    auto setTexture = [](const Ref<MeshRenderer>& renderer, size_t slot, const std::shared_ptr<Texture>& tex) {
+        if (!renderer || !tex) return;
+        auto& mats = renderer->materials;
+        if (mats.size() <= slot) mats.resize(slot + 1);
+        if (!mats[slot]) mats[slot] = std::make_shared<Material>();
+        // A copy, so the shared material asset of other scenes keeps its texture.
+        mats[slot] = std::make_shared<Material>(*mats[slot]);
+        mats[slot]->mainTexture = tex;
+    };
+    setTexture(r.body, 0, GlobalVariables::makeUpSkinTex);
+    setTexture(r.eyebrows, 0, GlobalVariables::eyebrowTex);
+    setTexture(r.eyes, 0, GlobalVariables::eyesTexture);
+    if (GlobalVariables::eyeLashMaterial) setTexture(r.body, 1, GlobalVariables::eyeLashMaterial->mainTexture);
+}
+
+}  // namespace plumage::OutfitForms

@@ -1,0 +1,24 @@
+#include "core/wardrobe_unlocks.h"
+
+#include "platform/assets.h"
+#include "platform/fields.h"
+#include "platform/view/asset_loaders.h"
+
+namespace plumage {
+
+void WardrobeUnlocks::Describe(Fields<WardrobeUnlocks>& f) {
+    f.Field("categories", &WardrobeUnlocks::categories);
+    f.Operation("SaveUnlocked", &WardrobeUnlocks::SaveUnlocked);
+}
+
+void WardrobeUnlocks::Awake() {
+    for (auto& c : categories)
+        if (c) c->LoadUnlocked();
+}
+
+void WardrobeUnlocks::SaveUnlocked() {
+    for (auto& c : categories)
+        if (c) c->SaveUnlocked();
+}
+
+}  // namespace plumage

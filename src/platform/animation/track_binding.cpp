@@ -1,0 +1,73 @@
+#include "platform/animation/track_binding.h"
+
+#include "platform/rect_transform.h"
+
+namespace plumage {
+
+GameObject* FindTrackTarget(GameObject& root, const std::string& path) {
+    return path.empty() ? &root : root.Find(path);
+}
+
+Component* FindColorTarget(const GameObject& go) {
+    for (auto& c : go.components())
+        if (!c->destroyed() && dynamic_cast<ColorTarget*>(c.get())) return c.get();
+    return nullptr;
+}
+
+BoundTrack BindTrack(GameObject& root, const AnimationTrack& track) {
+    BoundTrack b;
+    b.track = &track;
+    GameObject* target = FindTrackTarget(root, track.path);
+    if (!target) return b;
+    b.target = Ref<GameObject>(target);
+    if (track.property == AnimatedProperty::Alpha) {
+        if (Component* owner = FindColorTarget(*target)) {
+            b.colorOwner = Ref<Component>(owner);
+            b.color = dynamic_cast<ColorTarget*>(owner);
+        }
+    }
+    return b;
+}
+
+void ApplyTrackValue(const BoundTrack& bound, const TrackValue& value) {
+    GameObject* go = bound.target.get();
+    if (!go || !bound.track) return;
+    Transform& t = go->transform();
+    const float* v = value.v;
+    switch (bound.track->property) {
+        case AnimatedProperty::Position:
+            if (auto* rt = dynamic_cast<RectTransform*>(&t)) {
+                rt->anchoredPosition = {v[0], v[1]};
+                if (value.count == 3) rt->localPosition.z = v[2];
+            } else {
+                t.localPosition.x = v[0];
+                t.localPosition.y = v[1];
+                if (value.count == 3) t.localPosition.z = v[2];
+            }
+            break;
+        case AnimatedProperty::Scale:
+            if (value.count == 1)
+                t.localScale = {v[0], v[0], v[0]};
+            else
+                t.localScale = {v[0], v[1], value.count == 3 ? v[2] : t.localScale.z};
+            break;
+        case AnimatedProperty::Rotation:
+            if (value.count == 1)
+                t.localEulerAngles.z = v[0];
+            else
+                t.localEulerAngles = {v[0], v[1], v[2]};
+            break;
+        case AnimatedProperty::Alpha:
+            if (bound.colorOwner && bound.color) {
+                Color c = bound.color->GetColor();
+                c.a = Clamp01(v[0]);
+                bound.color->SetColor(c);
+            }
+            break;
+        case AnimatedProperty::Active:
+            go->SetActive(v[0] >= 0.5f);
+            break;
+    }
+}
+
+}  // namespace plumage

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "platform/animation/animator_controller.h"
+#include "platform/animation/color_target.h"
+#include "platform/game_object.h"
+#include "platform/ref.h"
+
+namespace plumage {
+
+// A track of the playing state tied to the object it moves.
+struct BoundTrack {
+    const AnimationTrack* track = nullptr;
+    Ref<GameObject> target;
+    Ref<Component> colorOwner;     // alpha tracks: the component that is the ColorTarget
+    ColorTarget* color = nullptr;  // valid while colorOwner is
+};
+
+// The object a track path names below `root` ("" is root itself), or nullptr.
+GameObject* FindTrackTarget(GameObject& root, const std::string& path);
+// The first live component of `go` that has a colour, or nullptr.
+Component* FindColorTarget(const GameObject& go);
+
+// Resolves a track against the animator's object; a missing target stays empty.
+BoundTrack BindTrack(GameObject& root, const AnimationTrack& track);
+// Writes a sampled value to the bound target; does nothing once the target is gone.
+void ApplyTrackValue(const BoundTrack& bound, const TrackValue& value);
+
+}  // namespace plumage

@@ -1,0 +1,123 @@
+#include "platform/backend/headless/object_json.h"
+
+#include <charconv>
+#include <cmath>
+#include <typeindex>
+
+#include "platform/scene.h"
+#include "platform/store/prefs.h"
+#include "platform/world.h"
+
+namespace plumage {
+namespace {
+
+const TypeInfo* InfoOf(const Component& c) {
+    const TypeRegistry& registry = TypeRegistry::Instance();
+    if (const TypeInfo* info = registry.Find(std::type_index(typeid(c)))) return info;
+    return registry.Find(c.TypeName());
+}
+
+Json FieldsJson(const TypeInfo& info, const void* obj) {
+    Json fields = Json::object();
+    for (const FieldInfo& f : info.fields) {
+        try {
+            fields[f.name] = f.write(obj);
+        } catch (const std::exception& e) {
+            // One field that cannot be shown must not hide the others.
+            fields[f.name] = std::string("(cannot be shown: ") + e.what() + ")";
+        }
+    }
+    return fields;
+}
+
+Json PrefValue(const Prefs::Entry& e) {
+    if (e.type == "int") {
+        long long v = 0;
+        auto [end, ec] = std::from_chars(e.value.data(), e.value.data() + e.value.size(), v);
+        if (ec == std::errc() && end == e.value.data() + e.value.size()) return v;
+    } else if (e.type == "float") {
+        double v = 0;
+        auto [end, ec] = std::from_chars(e.value.data(), e.value.data() + e.value.size(), v);
+        if (ec == std::errc() && end == e.value.data() + e.value.size() && std::isfinite(v)) return v;
+    }
+    return e.value;  // a text, or a stored number that does not read back: shown as written
+}
+
+}  // namespace
+
+Json ObjectTreeJson(const GameObject& go) {
+    Json j = Json::object();
+    j["name"] = go.name;
+    j["active"] = go.activeSelf();
+    Json comps = Json::array();
+    for (const auto& c : go.components())
+        if (!c->destroyed()) comps.push_back(c->TypeName());
+    j["components"] = std::move(comps);
+    Json kids = Json::array();
+    for (const auto& child : go.children())
+        if (!child->destroyed()) kids.push_back(ObjectTreeJson(*child));
+    j["children"] = std::move(kids);
+    return j;
+}
+
+Json WorldTreeJson() {
+    World& w = World::Instance();
+    auto roots = [](const Scene& s) {
+        Json a = Json::array();
+        for (const auto& r : s.roots())
+            if (!r->destroyed()) a.push_back(ObjectTreeJson(*r));
+        return a;
+    };
+    Json j = Json::object();
+    j["scene"] = w.activeScene().name();
+    j["roots"] = roots(w.activeScene());
+    j["surviving"] = roots(w.persistentScene());
+    return j;
+}
+
+Json ComponentFieldsJson(const Component& c) {
+    const TypeInfo* info = InfoOf(c);
+    if (!info || !info->cast) return Json::object();
+    const void* obj = info->cast(const_cast<Component*>(&c));
+    if (!obj) return Json::object();
+    return FieldsJson(*info, obj);
+}
+
+Json ObjectDetailJson(const GameObject& go) {
+    Json j = Json::object();
+    j["name"] = go.name;
+    j["path"] = go.Path();
+    j["active"] = go.activeSelf();
+    j["activeInHierarchy"] = go.activeInHierarchy();
+    Json comps = Json::array();
+    for (const auto& c : go.components()) {
+        if (c->destroyed()) continue;
+        Json cj = Json::object();
+        cj["type"] = c->TypeName();
+        if (const auto* b = dynamic_cast<const Behaviour*>(c.get())) cj["enabled"] = b->enabled();
+        cj["fields"] = ComponentFieldsJson(*c);
+        comps.push_back(std::move(cj));
+    }
+    j["components"] = std::move(comps);
+    return j;
+}
+
+Json DataAssetJson(const DataAsset& asset) {
+    Json j = Json::object();
+    j["name"] = asset.name;
+    j["path"] = asset.path;
+    j["type"] = asset.info ? Json(asset.info->name) : Json(nullptr);
+    // Data asset records derive from DataAsset first, so the record starts at the asset.
+    j["fields"] = asset.info ? FieldsJson(*asset.info, &asset) : Json::object();
+    return j;
+}
+
+Json PrefsJson() {
+    Json j = Json::object();
+    for (const Prefs::Entry& e : Prefs::All()) j[e.key] = PrefValue(e);
+    return j;
+}
+
+std::string JsonLine(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+}  // namespace plumage

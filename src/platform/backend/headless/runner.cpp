@@ -1,0 +1,326 @@
+#include "platform/backend/headless/runner.h"
+
+#include <chrono>
+#include <cmath>
+#include <exception>
+
+#include "platform/action_list.h"
+#include "platform/assets.h"
+#include "platform/backend/headless/object_json.h"
+#include "platform/backend/headless/runner_outcome.h"
+#include "platform/content_error.h"
+#include "platform/date_time.h"
+#include "platform/frame_loop.h"
+#include "platform/log.h"
+#include "platform/scenes.h"
+#include "platform/time.h"
+#include "platform/world.h"
+
+namespace plumage {
+namespace {
+
+constexpr const char* kPointerFacility = "the drawing and event system";
+
+// "Canvas/PopUps/Gift": says how far the path does lead, so a typo is found quickly.
+std::string NoObjectMessage(const std::string& path) {
+    std::string message = "no object at \"" + path + "\"";
+    std::string reached;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = path.find('/', start);
+        if (slash == std::string::npos) break;
+        std::string prefix = path.substr(0, slash);
+        if (!World::Instance().FindPath(prefix)) break;
+        reached = prefix;
+        start = slash + 1;
+    }
+    if (!reached.empty()) {
+        const size_t end = path.find('/', reached.size() + 1);
+        message += " (\"" + reached + "\" has no child \"" +
+                   path.substr(reached.size() + 1,
+                               end == std::string::npos ? std::string::npos : end - reached.size() - 1) +
+                   "\")";
+    }
+    return message;
+}
+
+std::string Number(double v) {
+    std::string s = std::to_string(v);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+AutomationRunner::AutomationRunner(AutomationHooks hooks, std::ostream& out, std::ostream& err, float fps)
+    : hooks_(std::move(hooks)), out_(out), err_(err), fps_(fps) {}
+
+int AutomationRunner::Run(std::string_view scriptText) { return Run(AutomationScript::Parse(scriptText)); }
+
+int AutomationRunner::Run(const AutomationScript& script) {
+    if (!script.ok()) {
+        for (const ScriptError& e : script.errors()) err_ << "line " << e.line << ": " << e.message << '\n';
+        err_.flush();
+        return kAutomationScriptError;
+    }
+    if (!(fps_ > 0) || !std::isfinite(fps_)) {
+        err_ << "the frame rate must be more than 0, found " << fps_ << '\n';
+        return kAutomationScriptError;
+    }
+    for (const ScriptCommand& c : script.commands()) {
+        Outcome o;
+        try {
+            o = Execute(c);
+        } catch (const std::exception& e) {
+            o = Outcome::Error(std::string("the game failed: ") + e.what());
+        }
+        out_.flush();
+        if (o.status == kAutomationExpectFailed) {
+            err_ << "line " << c.line << ": " << c.source << '\n'
+                 << "  expected: " << o.expected << '\n'
+                 << "  actual:   " << o.actual << '\n';
+            err_.flush();
+            return o.status;
+        }
+        if (o.status != kAutomationOk) {
+            err_ << "line " << c.line << ": " << c.source << ": " << o.message << '\n';
+            err_.flush();
+            return o.status;
+        }
+        if (o.quit) break;
+    }
+    return kAutomationOk;
+}
+
+long long AutomationRunner::FramesFor(double seconds) const {
+    const long long n = std::llround(seconds * fps_);
+    return seconds > 0 && n < 1 ? 1 : n;
+}
+
+void AutomationRunner::RunFrames(long long n) {
+    const float dt = 1.0f / fps_;
+    for (long long i = 0; i < n; ++i) {
+        if (hooks_.step) {
+            hooks_.step(dt);
+        } else {
+            FrameLoop::RunFrame(dt);
+        }
+        ++framesRun_;
+    }
+}
+
+GameObject* AutomationRunner::Object(const std::string& path, Outcome& failure) const {
+    GameObject* go = World::Instance().FindPath(path);
+    if (!go) failure = Outcome::Error(NoObjectMessage(path));
+    return go;
+}
+
+AutomationRunner::Outcome AutomationRunner::Execute(const ScriptCommand& c) {
+    using K = ScriptCommandKind;
+    switch (c.kind) {
+        case K::Wait:
+            RunFrames(FramesFor(c.seconds));
+            return Outcome::Ok();
+        case K::Frames:
+            RunFrames(c.count);
+            return Outcome::Ok();
+        case K::UntilScene:
+            return Until(c);
+        case K::Tap:
+            return Tap(c);
+        case K::Press:
+        case K::Move:
+        case K::Release:
+            return Pointer(c);
+        case K::Drag:
+            return Drag(c);
+        case K::KeyBack:
+            if (!hooks_.keyBack) return Outcome::Missing("key back", "the device keys");
+            hooks_.keyBack();
+            return Outcome::Ok();
+        case K::Call:
+            return Call(c);
+        case K::ClockSet:
+        case K::ClockShift:
+            return Clock(c);
+        case K::Ads: {
+            if (!hooks_.ads) return Outcome::Missing("ads", "the simulated ad provider");
+            std::string error;
+            if (!hooks_.ads(c.operation, c.text, error))
+                return Outcome::Error(error.empty() ? "the ad provider refused" : error);
+            return Outcome::Ok();
+        }
+        case K::Tree:
+            return Tree(c);
+        case K::Print:
+            return Print(c);
+        case K::PrintData:
+            return PrintData(c);
+        case K::Dump:
+            return Dump();
+        case K::Screenshot: {
+            if (!hooks_.screenshot) return Outcome::Missing("screenshot", "the drawing");
+            std::string error;
+            if (!hooks_.screenshot(c.path, error))
+                return Outcome::Error(error.empty() ? "the screenshot was not written" : error);
+            return Outcome::Ok();
+        }
+        case K::Quit: {
+            Outcome o;
+            o.quit = true;
+            return o;
+        }
+        default:
+            return Expect(c);
+    }
+}
+
+AutomationRunner::Outcome AutomationRunner::Until(const ScriptCommand& c) {
+    if (Scenes::ActiveName() == c.path) return Outcome::Ok();
+    const long long limit = FramesFor(c.seconds);
+    for (long long i = 0; i < limit; ++i) {
+        RunFrames(1);
+        if (Scenes::ActiveName() == c.path) return Outcome::Ok();
+    }
+    return Outcome::Error("scene \"" + c.path + "\" was not reached within " + Number(c.seconds) + " s (" +
+                          std::to_string(limit) + " frames); the active scene is \"" + Scenes::ActiveName() +
+                          "\"");
+}
+
+std::optional<Vector2> AutomationRunner::ScreenPointOf(const ScriptCommand& c, Outcome& failure) {
+    GameObject* go = Object(c.path, failure);
+    if (!go) return std::nullopt;
+    std::optional<Vector2> p = hooks_.screenPoint(*go);
+    if (!p) failure = Outcome::Error("\"" + c.path + "\" is not on screen");
+    return p;
+}
+
+AutomationRunner::Outcome AutomationRunner::Tap(const ScriptCommand& c) {
+    if (!hooks_.screenPoint || !hooks_.pointer) return Outcome::Missing("tap", kPointerFacility);
+    Outcome failure;
+    std::optional<Vector2> p = ScreenPointOf(c, failure);
+    if (!p) return failure;
+    hooks_.pointer(PointerPhase::Press, p->x, p->y);
+    RunFrames(1);
+    hooks_.pointer(PointerPhase::Release, p->x, p->y);
+    RunFrames(1);
+    return Outcome::Ok();
+}
+
+AutomationRunner::Outcome AutomationRunner::Drag(const ScriptCommand& c) {
+    if (!hooks_.screenPoint || !hooks_.pointer) return Outcome::Missing("drag", kPointerFacility);
+    Outcome failure;
+    std::optional<Vector2> start = ScreenPointOf(c, failure);
+    if (!start) return failure;
+    const Vector2 offset{static_cast<float>(c.x), static_cast<float>(c.y)};
+    hooks_.pointer(PointerPhase::Press, start->x, start->y);
+    RunFrames(1);
+    const long long steps = std::max(1LL, FramesFor(c.seconds));
+    for (long long i = 1; i <= steps; ++i) {
+        const Vector2 at = *start + offset * (static_cast<float>(i) / static_cast<float>(steps));
+        hooks_.pointer(PointerPhase::Move, at.x, at.y);
+        RunFrames(1);
+    }
+    const Vector2 end = *start + offset;
+    hooks_.pointer(PointerPhase::Release, end.x, end.y);
+    RunFrames(1);
+    return Outcome::Ok();
+}
+
+AutomationRunner::Outcome AutomationRunner::Pointer(const ScriptCommand& c) {
+    const char* name = c.kind == ScriptCommandKind::Press  ? "press"
+                       : c.kind == ScriptCommandKind::Move ? "move"
+                                                           : "release";
+    if (!hooks_.pointer) return Outcome::Missing(name, kPointerFacility);
+    const PointerPhase phase = c.kind == ScriptCommandKind::Press  ? PointerPhase::Press
+                               : c.kind == ScriptCommandKind::Move ? PointerPhase::Move
+                                                                   : PointerPhase::Release;
+    hooks_.pointer(phase, static_cast<float>(c.x), static_cast<float>(c.y));
+    return Outcome::Ok();
+}
+
+AutomationRunner::Outcome AutomationRunner::Call(const ScriptCommand& c) {
+    Outcome failure;
+    GameObject* go = Object(c.path, failure);
+    if (!go) return failure;
+    if (const TypeInfo* info = TypeRegistry::Instance().Find(c.component)) {
+        const OperationInfo* op = info->FindOperation(c.operation);
+        if (op && op->paramType.empty() && c.hasArg)
+            return Outcome::Error(c.component + "." + c.operation + " takes no argument");
+    }
+    const ActionArg arg = c.hasArg ? ActionArg::Text(c.arg) : ActionArg{};
+    std::string error;
+    if (!InvokeOperation(*go, c.component, c.operation, arg, error)) return Outcome::Error(error);
+    return Outcome::Ok();
+}
+
+AutomationRunner::Outcome AutomationRunner::Clock(const ScriptCommand& c) {
+    if (c.kind == ScriptCommandKind::ClockSet) {
+        WallClock::Set(c.when);
+    } else {
+        WallClock::Advance(std::chrono::seconds(std::llround(c.hours * 3600.0)));
+    }
+    return Outcome::Ok();
+}
+
+AutomationRunner::Outcome AutomationRunner::Tree(const ScriptCommand& c) {
+    if (c.path.empty()) {
+        out_ << JsonLine(WorldTreeJson()) << '\n';
+        return Outcome::Ok();
+    }
+    Outcome failure;
+    GameObject* go = Object(c.path, failure);
+    if (!go) return failure;
+    out_ << JsonLine(ObjectTreeJson(*go)) << '\n';
+    return Outcome::Ok();
+}
+
+AutomationRunner::Outcome AutomationRunner::Print(const ScriptCommand& c) {
+    Outcome failure;
+    GameObject* go = Object(c.path, failure);
+    if (!go) return failure;
+    Json j = ObjectDetailJson(*go);
+    if (hooks_.describeObject) hooks_.describeObject(*go, j);
+    out_ << JsonLine(j) << '\n';
+    return Outcome::Ok();
+}
+
+AutomationRunner::Outcome AutomationRunner::PrintData(const ScriptCommand& c) {
+    std::shared_ptr<DataAsset> asset = Assets::FindLoadedData(c.path);
+    if (!asset) {
+        try {
+            asset = Assets::Data(c.path);
+        } catch (const ContentError& e) {
+            return Outcome::Error(std::string("data asset \"") + c.path + "\": " + e.what());
+        }
+    }
+    out_ << JsonLine(DataAssetJson(*asset)) << '\n';
+    return Outcome::Ok();
+}
+
+AutomationRunner::Outcome AutomationRunner::Dump() {
+    Json state = hooks_.gameState ? hooks_.gameState() : Json::object();
+    if (!state.is_object()) state = Json::object();
+    auto fact = [&state](const char* key) { return state.contains(key) ? state[key] : Json(nullptr); };
+    auto list = [](const std::function<Json()>& hook) {
+        Json a = hook ? hook() : Json::array();
+        return a.is_array() ? a : Json::array();
+    };
+    Json j = Json::object();
+    j["t"] = Time::time;
+    j["frame"] = Time::frameCount;
+    j["scene"] = Scenes::ActiveName();
+    j["lastScene"] = fact("lastScene");
+    j["timeScale"] = Time::timeScale;
+    j["coins"] = fact("coins");
+    j["itemsUsed"] = fact("itemsUsed");
+    j["prefs"] = PrefsJson();
+    j["log"] = Log::TakeUnread();
+    j["sounds"] = list(hooks_.soundsSinceLastDump);
+    j["analytics"] = list(hooks_.analyticsSinceLastDump);
+    out_ << JsonLine(j) << '\n';
+    return Outcome::Ok();
+}
+
+}  // namespace plumage

@@ -1,0 +1,80 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/date_time.h"
+
+namespace plumage {
+
+enum class ScriptCommandKind {
+    Wait,          // wait S
+    Frames,        // frames N
+    UntilScene,    // until-scene NAME [S]
+    Tap,           // tap PATH
+    Press,         // press X Y
+    Move,          // move X Y
+    Release,       // release X Y
+    Drag,          // drag PATH DX DY [S]
+    KeyBack,       // key back
+    Call,          // call PATH Component.Operation [ARG]
+    ClockSet,      // clock YYYY-MM-DDTHH:MM:SS
+    ClockShift,    // clock +HOURS
+    Ads,           // ads rewarded ready|none|watch|close, ads interstitial ready|none
+    Tree,          // tree [PATH]
+    Print,         // print PATH
+    PrintData,     // print data:NAME
+    Dump,          // dump
+    Screenshot,    // screenshot FILE
+    ExpectScene,   // expect scene NAME
+    ExpectActive,  // expect active PATH true|false
+    ExpectText,    // expect text PATH "TEXT"
+    ExpectPref,    // expect pref KEY VALUE
+    ExpectNoPref,  // expect no-pref KEY
+    ExpectLog,     // expect log "LINE"
+    ExpectSound,   // expect sound NAME
+    ExpectCoins,   // expect coins N
+    Quit,          // quit
+};
+
+// One checked line of a script. Which members are meaningful depends on `kind`.
+struct ScriptCommand {
+    ScriptCommandKind kind = ScriptCommandKind::Quit;
+    int line = 0;           // 1-based line in the script text
+    std::string source;     // the line as written, without comment and outer blanks
+    std::string path;       // object path, scene name, file, pref key, data asset name
+    std::string text;       // expected text or value, log line, sound name, ads verb
+    std::string component;  // call: component type
+    std::string operation;  // call: operation name; ads: "rewarded" | "interstitial"
+    std::string arg;        // call: the argument as written
+    bool hasArg = false;    // call: an argument was given
+    double seconds = 0;     // wait, until-scene timeout (default 10), drag duration (default 0.5)
+    long long count = 0;    // frames, expect coins
+    double x = 0, y = 0;    // press/move/release point; drag offset
+    bool flag = false;      // expect active
+    double hours = 0;       // clock +HOURS
+    TimePoint when{};       // clock YYYY-MM-DDTHH:MM:SS
+};
+
+struct ScriptError {
+    int line = 0;
+    std::string message;
+};
+
+// An automation script: one command per line, `#` starts a comment outside quotes,
+// "quoted words" keep blanks and take \" and \\ escapes.
+class AutomationScript {
+   public:
+    // Reads the whole text; every bad line is reported, so a script is fixed in one go.
+    static AutomationScript Parse(std::string_view text);
+
+    bool ok() const { return errors_.empty(); }
+    const std::vector<ScriptCommand>& commands() const { return commands_; }
+    const std::vector<ScriptError>& errors() const { return errors_; }
+
+   private:
+    std::vector<ScriptCommand> commands_;
+    std::vector<ScriptError> errors_;
+};
+
+}  // namespace plumage

@@ -1,0 +1,140 @@
+#include "platform/backend/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backend/sdl/letterbox.h"
+#include "platform/input/input.h"
+#include "platform/log.h"
+#include "platform/render/bitmap.h"
+
+namespace plumage {
+namespace {
+
+constexpr SDL_Color kBarColour{0x1f, 0x1a, 0x24, 0xff};  // a soft dark plum around the picture
+constexpr float kMaxScale = 8.0f;
+
+// Window size in window units for the asked factor, or fitted to the usable display.
+void ChooseWindowSize(float askedScale, int& width, int& height) {
+    float scale = askedScale;
+    if (!(askedScale >= 0 && askedScale <= kMaxScale)) {  // also catches NaN
+        Log::Error("Window scale " + std::to_string(askedScale) + " is out of range (0..8); fitting the display");
+        scale = 0;
+    }
+    if (scale == 0) {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 && SDL_GetDisplayBounds(0, &usable) != 0) {
+            Log::Write(std::string("No display bounds (") + SDL_GetError() + "); opening a small window");
+            usable = {};
+        }
+        scale = FitWindowScale(usable.w, usable.h, Screen::width, Screen::height);
+    }
+    width = std::max(1, int(std::lround(Screen::width * scale)));
+    height = std::max(1, int(std::lround(Screen::height * scale)));
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& error) {
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    if (!w->Create(options, error)) return nullptr;  // the destructor releases what was made
+    return w;
+}
+
+bool SdlWindow::Create(const Options& options, std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // mouse stays mouse; touch already comes as fingers
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    videoStarted_ = true;
+
+    int width = 0, height = 0;
+    ChooseWindowSize(options.windowScale, width, height);
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(window_, std::min(width, Screen::width / 4), std::min(height, Screen::height / 4));
+
+    // No ACCELERATED flag, so SDL may fall back to its software renderer; vsync is retried without.
+    Uint32 flags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, flags);
+    if (!renderer_ && flags) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        Log::Write(std::string("Window ") + std::to_string(width) + "x" + std::to_string(height) + ", renderer " +
+                   info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
+
+    SDL_StartTextInput();
+    startCounter_ = SDL_GetPerformanceCounter();
+    counterPeriod_ = 1.0 / double(SDL_GetPerformanceFrequency());
+    return true;
+}
+
+SdlWindow::~SdlWindow() {
+    if (window_) SDL_StopTextInput();
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_WasInit(0) == 0) SDL_Quit();  // leave SDL up while the audio device still uses it
+    }
+}
+
+void SdlWindow::Present(const Bitmap& frame) {
+    if (!frame.empty() && (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height())) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width(),
+                                     frame.height());
+        textureWidth_ = texture_ ? frame.width() : 0;
+        textureHeight_ = texture_ ? frame.height() : 0;
+        // Premultiplied pixels copied as they are show the frame over black, which is what it means.
+        if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    }
+    bool ok = frame.empty() || (texture_ && SDL_UpdateTexture(texture_, nullptr, frame.data(),
+                                                              int(frame.strideBytes())) == 0);
+    if (!ok && !reportedPresentError_) {
+        Log::Error(std::string("Cannot show the frame: ") + SDL_GetError());
+        reportedPresentError_ = true;
+    }
+
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    SDL_SetRenderDrawColor(renderer_, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
+    SDL_RenderClear(renderer_);
+    PixelRect picture = FitPicture(outW, outH, Screen::width, Screen::height);
+    if (ok && !frame.empty() && !picture.empty()) {
+        SDL_Rect dst{picture.x, picture.y, picture.width, picture.height};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+double SdlWindow::Now() const { return double(SDL_GetPerformanceCounter() - startCounter_) * counterPeriod_; }
+
+std::optional<Vector2> SdlWindow::WindowToLogical(int x, int y) const {
+    // A pixel stands for its centre.
+    return MapWindowPoint({float(x) + 0.5f, float(y) + 0.5f}, false);
+}
+
+std::optional<Vector2> SdlWindow::MapWindowPoint(Vector2 windowPoint, bool clampToEdge) const {
+    int winW = 0, winH = 0, outW = 0, outH = 0;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) outW = winW, outH = winH;
+    Vector2 out = WindowToOutput(windowPoint, winW, winH, outW, outH);
+    return OutputToLogical(out, FitPicture(outW, outH, Screen::width, Screen::height), Screen::width,
+                           Screen::height, clampToEdge);
+}
+
+}  // namespace plumage

@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/math.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace plumage {
+
+class Bitmap;
+
+// The desktop window: turns SDL's events into the input queue and shows the framebuffer, scaled
+// to fit with bars, keeping the logical screen's aspect.
+class SdlWindow {
+public:
+    struct Options {
+        float windowScale = 0;  // factor of the logical screen; 0 fits the display
+        bool vsync = true;
+        std::string title = "Plumage";
+    };
+
+    // nullptr with `error` set when there is no display or SDL fails.
+    static std::unique_ptr<SdlWindow> Open(const Options& options, std::string& error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Drains SDL's events into Input; closing asks Application to quit; losing focus or being
+    // minimised pauses the frame loop once, getting it back resumes it once.
+    void PollEvents();
+    // Shows `frame` (premultiplied RGBA8, top row first) letterboxed; waits for vsync when asked.
+    void Present(const Bitmap& frame);
+    // Seconds since the window opened.
+    double Now() const;
+    // A window pixel as a logical point (origin bottom-left); nullopt inside the bars.
+    std::optional<Vector2> WindowToLogical(int x, int y) const;
+
+    bool paused() const { return paused_; }
+    // The SDL window, for code in this folder that needs it (the audio device, tests).
+    SDL_Window* native() const { return window_; }
+
+private:
+    enum class PointerOwner { None, Mouse, Finger };
+
+    SdlWindow() = default;
+    bool Create(const Options& options, std::string& error);
+    void HandleEvent(const SDL_Event& e);
+    void HandleWindowEvent(const SDL_Event& e);
+    void HandlePointer(const SDL_Event& e);
+    void HandleKey(const SDL_Event& e);
+    // Window point (window units, top-left origin) to logical.
+    std::optional<Vector2> MapWindowPoint(Vector2 windowPoint, bool clampToEdge) const;
+    void PointerDown(std::optional<Vector2> at, PointerOwner owner, int64_t finger);
+    void PointerMove(std::optional<Vector2> at);
+    void PointerUp(std::optional<Vector2> at);
+    void UpdatePause();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0, textureHeight_ = 0;
+    bool videoStarted_ = false;
+    bool reportedPresentError_ = false;
+    uint64_t startCounter_ = 0;
+    double counterPeriod_ = 0;  // seconds per performance-counter tick
+
+    PointerOwner pointerOwner_ = PointerOwner::None;
+    int64_t fingerId_ = 0;
+    Vector2 lastPointer_;
+
+    bool focused_ = true;
+    bool minimized_ = false;
+    bool paused_ = false;
+};
+
+}  // namespace plumage

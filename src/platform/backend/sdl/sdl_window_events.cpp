@@ -1,0 +1,136 @@
+// SDL events to the input queue, the quit request and the pause state.
+#include <SDL.h>
+
+#include "platform/application.h"
+#include "platform/backend/sdl/sdl_window.h"
+#include "platform/frame_loop.h"
+#include "platform/input/input.h"
+
+namespace plumage {
+
+void SdlWindow::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: Application::Quit(); break;
+        case SDL_WINDOWEVENT: HandleWindowEvent(e); break;
+        case SDL_APP_DIDENTERBACKGROUND: minimized_ = true; UpdatePause(); break;
+        case SDL_APP_WILLENTERFOREGROUND: minimized_ = false; UpdatePause(); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: HandlePointer(e); break;
+        case SDL_KEYDOWN: HandleKey(e); break;
+        case SDL_TEXTINPUT: Input::Push({InputEvent::Kind::Text, {}, e.text.text}); break;
+        case SDL_RENDER_DEVICE_RESET:  // the texture is gone with the device; Present makes a new one
+            if (texture_) SDL_DestroyTexture(texture_);
+            texture_ = nullptr;
+            break;
+        default: break;
+    }
+}
+
+void SdlWindow::HandleWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: Application::Quit(); return;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            // The release may never reach us now: end the press where it was, so no drag hangs.
+            if (pointerOwner_ != PointerOwner::None) PointerUp(lastPointer_);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
+        default: return;
+    }
+    UpdatePause();
+}
+
+void SdlWindow::UpdatePause() {
+    bool wanted = !focused_ || minimized_;
+    if (wanted == paused_) return;
+    paused_ = wanted;
+    FrameLoop::Pause(wanted);
+}
+
+void SdlWindow::HandlePointer(const SDL_Event& e) {
+    const bool held = pointerOwner_ != PointerOwner::None;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            // Touch arrives as fingers; SDL's mouse copies of it would press twice.
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
+            Vector2 at{float(e.button.x) + 0.5f, float(e.button.y) + 0.5f};
+            if (e.type == SDL_MOUSEBUTTONDOWN) {
+                if (!held) PointerDown(MapWindowPoint(at, false), PointerOwner::Mouse, 0);
+            } else if (pointerOwner_ == PointerOwner::Mouse) {
+                PointerUp(MapWindowPoint(at, true));
+            }
+            return;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+            Vector2 at{float(e.motion.x) + 0.5f, float(e.motion.y) + 0.5f};
+            if (pointerOwner_ == PointerOwner::Mouse) PointerMove(MapWindowPoint(at, true));
+            else if (!held) PointerMove(MapWindowPoint(at, false));  // hover; none over the bars
+            return;
+        }
+        default: break;
+    }
+
+    // Fingers: the first one down is the pointer until it lifts; others are ignored.
+    int winW = 0, winH = 0;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    Vector2 at{e.tfinger.x * float(winW), e.tfinger.y * float(winH)};
+    const int64_t finger = int64_t(e.tfinger.fingerId);
+    if (e.type == SDL_FINGERDOWN) {
+        if (!held) PointerDown(MapWindowPoint(at, false), PointerOwner::Finger, finger);
+        return;
+    }
+    if (pointerOwner_ != PointerOwner::Finger || fingerId_ != finger) return;
+    if (e.type == SDL_FINGERMOTION) PointerMove(MapWindowPoint(at, true));
+    else PointerUp(MapWindowPoint(at, true));
+}
+
+void SdlWindow::PointerDown(std::optional<Vector2> at, PointerOwner owner, int64_t finger) {
+    if (!at) return;  // a press on the bars
+    pointerOwner_ = owner;
+    fingerId_ = finger;
+    lastPointer_ = *at;
+    Input::Push({InputEvent::Kind::PointerDown, *at, {}});
+}
+
+void SdlWindow::PointerMove(std::optional<Vector2> at) {
+    if (!at) return;
+    lastPointer_ = *at;
+    Input::Push({InputEvent::Kind::PointerMove, *at, {}});
+}
+
+void SdlWindow::PointerUp(std::optional<Vector2> at) {
+    Vector2 p = at.value_or(lastPointer_);
+    pointerOwner_ = PointerOwner::None;
+    lastPointer_ = p;
+    Input::Push({InputEvent::Kind::PointerUp, p, {}});
+}
+
+void SdlWindow::HandleKey(const SDL_Event& e) {
+    const SDL_Keysym& k = e.key.keysym;
+    const bool repeat = e.key.repeat != 0;
+    if (k.scancode == SDL_SCANCODE_ESCAPE || k.scancode == SDL_SCANCODE_AC_BACK) {
+        if (!repeat) Input::Push({InputEvent::Kind::KeyBack, {}, {}});
+    } else if (k.sym == SDLK_BACKSPACE) {
+        Input::Push({InputEvent::Kind::Backspace, {}, {}});  // repeats delete on, as a held key should
+    } else if (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) {
+        if (!repeat) Input::Push({InputEvent::Kind::Submit, {}, {}});
+    }
+}
+
+}  // namespace plumage

@@ -1,0 +1,47 @@
+#include "platform/input/input.h"
+
+namespace plumage {
+namespace {
+
+struct InputState {
+    std::vector<InputEvent> queue;
+    std::vector<InputEvent> frame;
+    Vector2 pointer;
+    bool pressed = false;
+    bool back = false;
+};
+
+InputState& S() {
+    static InputState s;
+    return s;
+}
+
+}  // namespace
+
+void Input::Push(InputEvent e) { S().queue.push_back(std::move(e)); }
+
+void Input::BeginFrame() {
+    InputState& s = S();
+    s.frame = std::move(s.queue);
+    s.queue.clear();
+    s.back = false;
+    for (const InputEvent& e : s.frame) {
+        switch (e.kind) {
+            case InputEvent::Kind::PointerDown: s.pointer = e.position; s.pressed = true; break;
+            case InputEvent::Kind::PointerMove: s.pointer = e.position; break;
+            case InputEvent::Kind::PointerUp: s.pointer = e.position; s.pressed = false; break;
+            case InputEvent::Kind::KeyBack: s.back = true; break;
+            default: break;
+        }
+    }
+}
+
+std::vector<InputEvent> Input::Take() { return S().frame; }
+
+Vector2 Input::pointerPosition() { return S().pointer; }
+bool Input::pointerPressed() { return S().pressed; }
+bool Input::backPressed() { return S().back; }
+
+void Input::Reset() { S() = InputState{}; }
+
+}  // namespace plumage

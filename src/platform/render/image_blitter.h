@@ -1,0 +1,37 @@
+#pragma once
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/render/affine.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/pixel_kernels.h"
+#include "platform/render/pixel_rect.h"
+
+namespace plumage {
+
+// Draws a rectangle of one bitmap onto another through an affine map, bilinear-sampled, premultiplied OVER.
+// Picks the cheapest exact path: whole-pixel copy, axis-aligned scale, or general (rotated) mapping.
+class ImageBlitter {
+   public:
+    explicit ImageBlitter(const PixelKernels& kernels) : kernels_(&kernels) {}
+
+    // srcRect: source pixels, bottom-left origin; toScreen maps source pixel coordinates to target pixel
+    // coordinates (both bottom-left). Target pixels whose centres fall inside the mapped rectangle are drawn,
+    // within `clip`. The tint is premultiplied.
+    void Draw(Bitmap& target, const PixelRect& clip, const Bitmap& source, const Rect& srcRect,
+              const Affine& toScreen, Rgba8 tint);
+
+   private:
+    struct Job;
+    void Aligned(const Job& job, int ox, int oy);
+    void Scaled(const Job& job);
+    void Rotated(const Job& job);
+    void Composite(const Job& job, uint32_t* dst, const uint32_t* src, int n);
+
+    const PixelKernels* kernels_;
+    std::vector<uint32_t> line_;
+    std::vector<BilinearTap> taps_;
+    std::vector<BilinearPoint> points_;
+};
+
+}  // namespace plumage

@@ -1,0 +1,17 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/color.h"
+#include "platform/render/texture.h"
+
+namespace plumage {
+
+// What a mesh is drawn with: a texture multiplied by a colour.
+struct Material {
+    std::shared_ptr<Texture> mainTexture;
+    Color color = Color::White();
+    std::string name;
+};
+
+}  // namespace plumage

@@ -1,0 +1,71 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/math.h"
+#include "platform/render/affine.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/image_blitter.h"
+#include "platform/render/pixel_kernels.h"
+#include "platform/render/pixel_rect.h"
+#include "platform/render/sprite.h"
+#include "platform/render/text_layout.h"
+#include "platform/render/texture.h"
+
+namespace plumage {
+
+class Font;
+
+// Scalar is the reference the SIMD path is tested against; both give identical pixels.
+enum class PixelPath { Simd, Scalar };
+
+// Draws into a Bitmap in screen pixels (origin bottom-left) with premultiplied source-over. A pixel is
+// covered when its centre lies inside the shape, so shapes sharing an edge neither overlap nor leave a gap.
+// Tints multiply colour and alpha.
+class Painter {
+   public:
+    explicit Painter(Bitmap& target, PixelPath path = PixelPath::Simd);
+
+    Bitmap& target() { return *target_; }
+
+    // Clip rectangles nest: each push intersects with the current clip.
+    void PushClip(const Rect& rect);
+    void PopClip();
+    PixelRect clip() const { return clips_.back(); }
+
+    void FillRect(const Rect& rect, const Color& color);
+
+    // `toScreen` maps source pixel coordinates (inside `src`, bottom-left origin) to the screen; it may
+    // scale, rotate and mirror. Sampling is bilinear and stays inside `src`, so atlas neighbours never bleed
+    // in.
+    void DrawBitmap(const Bitmap& image, const Rect& src, const Affine& toScreen,
+                    const Color& tint = Color::White());
+    // Draws what the texture held at its last Apply().
+    void DrawTexture(const Texture& texture, const Rect& src, const Affine& toScreen,
+                     const Color& tint = Color::White());
+    void DrawTexture(const Texture& texture, const Rect& src, const Rect& dst,
+                     const Color& tint = Color::White());
+
+    // preserveAspect fits the sprite inside dst, centred. A sprite without a texture fills dst with the tint.
+    void DrawSprite(const Sprite& sprite, const Rect& dst, const Color& tint = Color::White(),
+                    bool preserveAspect = false);
+    void DrawNineSlice(const Sprite& sprite, const Rect& dst, const Color& tint = Color::White(),
+                       bool fillCenter = true);
+
+    // Clipped to the layout's box. The fallback font draws magenta boxes whatever the colour.
+    void DrawText(const Font& font, const TextLayout& layout, const Color& color);
+    void DrawText(const Font& font, std::string_view text, int pixelSize, const Rect& box, const Color& color,
+                  HorizontalAlign horizontal = HorizontalAlign::Left,
+                  VerticalAlign vertical = VerticalAlign::Top, bool wrap = true, float lineSpacing = 1.0f);
+
+   private:
+    void DrawGlyph(const Glyph& glyph, int penX, int baseline, uint32_t color);
+
+    Bitmap* target_;
+    const PixelKernels* kernels_;
+    ImageBlitter blitter_;
+    std::vector<PixelRect> clips_;
+};
+
+}  // namespace plumage

@@ -1,0 +1,175 @@
+#include "platform/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log.h"
+#include "platform/render/pixel_rect.h"
+#include "platform/render/png.h"
+
+namespace plumage {
+namespace {
+
+constexpr int kMaxSide = 16384;
+constexpr int kPlaceholderSide = 16;
+
+int CheckedSide(int side, const char* what) {
+    if (side >= 1 && side <= kMaxSide) return side;
+    Log::Error(std::string("Texture ") + what + " " + std::to_string(side) + " is out of range; using " +
+               (side < 1 ? "1" : std::to_string(kMaxSide)));
+    return std::clamp(side, 1, kMaxSide);
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, TextureFormat format)
+    : width_(CheckedSide(width, "width")),
+      height_(CheckedSide(height, "height")),
+      format_(format),
+      channels_(format == TextureFormat::RGB24 ? 3 : 4),
+      pixels_(size_t(width_) * size_t(height_) * size_t(channels_), 0) {}
+
+std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& png) {
+    std::string error;
+    std::optional<PixelImage> image = LoadPng(png, error);
+    std::string stem = png.stem().string();
+    if (!image) {
+        Log::Error("Cannot load texture " + png.string() + ": " + error);
+        return Placeholder(stem);
+    }
+    return FromImage(*image, stem);
+}
+
+std::shared_ptr<Texture> Texture::FromImage(const PixelImage& image, std::string name) {
+    auto texture = std::make_shared<Texture>(image.width, image.height,
+                                             image.hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24);
+    texture->name = std::move(name);
+    if (image.rgba.size() == size_t(image.width) * size_t(image.height) * 4) {
+        for (int row = 0; row < image.height; ++row) {
+            const uint8_t* p = image.rgba.data() + size_t(row) * size_t(image.width) * 4;
+            for (int x = 0; x < image.width; ++x, p += 4)
+                texture->SetRaw(x, image.height - 1 - row, {p[0], p[1], p[2], p[3]});
+        }
+    } else {
+        Log::Error("Texture " + texture->name + ": image data does not match its size");
+    }
+    texture->Apply();
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::Placeholder(std::string name) {
+    auto texture = std::make_shared<Texture>(kPlaceholderSide, kPlaceholderSide, TextureFormat::RGBA32);
+    texture->name = std::move(name);
+    texture->placeholder_ = true;
+    for (int y = 0; y < kPlaceholderSide; ++y)
+        for (int x = 0; x < kPlaceholderSide; ++x) texture->SetRaw(x, y, {255, 0, 255, 255});
+    texture->Apply();
+    return texture;
+}
+
+bool Texture::CheckReadable(const char* operation) const {
+    if (isReadable) return true;
+    // Once per texture: a loop over every pixel must not flood the log.
+    if (!readErrorLogged_)
+        Log::Error(std::string("Texture '") + name + "' is not readable; " + operation + " ignored");
+    readErrorLogged_ = true;
+    return false;
+}
+
+Rgba8 Texture::Raw(int x, int y) const {
+    const uint8_t* p = pixels_.data() + Offset(x, y);
+    return {p[0], p[1], p[2], channels_ == 4 ? p[3] : uint8_t(255)};
+}
+
+void Texture::SetRaw(int x, int y, Rgba8 c) {
+    uint8_t* p = pixels_.data() + Offset(x, y);
+    p[0] = c.r, p[1] = c.g, p[2] = c.b;
+    if (channels_ == 4) p[3] = c.a;
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (!CheckReadable("GetPixel")) return Color::Clear();
+    return ToColor(Raw(std::clamp(x, 0, width_ - 1), std::clamp(y, 0, height_ - 1)));
+}
+
+void Texture::SetPixel(int x, int y, const Color& c) {
+    if (!CheckReadable("SetPixel")) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    SetRaw(x, y, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
+}
+
+std::vector<Color> Texture::GetPixels() const {
+    if (!CheckReadable("GetPixels"))
+        return std::vector<Color>(size_t(width_) * size_t(height_), Color::Clear());
+    std::vector<Color> out;
+    out.reserve(size_t(width_) * size_t(height_));
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) out.push_back(ToColor(Raw(x, y)));
+    return out;
+}
+
+void Texture::SetPixels(const std::vector<Color>& colors) {
+    if (!CheckReadable("SetPixels")) return;
+    if (colors.size() != size_t(width_) * size_t(height_)) {
+        Log::Error("Texture '" + name + "': SetPixels got " + std::to_string(colors.size()) +
+                   " colours for " + std::to_string(width_) + "x" + std::to_string(height_) +
+                   "; nothing changed");
+        return;
+    }
+    size_t i = 0;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x, ++i) {
+            const Color& c = colors[i];
+            SetRaw(x, y, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
+        }
+}
+
+void Texture::ReadPixels(const Bitmap& source, const Rect& r, int destX, int destY) {
+    auto whole = [](float v) {
+        return std::isnan(v) ? 0 : int(std::lround(std::clamp(double(v), -1e8, 1e8)));
+    };
+    const int x0 = whole(r.x), y0 = whole(r.y);
+    const PixelRect wanted{x0, y0, whole(r.x + r.width) - x0, whole(r.y + r.height) - y0};
+    // What can be copied: inside the source, and inside this texture once moved to (destX, destY).
+    const int dx = destX - wanted.x, dy = destY - wanted.y;
+    const PixelRect done =
+        wanted.Intersect({0, 0, source.width(), source.height()}).Intersect({-dx, -dy, width_, height_});
+    for (int y = done.y; y < done.yMax(); ++y)
+        for (int x = done.x; x < done.xMax(); ++x)
+            SetRaw(x + dx, y + dy, Unpremultiply(source.PixelAt(x, y)));
+    if (!(done == wanted) && !wanted.empty())
+        Log::Error("Texture '" + name + "': ReadPixels rectangle (" + std::to_string(wanted.x) + ", " +
+                   std::to_string(wanted.y) + ", " + std::to_string(wanted.width) + "x" +
+                   std::to_string(wanted.height) + ") to (" + std::to_string(destX) + ", " +
+                   std::to_string(destY) +
+                   ") reaches outside the source or the texture; that part was skipped");
+}
+
+const Bitmap& Texture::Premultiplied() const {
+    if (cacheVersion_ == version_) return cache_;
+    cache_ = Bitmap(width_, height_);
+    if (version_ == 0) {
+        // Never applied: drawing shows the texture as created, whatever was written since.
+        if (format_ == TextureFormat::RGB24) cache_.Clear(Color::Black());
+    } else {
+        for (int y = 0; y < height_; ++y) {
+            uint32_t* row = cache_.Row(height_ - 1 - y);
+            for (int x = 0; x < width_; ++x) row[x] = PackPixel(Premultiply(Raw(x, y)));
+        }
+    }
+    cacheVersion_ = version_;
+    return cache_;
+}
+
+PixelImage Texture::ToImage() const {
+    PixelImage image{width_, height_, format_ == TextureFormat::RGBA32, {}};
+    image.rgba.reserve(size_t(width_) * size_t(height_) * 4);
+    for (int row = 0; row < height_; ++row)
+        for (int x = 0; x < width_; ++x) {
+            Rgba8 p = Raw(x, height_ - 1 - row);
+            image.rgba.insert(image.rgba.end(), {p.r, p.g, p.b, p.a});
+        }
+    return image;
+}
+
+}  // namespace plumage

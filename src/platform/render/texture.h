@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/math.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/image.h"
+
+namespace plumage {
+
+enum class TextureFormat { RGBA32, RGB24 };
+
+// A picture the game can read and paint into. Pixels are 8-bit straight colours seen as float Colors,
+// addressed with (0, 0) at the bottom-left and listed bottom row first. Writes reach drawing only after
+// Apply().
+class Texture {
+   public:
+    Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
+
+    // Never null: a missing or broken file logs one error and gives a magenta placeholder.
+    static std::shared_ptr<Texture> Load(const std::filesystem::path& png);
+    static std::shared_ptr<Texture> FromImage(const PixelImage& image, std::string name);
+    static std::shared_ptr<Texture> Placeholder(std::string name);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    TextureFormat format() const { return format_; }
+    bool isPlaceholder() const { return placeholder_; }
+
+    // Coordinates outside the texture clamp to its edge. RGB24 reads alpha as 1.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, const Color& color);  // outside: ignored
+    std::vector<Color> GetPixels() const;
+    void SetPixels(const std::vector<Color>& colors);  // width * height colours, bottom row first
+
+    // Copies a rectangle (bottom-left origin) of a render target to (destX, destY) of this texture.
+    // Parts outside either image are skipped and logged. Needs Apply() like any write.
+    void ReadPixels(const Bitmap& source, const Rect& sourceRect, int destX, int destY);
+
+    // Publishes the pixel writes so far to drawing.
+    void Apply() { ++version_; }
+    uint64_t version() const { return version_; }
+
+    // Premultiplied copy used by the compositor, rebuilt on first use after each Apply().
+    const Bitmap& Premultiplied() const;
+
+    // Straight RGBA, top row first (for saving).
+    PixelImage ToImage() const;
+
+    std::string name;
+    bool isReadable = true;  // GetPixel/SetPixel on an unreadable texture log an error
+
+   private:
+    bool CheckReadable(const char* operation) const;
+    size_t Offset(int x, int y) const { return (size_t(y) * size_t(width_) + size_t(x)) * size_t(channels_); }
+    Rgba8 Raw(int x, int y) const;
+    void SetRaw(int x, int y, Rgba8 straight);
+
+    int width_ = 1;
+    int height_ = 1;
+    TextureFormat format_ = TextureFormat::RGBA32;
+    int channels_ = 4;
+    bool placeholder_ = false;
+    std::vector<uint8_t> pixels_;  // straight, bottom row first
+    uint64_t version_ = 0;         // 0: never applied, drawing sees the initial (cleared) content
+    mutable Bitmap cache_;
+    mutable uint64_t cacheVersion_ = UINT64_MAX;
+    mutable bool readErrorLogged_ = false;
+};
+
+}  // namespace plumage

@@ -1,0 +1,35 @@
+#include "platform/ui/canvas.h"
+
+#include <algorithm>
+
+#include "platform/fields.h"
+#include "platform/game_object.h"
+#include "platform/input/input.h"
+#include "platform/rect_transform.h"
+
+namespace plumage {
+
+void Canvas::Describe(Fields<Canvas>& f) {
+    f.Field("referenceResolution", &Canvas::referenceResolution);
+    f.Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+float Canvas::scaleFactor() const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
+    return std::min(Screen::width / referenceResolution.x, Screen::height / referenceResolution.y);
+}
+
+void Canvas::Fit() {
+    // Only a root canvas drives its rectangle; a nested one follows its parent.
+    if (gameObject().parent()) return;
+    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    if (!rt) return;
+    float s = scaleFactor();
+    rt->sizeDelta = {Screen::width / s, Screen::height / s};
+    rt->pivot = {0.5f, 0.5f};
+    rt->localPosition = {Screen::width / 2.0f, Screen::height / 2.0f, 0};
+    rt->localScale = {s, s, 1};
+    rt->localEulerAngles = {};
+}
+
+}  // namespace plumage

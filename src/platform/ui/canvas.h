@@ -1,0 +1,34 @@
+#pragma once
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace plumage {
+
+template <typename T>
+class Fields;
+
+// The root of an interface tree drawn over the screen. Its rectangle is the
+// screen divided by the scale factor, so children lay out in reference pixels.
+class Canvas : public Behaviour {
+public:
+    const char* TypeName() const override { return "Canvas"; }
+    static void Describe(Fields<Canvas>& f);
+
+    Vector2 referenceResolution{576, 1024};
+    int32_t sortingOrder = 0;  // higher draws on top
+
+    float scaleFactor() const;
+    // Fits the root rectangle to the screen (also done every frame before drawing).
+    void Fit();
+
+    void Awake() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+};
+
+// Clips the drawing and the pointer hits of everything below it to its rectangle.
+class RectMask2D : public Behaviour {
+public:
+    const char* TypeName() const override { return "RectMask2D"; }
+};
+
+}  // namespace plumage

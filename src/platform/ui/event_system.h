@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/pointer_event.h"
+#include "platform/ref.h"
+
+namespace plumage {
+
+class Behaviour;
+
+// Routes the frame's pointer events to interface objects: the top-most raycast
+// target receives, and the nearest handler above it takes each kind of event.
+class EventSystem {
+public:
+    // Drag starts once the pointer has moved this far from the press (pixels).
+    inline static float dragThreshold = 10;
+
+    // Consumes the frame's input queue (pointer, text, back key).
+    static void Process();
+    // Hands the current drag from `from` to the nearest drag handler above it
+    // (a list taking over from an entry that does not move); it gets OnBeginDrag now.
+    static void PassDragToParent(Behaviour& from, PointerEventData& data);
+    // The object that the text keys go to, if any.
+    static Ref<Behaviour> focused;
+    static void Reset();
+};
+
+}  // namespace plumage

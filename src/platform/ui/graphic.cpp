@@ -1,0 +1,29 @@
+#include "platform/ui/graphic.h"
+
+#include "platform/fields.h"
+#include "platform/game_object.h"
+#include "platform/rect_transform.h"
+
+namespace plumage {
+
+void Graphic::Describe(Fields<Graphic>& f) {
+    f.Field("color", &Graphic::color);
+    f.Field("raycastTarget", &Graphic::raycastTarget);
+}
+
+RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+
+Rect Graphic::ScreenRect() const {
+    RectTransform* rt = rectTransform();
+    return rt ? rt->WorldRect() : Rect{};
+}
+
+bool Graphic::Raycast(Vector2 p) const { return ScreenRect().Contains(p); }
+
+Color Graphic::DrawColor(float alpha) const {
+    Color c = color * stateTint;
+    c.a *= alpha;
+    return c;
+}
+
+}  // namespace plumage

@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/animation/color_target.h"
+#include "platform/color.h"
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace plumage {
+
+template <typename T>
+class Fields;
+class Painter;
+class RectTransform;
+
+// Something an interface rectangle draws. The event system finds the top-most
+// raycast target under the pointer among these.
+class Graphic : public Behaviour, public ColorTarget {
+public:
+    static void Describe(Fields<Graphic>& f);
+
+    Color color = Color::White();
+    bool raycastTarget = true;
+    // Set by a button's press or disabled state; multiplies `color` when drawn.
+    Color stateTint = Color::White();
+
+    Color GetColor() const override { return color; }
+    void SetColor(Color c) override { color = c; }
+
+    RectTransform* rectTransform() const;
+    // Screen rectangle (axis-aligned bounds of the world corners).
+    Rect ScreenRect() const;
+    // `alpha`: the product of the canvas groups above.
+    virtual void Draw(Painter& painter, float alpha) const = 0;
+    virtual bool Raycast(Vector2 screenPoint) const;
+
+protected:
+    Color DrawColor(float alpha) const;
+};
+
+}  // namespace plumage

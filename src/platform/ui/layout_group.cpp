@@ -1,0 +1,104 @@
+#include "platform/ui/layout_group.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/fields.h"
+#include "platform/game_object.h"
+#include "platform/rect_transform.h"
+
+namespace plumage {
+
+void LayoutGroup::Describe(Fields<LayoutGroup>& f) {
+    f.Field("paddingLeft", &LayoutGroup::paddingLeft);
+    f.Field("paddingRight", &LayoutGroup::paddingRight);
+    f.Field("paddingTop", &LayoutGroup::paddingTop);
+    f.Field("paddingBottom", &LayoutGroup::paddingBottom);
+    f.Field("fitContent", &LayoutGroup::fitContent);
+}
+
+RectTransform* LayoutGroup::rect() const { return dynamic_cast<RectTransform*>(&transform()); }
+
+std::vector<RectTransform*> LayoutGroup::Children() const {
+    std::vector<RectTransform*> out;
+    for (auto& c : gameObject().children())
+        if (c->activeSelf() && !c->destroyed())
+            if (auto* rt = dynamic_cast<RectTransform*>(&c->transform())) out.push_back(rt);
+    return out;
+}
+
+void LayoutGroup::PlaceTopLeft(RectTransform& child, float x, float y, Vector2 size) {
+    child.anchorMin = child.anchorMax = {0, 1};
+    child.sizeDelta = size;
+    child.anchoredPosition = {x + child.pivot.x * size.x, -(y + (1 - child.pivot.y) * size.y)};
+}
+
+void VerticalLayoutGroup::Describe(Fields<VerticalLayoutGroup>& f) {
+    f.Inherit<LayoutGroup>();
+    f.Field("spacing", &VerticalLayoutGroup::spacing);
+    f.Field("childControlWidth", &VerticalLayoutGroup::childControlWidth);
+}
+
+void VerticalLayoutGroup::Arrange() {
+    RectTransform* self = rect();
+    if (!self) return;
+    float innerWidth = self->size().x - paddingLeft - paddingRight;
+    float y = paddingTop;
+    auto kids = Children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        Vector2 size = kids[i]->size();
+        if (childControlWidth) size.x = innerWidth;
+        PlaceTopLeft(*kids[i], paddingLeft, y, size);
+        y += size.y + (i + 1 < kids.size() ? spacing : 0);
+    }
+    if (fitContent) self->SetSize({self->size().x, y + paddingBottom});
+}
+
+void HorizontalLayoutGroup::Describe(Fields<HorizontalLayoutGroup>& f) {
+    f.Inherit<LayoutGroup>();
+    f.Field("spacing", &HorizontalLayoutGroup::spacing);
+    f.Field("childControlHeight", &HorizontalLayoutGroup::childControlHeight);
+}
+
+void HorizontalLayoutGroup::Arrange() {
+    RectTransform* self = rect();
+    if (!self) return;
+    float innerHeight = self->size().y - paddingTop - paddingBottom;
+    float x = paddingLeft;
+    auto kids = Children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        Vector2 size = kids[i]->size();
+        if (childControlHeight) size.y = innerHeight;
+        PlaceTopLeft(*kids[i], x, paddingTop, size);
+        x += size.x + (i + 1 < kids.size() ? spacing : 0);
+    }
+    if (fitContent) self->SetSize({x + paddingRight, self->size().y});
+}
+
+void GridLayoutGroup::Describe(Fields<GridLayoutGroup>& f) {
+    f.Inherit<LayoutGroup>();
+    f.Field("cellSize", &GridLayoutGroup::cellSize);
+    f.Field("spacing", &GridLayoutGroup::spacing);
+    f.Field("constraintCount", &GridLayoutGroup::constraintCount);
+}
+
+void GridLayoutGroup::Arrange() {
+    RectTransform* self = rect();
+    if (!self) return;
+    float inner = self->size().x - paddingLeft - paddingRight;
+    int columns = constraintCount;
+    if (columns <= 0)
+        columns = std::max(1, static_cast<int>(std::floor((inner + spacing.x) / (cellSize.x + spacing.x))));
+    auto kids = Children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+        PlaceTopLeft(*kids[i], paddingLeft + col * (cellSize.x + spacing.x), paddingTop + row * (cellSize.y + spacing.y),
+                     cellSize);
+    }
+    int rows = kids.empty() ? 0 : (static_cast<int>(kids.size()) + columns - 1) / columns;
+    if (fitContent)
+        self->SetSize({self->size().x,
+                       paddingTop + paddingBottom + rows * cellSize.y + std::max(0, rows - 1) * spacing.y});
+}
+
+}  // namespace plumage

@@ -1,0 +1,26 @@
+#pragma once
+#include <vector>
+
+#include "platform/math.h"
+
+namespace plumage {
+
+class Canvas;
+class Graphic;
+
+// One graphic in drawing order, with what the tree above it imposes.
+struct UiItem {
+    Graphic* graphic = nullptr;
+    float alpha = 1;       // product of the canvas groups above
+    Rect clip;             // intersection of the masks above
+    bool hittable = true;  // raycast target, and no canvas group above blocks
+};
+
+// The active canvases of the world in drawing order (sorting order, then scene order).
+std::vector<Canvas*> ActiveCanvases();
+// Every enabled graphic under the active canvases, bottom first.
+std::vector<UiItem> CollectUi();
+// The top-most hittable graphic at a screen point, or nullptr.
+Graphic* RaycastUi(Vector2 screenPoint);
+
+}  // namespace plumage

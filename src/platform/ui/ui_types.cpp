@@ -1,0 +1,30 @@
+#include "platform/ui/ui_types.h"
+
+#include "platform/fields.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "platform/view/asset_loaders.h"
+
+namespace plumage {
+
+void RegisterUiTypes() {
+    auto& r = TypeRegistry::Instance();
+    r.Component<Canvas>();
+    r.Component<RectMask2D>();
+    r.Component<Image>();
+    r.Component<RawImage>();
+    r.Component<Text>();
+    r.Component<Button>();
+    r.Component<ScrollRect>();
+    r.Component<VerticalLayoutGroup>();
+    r.Component<HorizontalLayoutGroup>();
+    r.Component<GridLayoutGroup>();
+    r.Component<InputField>();
+}
+
+}  // namespace plumage

@@ -1,0 +1,87 @@
+#include "platform/view/asset_loaders.h"
+
+#include <filesystem>
+
+#include "platform/codec.h"
+#include "platform/content.h"
+#include "platform/log.h"
+
+namespace plumage {
+namespace {
+
+// Borders and pivots of the baked pictures, read once.
+const Json& SpriteTable() {
+    static Json table = [] {
+        const std::string display = "art/sprites.json";
+        std::filesystem::path file = Content::PathOf(display);
+        if (!std::filesystem::exists(file)) return Json::object();
+        try {
+            Json j = Content::ReadJson(file, display);
+            return j.is_object() ? j : Json::object();
+        } catch (const ContentError& e) {
+            Log::Error(e.what());
+            return Json::object();
+        }
+    }();
+    return table;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> AssetLoader<Texture>::Load(std::string_view path) {
+    auto t = Texture::Load(Content::PathOf("art/" + std::string(path) + ".png"));
+    if (t) t->name = std::string(path);
+    return t;
+}
+
+std::shared_ptr<Sprite> AssetLoader<Sprite>::Load(std::string_view path) {
+    auto sprite = std::make_shared<Sprite>(Sprite::FromTexture(Assets::Get<Texture>(path)));
+    sprite->name = std::string(path);
+    const Json& table = SpriteTable();
+    auto it = table.find(std::string(path));
+    if (it == table.end()) return sprite;
+    ReadContext ctx("art/sprites.json");
+    ReadContext::Scope s(ctx, std::string(path));
+    try {
+        if (it->contains("border")) {
+            float b[4];
+            ReadFloats(b, 4, (*it)["border"], ctx, "[left, bottom, right, top]");
+            sprite->border = {b[0], b[1], b[2], b[3]};
+        }
+        if (it->contains("pivot")) Codec<Vector2>::Read(sprite->pivot, (*it)["pivot"], ctx);
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+    }
+    return sprite;
+}
+
+std::shared_ptr<Material> AssetLoader<Material>::Load(std::string_view path) {
+    auto m = std::make_shared<Material>();
+    m->name = std::string(path);
+    const std::string display = "materials/" + std::string(path) + ".json";
+    try {
+        Json j = Content::ReadJson(Content::PathOf(display), display);
+        ReadContext ctx(display);
+        if (!j.is_object()) ctx.Fail("a material is an object {\"texture\", \"color\"}");
+        if (j.contains("texture")) {
+            ReadContext::Scope s(ctx, "texture");
+            Codec<std::shared_ptr<Texture>>::Read(m->mainTexture, j["texture"], ctx);
+        }
+        if (j.contains("color")) {
+            ReadContext::Scope s(ctx, "color");
+            Codec<Color>::Read(m->color, j["color"], ctx);
+        }
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+        m->mainTexture = Texture::Placeholder(std::string(path));
+    }
+    return m;
+}
+
+std::shared_ptr<Font> AssetLoader<Font>::Load(std::string_view path) {
+    auto f = Font::Load(Content::PathOf("fonts/" + std::string(path) + ".ttf"));
+    if (f) f->name = std::string(path);
+    return f;
+}
+
+}  // namespace plumage

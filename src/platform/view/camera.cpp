@@ -1,0 +1,109 @@
+#include "platform/view/camera.h"
+
+#include <algorithm>
+
+#include "platform/fields.h"
+#include "platform/game_object.h"
+#include "platform/render/painter.h"
+#include "platform/transform.h"
+#include "platform/view/asset_loaders.h"
+#include "platform/view/sprite_renderer.h"
+#include "platform/world.h"
+
+namespace plumage {
+namespace {
+Bitmap* screenTarget = nullptr;
+std::shared_ptr<RenderTexture> activeTexture;
+}  // namespace
+
+Bitmap* RenderTargets::screen() { return screenTarget; }
+void RenderTargets::SetScreen(Bitmap* framebuffer) { screenTarget = framebuffer; }
+Bitmap* RenderTargets::active() { return activeTexture ? &activeTexture->bitmap() : screenTarget; }
+void RenderTargets::SetActive(const std::shared_ptr<RenderTexture>& texture) { activeTexture = texture; }
+
+void Camera::Describe(Fields<Camera>& f) {
+    f.Field("orthographicSize", &Camera::orthographicSize);
+    f.Field("backgroundColor", &Camera::backgroundColor);
+    f.Field("clearFlags", &Camera::clearFlags);
+    f.Field("depth", &Camera::depth);
+}
+
+Vector2 Camera::TargetSize() const {
+    if (targetTexture) return {float(targetTexture->width()), float(targetTexture->height())};
+    if (screenTarget) return {float(screenTarget->width()), float(screenTarget->height())};
+    return {576, 1024};
+}
+
+float Camera::PixelsPerUnit() const {
+    return orthographicSize > 0 ? TargetSize().y / (2 * orthographicSize) : 1;
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 w) const {
+    Vector3 eye = transform().position();
+    Vector2 size = TargetSize();
+    float ppu = PixelsPerUnit();
+    return {(w.x - eye.x) * ppu + size.x / 2, (w.y - eye.y) * ppu + size.y / 2, w.z - eye.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
+    Vector3 eye = transform().position();
+    Vector2 size = TargetSize();
+    float ppu = PixelsPerUnit();
+    return {(s.x - size.x / 2) / ppu + eye.x, (s.y - size.y / 2) / ppu + eye.y, s.z + eye.z};
+}
+
+void Camera::RenderInto(Bitmap& target) const {
+    if (clearFlags == Clear::SolidColor) target.Clear(backgroundColor);
+    std::vector<SpriteRenderer*> sprites;
+    World& w = World::Instance();
+    for (Scene* s : {&w.activeScene(), &w.persistentScene()})
+        for (auto& root : s->roots()) root->GetComponentsInChildren<SpriteRenderer>(sprites);
+    // Far first: larger z is further from a camera looking down -z; then sorting order.
+    std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->transform().position().z > b->transform().position().z;
+    });
+    Painter painter(target);
+    for (SpriteRenderer* r : sprites)
+        if (r->enabled()) r->Draw(painter, *this);
+}
+
+void Camera::Render() {
+    if (targetTexture) RenderInto(targetTexture->bitmap());
+    else if (screenTarget) RenderInto(*screenTarget);
+}
+
+Camera* Camera::main() {
+    auto all = AllCameras();
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Camera*> Camera::AllCameras() {
+    std::vector<Camera*> out;
+    World& w = World::Instance();
+    for (Scene* s : {&w.activeScene(), &w.persistentScene()})
+        for (auto& root : s->roots()) root->GetComponentsInChildren<Camera>(out);
+    std::erase_if(out, [](Camera* c) { return !c->enabled(); });
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+void SpriteRenderer::Describe(Fields<SpriteRenderer>& f) {
+    f.Field("sprite", &SpriteRenderer::sprite);
+    f.Field("color", &SpriteRenderer::color);
+    f.Field("sortingOrder", &SpriteRenderer::sortingOrder);
+    f.Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit);
+}
+
+void SpriteRenderer::Draw(Painter& painter, const Camera& camera) const {
+    if (!sprite || !sprite->texture || pixelsPerUnit <= 0) return;
+    // World size of the sprite follows its pixels; the object's scale stretches it.
+    Vector3 scale = transform().lossyScale();
+    float w = sprite->rect.width / pixelsPerUnit * scale.x, h = sprite->rect.height / pixelsPerUnit * scale.y;
+    Vector3 pos = transform().position();
+    Vector3 bl = camera.WorldToScreenPoint({pos.x - sprite->pivot.x * w, pos.y - sprite->pivot.y * h, pos.z});
+    float ppu = camera.PixelsPerUnit();
+    painter.DrawTexture(*sprite->texture, sprite->rect, Rect{bl.x, bl.y, w * ppu, h * ppu}, color);
+}
+
+}  // namespace plumage

@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/component.h"
+#include "platform/math.h"
+#include "platform/render/render_texture.h"
+
+namespace plumage {
+
+template <typename T>
+class Fields;
+class Bitmap;
+
+// An orthographic camera looking down -z at the world; screen points are pixels
+// of its target (the logical screen unless it renders into a texture), origin bottom-left.
+class Camera : public Behaviour {
+public:
+    const char* TypeName() const override { return "Camera"; }
+    static void Describe(Fields<Camera>& f);
+
+    enum class Clear : int32_t { SolidColor = 0, Nothing = 1 };
+
+    float orthographicSize = 5.12f;  // half the view height, in world units
+    Color backgroundColor{0.98f, 0.93f, 0.95f, 1};
+    Clear clearFlags = Clear::SolidColor;
+    float depth = 0;  // lower draws first
+    std::shared_ptr<RenderTexture> targetTexture;
+
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    // Pixels per world unit on the target.
+    float PixelsPerUnit() const;
+    // Draws the world into the target texture now (or the screen's framebuffer).
+    void Render();
+    void RenderInto(Bitmap& target) const;
+
+    static Camera* main();
+    // Enabled cameras in depth order.
+    static std::vector<Camera*> AllCameras();
+
+private:
+    Vector2 TargetSize() const;
+};
+
+// Where drawing goes when no texture is asked for, and what ReadPixels reads.
+class RenderTargets {
+public:
+    static Bitmap* screen();
+    static void SetScreen(Bitmap* framebuffer);
+    // The active render target: the screen unless a texture is made active.
+    static Bitmap* active();
+    static void SetActive(const std::shared_ptr<RenderTexture>& texture);  // null: the screen
+};
+
+}  // namespace plumage

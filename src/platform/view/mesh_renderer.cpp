@@ -1,0 +1,15 @@
+#include "platform/view/mesh_renderer.h"
+
+#include "platform/fields.h"
+#include "platform/view/asset_loaders.h"
+
+namespace plumage {
+
+void MeshRenderer::Describe(Fields<MeshRenderer>& f) { f.Field("materials", &MeshRenderer::materials); }
+
+std::shared_ptr<Material>& MeshRenderer::material() {
+    if (materials.empty()) materials.push_back(std::make_shared<Material>());
+    return materials[0];
+}
+
+}  // namespace plumage

@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/render/material.h"
+
+namespace plumage {
+
+template <typename T>
+class Fields;
+
+// Draws its object's mesh with a list of materials (slot 0 first).
+class MeshRenderer : public Behaviour {
+public:
+    const char* TypeName() const override { return "MeshRenderer"; }
+    static void Describe(Fields<MeshRenderer>& f);
+
+    std::vector<std::shared_ptr<Material>> materials;
+
+    // The first material, made if there is none.
+    std::shared_ptr<Material>& material();
+};
+
+}  // namespace plumage

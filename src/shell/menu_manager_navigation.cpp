@@ -1,0 +1,134 @@
+#include "platform/fields.h"
+#include "platform/log.h"
+#include "platform/scenes.h"
+#include "platform/world.h"
+#include "core/timer.h"
+#include "shell/menu_manager.h"
+
+namespace plumage {
+
+void MenuManager::DescribeNavigation(Fields<MenuManager>& f) {
+    f.Operation("LoadScene", &MenuManager::LoadScene);
+    f.Operation("LoadSceneAsync", &MenuManager::LoadSceneAsync);
+    f.Operation("LoadSceneWithComingTransition", &MenuManager::LoadSceneWithComingTransition);
+    f.Operation("LoadSceneWithComingTransitionAndInterstitial",
+                &MenuManager::LoadSceneWithComingTransitionAndInterstitial);
+    f.Operation("ShowTransition", &MenuManager::ShowTransition);
+    f.Operation("ShowReverseTransition", &MenuManager::ShowReverseTransition);
+    f.Operation("PlayTransitionStayOnScene", &MenuManager::PlayTransitionStayOnScene);
+    f.Operation("StartLoading", &MenuManager::StartLoading);
+    f.Operation("ShowMenu", &MenuManager::ShowMenu);
+    f.Operation("CloseMenu", &MenuManager::CloseMenu);
+    f.Operation("OpenPPLink", &MenuManager::OpenPPLink);
+}
+
+void MenuManager::LoadScene(std::string levelName) {
+    if (levelName.empty()) {
+        Log::Write("Can't load scene: Level name to set");
+        return;
+    }
+    try {
+        Scenes::Load(levelName);
+    } catch (const SceneLoadError& e) {
+        Log::Write(std::string("Can't load scene: ") + e.what());
+    }
+}
+
+void MenuManager::LoadSceneAsync(std::string levelName) {
+    if (levelName.empty()) {
+        Log::Write("Can't load scene: Level name to set");
+        return;
+    }
+    try {
+        Scenes::LoadAsync(levelName);
+    } catch (const SceneLoadError& e) {
+        Log::Write(std::string("Can't load scene: ") + e.what());
+    }
+}
+
+void MenuManager::LoadSceneWithComingTransition(std::string sceneName) {
+    StartRoutine(LoadSceneWithComingTransitionC(std::move(sceneName)));
+}
+
+Routine MenuManager::LoadSceneWithComingTransitionC(std::string sceneName) {
+    ShowTransition();
+    co_await Wait::Seconds(1.3f);
+    lastScene = Scenes::ActiveName();
+    LoadScene(sceneName);
+}
+
+void MenuManager::LoadSceneWithComingTransitionAndInterstitial(std::string sceneName) {
+    StartRoutine(LoadSceneWithComingTransitionAndInterstitialC(std::move(sceneName)));
+}
+
+// Shows no advertisement: the pause before the load stays as it was.
+Routine MenuManager::LoadSceneWithComingTransitionAndInterstitialC(std::string sceneName) {
+    ShowTransition();
+    co_await Wait::Seconds(1.0f);
+    lastScene = Scenes::ActiveName();
+    co_await Wait::Seconds(0.3f);
+    LoadScene(sceneName);
+}
+
+Animator* MenuManager::TransitionAnimator(bool activate) {
+    GameObject* overlay = World::Instance().activeScene().FindPath("Canvas/Transition");
+    if (!overlay) {
+        Log::Error("MenuManager: the scene has no \"Canvas/Transition\"");
+        return nullptr;
+    }
+    if (activate) overlay->SetActive(true);
+    Animator* anim = overlay->GetComponent<Animator>();
+    if (!anim) Log::Error("MenuManager: \"Canvas/Transition\" has no Animator");
+    return anim;
+}
+
+void MenuManager::ShowTransition() {
+    if (Animator* a = TransitionAnimator(true)) a->Play("Transition");
+}
+
+void MenuManager::ShowReverseTransition() {
+    if (Animator* a = TransitionAnimator(false)) a->Play("TransitionReverse");
+}
+
+void MenuManager::PlayTransitionStayOnScene() {
+    ShowTransition();
+    Timer::Schedule(*this, 0.8f, [this] { ShowReverseTransition(); });
+}
+
+void MenuManager::StartLoading() {
+    GameObject* loading = gameObject().Find("LoadingMenu");
+    if (!loading) loading = World::Instance().activeScene().FindPath("LoadingMenu");
+    if (!loading) {
+        Log::Error("MenuManager: the scene has no \"LoadingMenu\"");
+        return;
+    }
+    loading->SetActive(true);
+    GameObject* holder = loading->Find("AnimationHolder");
+    Animator* anim = holder ? holder->GetComponent<Animator>() : nullptr;
+    if (!anim) {
+        Log::Error("MenuManager: \"LoadingMenu/AnimationHolder\" has no Animator");
+        return;
+    }
+    anim->Play("Arriving");
+}
+
+void MenuManager::ShowMenu(GameObject* menu) {
+    if (currentMenu) {
+        currentMenu->SetIsOpen(false);
+        currentMenu->gameObject().SetActive(false);
+    }
+    if (!menu) return;
+    currentMenu = Ref<Menu>(menu->GetComponent<Menu>());
+    menu->SetActive(true);
+    if (currentMenu) currentMenu->SetIsOpen(true);
+}
+
+void MenuManager::CloseMenu(GameObject* menu) {
+    if (!menu) return;
+    if (Menu* m = menu->GetComponent<Menu>()) m->SetIsOpen(false);
+    menu->SetActive(false);
+}
+
+void MenuManager::OpenPPLink() {}
+
+}  // namespace plumage

@@ -1,0 +1,17 @@
+#include "shell/shell_types.h"
+
+#include "platform/fields.h"
+#include "shell/menu.h"
+#include "shell/menu_manager.h"
+#include "shell/splash_scene.h"
+
+namespace plumage {
+
+void RegisterShellTypes() {
+    auto& r = TypeRegistry::Instance();
+    r.Component<Menu>();
+    r.Component<MenuManager>();
+    r.Component<SplashScene>();
+}
+
+}  // namespace plumage

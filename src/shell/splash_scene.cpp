@@ -1,0 +1,22 @@
+#include "shell/splash_scene.h"
+
+#include "platform/fields.h"
+#include "platform/log.h"
+#include "platform/scenes.h"
+
+namespace plumage {
+
+void SplashScene::Describe(Fields<SplashScene>& f) { f.Field("sceneToLoad", &SplashScene::sceneToLoad); }
+
+void SplashScene::Start() { StartRoutine(LoadNext(sceneToLoad)); }
+
+Routine SplashScene::LoadNext(std::string scene) {
+    co_await Wait::Seconds(2.0f);
+    try {
+        Scenes::Load(scene);
+    } catch (const SceneLoadError& e) {
+        Log::Write(std::string("Can't load scene: ") + e.what());
+    }
+}
+
+}  // namespace plumage

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+#include "platform/component.h"
+#include "platform/routine.h"
+
+namespace plumage {
+
+template <typename T>
+class Fields;
+
+// The first scene's controller: after two seconds, the home scene.
+class SplashScene : public Behaviour {
+public:
+    const char* TypeName() const override { return "SplashScene"; }
+    static void Describe(Fields<SplashScene>& f);
+
+    std::string sceneToLoad = "HomeScene";
+
+    void Start() override;
+
+private:
+    Routine LoadNext(std::string scene);
+};
+
+}  // namespace plumage

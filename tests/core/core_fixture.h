@@ -1,0 +1,69 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/core_types.h"
+#include "core/global_variables.h"
+#include "platform/assets.h"
+#include "platform/content.h"
+#include "platform/frame_loop.h"
+#include "platform/log.h"
+#include "platform/object_loader.h"
+#include "platform/platform_types.h"
+#include "platform/scenes.h"
+#include "platform/store/prefs.h"
+#include "platform/view/view_types.h"
+#include "platform/world.h"
+
+namespace plumage::testing {
+
+// A clean world, in-memory preferences and a private content folder.
+class CoreTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        RegisterPlatformTypes();
+        RegisterViewTypes();
+        RegisterCoreTypes();
+        World::Instance().Reset();
+        Scenes::Reset();
+        FrameLoop::Reset();
+        Log::Clear();
+        Prefs::DeleteAll();
+        GlobalVariables::ResetShared();
+        dir = std::filesystem::temp_directory_path() /
+              ("plumage-core-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "data/categories");
+        std::filesystem::create_directories(dir / "scenes");
+        Content::SetRoot(dir);
+    }
+    void TearDown() override {
+        World::Instance().Reset();
+        Templates::Clear();
+        Assets::Clear();
+        Prefs::DeleteAll();
+        std::filesystem::remove_all(dir);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        std::filesystem::create_directories((dir / rel).parent_path());
+        std::ofstream(dir / rel) << text;
+    }
+    // A category of `n` items; the listed positions start unlocked.
+    void WriteCategory(const std::string& name, int n, std::vector<int> unlocked = {}) {
+        std::string items;
+        for (int i = 0; i < n; ++i) {
+            bool open = std::find(unlocked.begin(), unlocked.end(), i) != unlocked.end();
+            items += std::string(i ? "," : "") + "{\"indexOfMesh\": " + std::to_string(i) +
+                     ", \"Locked\": " + (open ? "false" : "true") + "}";
+        }
+        Write("data/categories/" + name + ".json", "{\"type\": \"Category\", \"items\": [" + items + "]}");
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0f / 60.0f);
+    }
+};
+
+}  // namespace plumage::testing

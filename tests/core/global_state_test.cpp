@@ -1,0 +1,117 @@
+#include "core/outfit_forms.h"
+#include "core_fixture.h"
+
+namespace plumage::testing {
+namespace {
+
+class GlobalState : public CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        for (const char* c : {"dresses", "pants", "skirts", "shirts", "shoes", "hair"}) WriteCategory(c, 3, {0, 1, 2});
+        Write("scenes/Start.json", R"({"roots": [{"name": "Keeper", "components": [{"type": "GlobalVariables",
+            "defaultOutfit": {"type": 0, "dress": "data:categories/dresses#1", "shoes": "data:categories/shoes#0"},
+            "defaultHair": "data:categories/hair#2"}]}]})");
+        Write("scenes/Other.json", R"({"roots": [{"name": "Here"}]})");
+    }
+};
+
+TEST_F(GlobalState, CreationSharesTheDefaultRecordAndSurvivesSceneLoads) {
+    Scenes::Load("Start");
+    Scenes::ApplyPending();
+    auto dresses = Assets::Data<Category>("categories/dresses");
+    auto hair = Assets::Data<Category>("categories/hair");
+    ASSERT_TRUE(GlobalVariables::currentOutfit);
+    EXPECT_EQ(GlobalVariables::currentOutfit, GlobalVariables::sdefaultOutfit);
+    EXPECT_EQ(GlobalVariables::currentOutfit->dress, &dresses->items[1]);
+    EXPECT_EQ(GlobalVariables::chosenHair, &hair->items[2]);
+    EXPECT_EQ(GlobalVariables::outfitType, OutfitType::Dress);
+    // A dress-up change reaches the default record too: they are one.
+    GlobalVariables::currentOutfit->dress = &dresses->items[2];
+    EXPECT_EQ(GlobalVariables::sdefaultOutfit->dress, &dresses->items[2]);
+    Scenes::Load("Other");
+    Frames(1);
+    EXPECT_NE(World::Instance().FindPath("Keeper"), nullptr);
+    EXPECT_EQ(GlobalVariables::currentOutfit->dress, &dresses->items[2]);
+}
+
+TEST_F(GlobalState, MissingDefaultOutfitIsReportedNotACrash) {
+    Write("scenes/Bare.json", R"({"roots": [{"name": "Keeper", "components": [{"type": "GlobalVariables"}]}]})");
+    Scenes::Load("Bare");
+    Scenes::ApplyPending();
+    ASSERT_TRUE(GlobalVariables::currentOutfit);
+    EXPECT_EQ(GlobalVariables::currentOutfit->dress, nullptr);
+    EXPECT_FALSE(Log::Lines().empty());
+}
+
+// A character with three meshes per holder.
+struct Character {
+    GarmentHolders h;
+    GameObject* Holder(GameObject* root, const char* name) {
+        auto holder = std::make_unique<GameObject>(name);
+        for (int i = 0; i < 3; ++i) {
+            auto mesh = std::make_unique<GameObject>(std::string(name) + std::to_string(i));
+            mesh->AddComponent<MeshRenderer>();
+            mesh->SetActive(false);
+            holder->AddChild(std::move(mesh));
+        }
+        return root->AddChild(std::move(holder));
+    }
+    explicit Character(GameObject* root) {
+        h.dressesHolder = Holder(root, "dresses");
+        h.pantsHolder = Holder(root, "pants");
+        h.skirtsHolder = Holder(root, "skirts");
+        h.shirtsHolder = Holder(root, "shirts");
+        h.shoesHolder = Holder(root, "shoes");
+        h.hairHolder = Holder(root, "hair");
+    }
+    // Which children are on, holder by holder ("-" when the holder itself is off).
+    std::string State(const Ref<GameObject>& holder) const {
+        if (!holder->activeSelf()) return "-";
+        std::string s;
+        for (int i = 0; i < holder->childCount(); ++i) s += holder->GetChild(i)->activeSelf() ? '1' : '0';
+        return s;
+    }
+};
+
+TEST_F(GlobalState, OutfitFormsSwitchTheRightMeshes) {
+    GameObject* root = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Chick"));
+    Character c(root);
+    auto items = [](const char* cat) { return Assets::Data<Category>(std::string("categories/") + cat); };
+    Outfit skirt;
+    skirt.type = OutfitType::SkirtAndShirt;
+    skirt.skirt = &items("skirts")->items[2];
+    skirt.shirt = &items("shirts")->items[1];
+    skirt.shoes = &items("shoes")->items[0];
+    items("skirts")->items[2].material = std::make_shared<Material>();
+
+    c.h.shoesHolder->GetChild(2)->SetActive(true);
+    OutfitForms::ShowFullFigure(c.h, &skirt);
+    EXPECT_EQ(c.State(c.h.skirtsHolder), "001");
+    EXPECT_EQ(c.State(c.h.shirtsHolder), "010");
+    EXPECT_EQ(c.State(c.h.dressesHolder), "-");
+    EXPECT_EQ(c.State(c.h.shoesHolder), "100");
+    EXPECT_EQ(c.h.skirtsHolder->GetChild(2)->GetComponent<MeshRenderer>()->materials[0],
+              items("skirts")->items[2].material);
+
+    // The proposal form leaves shoes that were on.
+    c.h.shoesHolder->GetChild(2)->SetActive(true);
+    OutfitForms::ShowProposal(c.h, &skirt);
+    EXPECT_EQ(c.State(c.h.shoesHolder), "101");
+
+    Outfit dress;
+    dress.type = OutfitType::Dress;
+    dress.dress = &items("dresses")->items[1];
+    OutfitForms::ShowUpperBody(c.h, &dress);
+    EXPECT_EQ(c.State(c.h.dressesHolder), "010");
+    EXPECT_EQ(c.State(c.h.shirtsHolder), "-");
+
+    OutfitForms::ShowHair(c.h, nullptr, true);
+    EXPECT_EQ(c.State(c.h.hairHolder), "000");
+    OutfitForms::ShowHair(c.h, &items("hair")->items[1], true);
+    EXPECT_EQ(c.State(c.h.hairHolder), "010");
+    OutfitForms::ShowFullFigure(c.h, nullptr);  // no outfit: nothing happens
+}
+
+}  // namespace
+}  // namespace plumage::testing

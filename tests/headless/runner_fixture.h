@@ -1,0 +1,190 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/backend/headless/runner.h"
+#include "platform/content.h"
+#include "platform/date_time.h"
+#include "platform/fields.h"
+#include "platform/frame_loop.h"
+#include "platform/log.h"
+#include "platform/object_loader.h"
+#include "platform/platform_types.h"
+#include "platform/scenes.h"
+#include "platform/store/prefs.h"
+#include "platform/time.h"
+#include "platform/world.h"
+
+namespace plumage::testing {
+
+// A component with one operation per parameter kind, for `call` and `print`.
+class Probe : public Behaviour {
+   public:
+    const char* TypeName() const override { return "Probe"; }
+    int counter = 0;
+    std::string label;
+    float speed = 1.5f;
+    bool on = false;
+    GameObject* aimed = nullptr;
+
+    void Awake() override { Log::Write("Probe awake on " + gameObject().name); }
+    void Add(int n) { counter += n; }
+    void SetLabel(std::string text) { label = std::move(text); }
+    void Toggle(bool value) { on = value; }
+    void Bump() { ++counter; }
+    void Aim(GameObject* target) { aimed = target; }
+    void Say(const std::string& line) { Log::Write(line); }
+    void Go(const std::string& scene) { Scenes::Load(scene); }
+
+    static void Describe(Fields<Probe>& f) {
+        f.Field("counter", &Probe::counter);
+        f.Field("label", &Probe::label);
+        f.Field("speed", &Probe::speed);
+        f.Operation("Add", &Probe::Add);
+        f.Operation("SetLabel", &Probe::SetLabel);
+        f.Operation("Toggle", &Probe::Toggle);
+        f.Operation("Bump", &Probe::Bump);
+        f.Operation("Aim", &Probe::Aim);
+        f.Operation("Say", &Probe::Say);
+        f.Operation("Go", &Probe::Go);
+    }
+};
+
+// Loads `sceneToLoad` once `delay` seconds of game time have passed.
+class SceneSwitcher : public Behaviour {
+   public:
+    const char* TypeName() const override { return "SceneSwitcher"; }
+    std::string sceneToLoad;
+    float delay = 0;
+    float elapsed = 0;
+    void Update() override {
+        elapsed += Time::deltaTime;
+        if (!sceneToLoad.empty() && elapsed >= delay) {
+            Scenes::Load(sceneToLoad);
+            sceneToLoad.clear();
+        }
+    }
+    static void Describe(Fields<SceneSwitcher>& f) {
+        f.Field("sceneToLoad", &SceneSwitcher::sceneToLoad);
+        f.Field("delay", &SceneSwitcher::delay);
+    }
+};
+
+struct TestPalette : DataAsset {
+    static constexpr const char* kTypeName = "TestPalette";
+    std::vector<std::string> colors;
+    int price = 0;
+    static void Describe(Fields<TestPalette>& f) {
+        f.Field("colors", &TestPalette::colors);
+        f.Field("price", &TestPalette::price);
+    }
+};
+
+// Menu: Canvas (Probe) > Panel (inactive, Probe) > Inner; Canvas > Button.
+inline constexpr const char* kMenuScene = R"({
+  "roots": [
+    { "name": "Canvas",
+      "components": [ { "type": "Probe", "counter": 2, "label": "menu" } ],
+      "children": [
+        { "name": "Panel", "active": false,
+          "components": [ { "type": "Probe" } ],
+          "children": [ { "name": "Inner" } ] },
+        { "name": "Button" }
+      ] },
+    { "name": "Switcher", "components": [ { "type": "SceneSwitcher" } ] }
+  ]
+})";
+
+inline constexpr const char* kNextScene = R"({ "roots": [ { "name": "NextRoot" } ] })";
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// A content folder with two scenes and data assets, the Menu scene live, and a
+// fake step that counts the frames it runs through the real frame loop.
+class RunnerTest : public ::testing::Test {
+   protected:
+    std::filesystem::path content;
+    int steps = 0;
+    float lastDt = 0;
+    std::vector<std::string> events;  // "frame" per step plus what hooks record
+
+    void SetUp() override {
+        RegisterPlatformTypes();
+        auto& registry = TypeRegistry::Instance();
+        registry.Component<Probe>();
+        registry.Component<SceneSwitcher>();
+        registry.Record<TestPalette>();
+        World::Instance().Reset();
+        Scenes::Reset();
+        FrameLoop::Reset();
+        Log::Clear();
+        Assets::Clear();
+        Templates::Clear();
+        Prefs::DeleteAll();
+        WallClock::Reset();
+
+        content = std::filesystem::temp_directory_path() /
+                  ("plumage_headless_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(content);
+        Write("scenes/Menu.json", kMenuScene);
+        Write("scenes/Next.json", kNextScene);
+        Write("data/palette.json",
+              R"({ "type": "TestPalette", "colors": ["#ffccdd", "#ccffee"], "price": 40 })");
+        Write("data/broken.json", R"({ "type": "TestPalette", "price": "cheap" })");
+        Content::SetRoot(content);
+
+        Scenes::Load("Menu");
+        Scenes::ApplyPending();
+    }
+
+    void TearDown() override {
+        World::Instance().Reset();
+        Scenes::Reset();
+        Assets::Clear();
+        Prefs::DeleteAll();
+        WallClock::Reset();
+        std::filesystem::remove_all(content);
+    }
+
+    void Write(const std::string& relative, const std::string& text) {
+        std::filesystem::path p = content / relative;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    }
+
+    RunResult Play(const std::string& script, AutomationHooks hooks = {}, float fps = 60) {
+        if (!hooks.step)
+            hooks.step = [this](float dt) {
+                ++steps;
+                lastDt = dt;
+                events.push_back("frame");
+                FrameLoop::RunFrame(dt);
+            };
+        std::ostringstream out, err;
+        AutomationRunner runner(std::move(hooks), out, err, fps);
+        RunResult r;
+        r.status = runner.Run(script);
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    }
+
+    static GameObject* At(const std::string& path) { return World::Instance().FindPath(path); }
+    static Probe* ProbeAt(const std::string& path) {
+        GameObject* go = At(path);
+        return go ? go->GetComponent<Probe>() : nullptr;
+    }
+};
+
+}  // namespace plumage::testing

@@ -1,0 +1,276 @@
+#include "runner_fixture.h"
+
+namespace plumage::testing {
+namespace {
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::vector<Json> Lines(const std::string& out) {
+    std::vector<Json> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(Json::parse(line));
+    return lines;
+}
+
+std::vector<std::string> Keys(const Json& j) {
+    std::vector<std::string> keys;
+    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
+TEST_F(RunnerTest, PrintShowsFlagsComponentsAndTheirDescribedFields) {
+    AutomationHooks hooks;
+    hooks.describeObject = [](GameObject& go, Json& out) {
+        out["text"] = "drawn " + go.name;
+        out["interactable"] = true;
+    };
+    RunResult r = Play("call Canvas/Panel Probe.Add 7\nprint Canvas/Panel\n", std::move(hooks));
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 1u);
+    const Json& j = lines[0];
+    EXPECT_EQ(Keys(j), (std::vector<std::string>{"name", "path", "active", "activeInHierarchy", "components",
+                                                 "text", "interactable"}));
+    EXPECT_EQ(j["name"], "Panel");
+    EXPECT_EQ(j["path"], "Canvas/Panel");
+    EXPECT_EQ(j["active"], false);
+    EXPECT_EQ(j["activeInHierarchy"], false);
+    EXPECT_EQ(j["text"], "drawn Panel");
+    ASSERT_EQ(j["components"].size(), 2u);
+    EXPECT_EQ(j["components"][0]["type"], "Transform");
+    EXPECT_EQ(j["components"][0]["fields"]["scale"], Json::parse("[1, 1, 1]"));
+    const Json& probe = j["components"][1];
+    EXPECT_EQ(probe["type"], "Probe");
+    EXPECT_EQ(probe["enabled"], true);
+    EXPECT_EQ(probe["fields"], Json::parse(R"({"counter": 7, "label": "", "speed": 1.5})"));
+}
+
+TEST_F(RunnerTest, PrintOfAnUnknownPathIsAScriptError) {
+    RunResult r = Play("print Canvas/Panel/Nope/Deeper");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "line 1: print Canvas/Panel/Nope/Deeper: no object at \"Canvas/Panel/Nope/Deeper\" "
+              "(\"Canvas/Panel\" has no child \"Nope\")\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST_F(RunnerTest, TreeShowsTheActiveAndSurvivingRoots) {
+    auto keep = std::make_unique<GameObject>("Music");
+    keep->AddComponent<Probe>();
+    DontDestroyOnLoad(World::Instance().activeScene().AddRoot(std::move(keep)));
+    Destroy(At("Canvas/Button"));  // waiting for the frame end: already left out
+
+    RunResult r = Play("tree\ntree Canvas/Panel\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const Json& all = lines[0];
+    EXPECT_EQ(all["scene"], "Menu");
+    ASSERT_EQ(all["roots"].size(), 2u);
+    const Json& canvas = all["roots"][0];
+    EXPECT_EQ(Keys(canvas), (std::vector<std::string>{"name", "active", "components", "children"}));
+    EXPECT_EQ(canvas["name"], "Canvas");
+    EXPECT_EQ(canvas["components"], Json::parse(R"(["Transform", "Probe"])"));
+    ASSERT_EQ(canvas["children"].size(), 1u);
+    EXPECT_EQ(canvas["children"][0]["name"], "Panel");
+    EXPECT_EQ(all["roots"][1]["components"], Json::parse(R"(["Transform", "SceneSwitcher"])"));
+    ASSERT_EQ(all["surviving"].size(), 1u);
+    EXPECT_EQ(all["surviving"][0]["name"], "Music");
+
+    EXPECT_EQ(lines[1],
+              Json::parse(R"({"name": "Panel", "active": false, "components": ["Transform", "Probe"],
+        "children": [{"name": "Inner", "active": true, "components": ["Transform"], "children": []}]})"));
+}
+
+TEST_F(RunnerTest, PrintDataShowsTheAssetsFields) {
+    RunResult r = Play("print data:palette\nprint data:palette\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], Json::parse(R"({"name": "palette", "path": "palette", "type": "TestPalette",
+        "fields": {"colors": ["#ffccdd", "#ccffee"], "price": 40}})"));
+    // The second print shows the one shared, loaded asset, changes included.
+    Assets::Data<TestPalette>("palette")->price = 55;
+    r = Play("print data:palette");
+    EXPECT_EQ(Lines(r.out)[0]["fields"]["price"], 55);
+}
+
+TEST_F(RunnerTest, PrintDataOfABadOrMissingAssetIsAScriptError) {
+    RunResult r = Play("print data:broken");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(Has(r.err, "line 1: print data:broken: data asset \"broken\": ")) << r.err;
+    EXPECT_TRUE(Has(r.err, "data/broken.json")) << r.err;
+    r = Play("print data:nothing");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(Has(r.err, "data/nothing.json")) << r.err;
+}
+
+TEST_F(RunnerTest, DumpIsOneLineWithTheStateAndWhatHappenedSinceTheLastDump) {
+    Prefs::SetInt("Coins", 10);
+    Prefs::SetFloat("Volume", 0.25f);
+    Prefs::SetString("Name", "Ann");
+    int soundCalls = 0;
+    AutomationHooks hooks;
+    hooks.gameState = [] { return Json{{"lastScene", "Splash"}, {"coins", 10}}; };
+    hooks.soundsSinceLastDump = [&soundCalls] {
+        return ++soundCalls == 1 ? Json::array({"click"}) : Json::array();
+    };
+    RunResult r = Play("frames 3\ndump\ncall Canvas Probe.Say \"second line\"\ndump\n", std::move(hooks));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2);
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    const Json& d = lines[0];
+    EXPECT_EQ(Keys(d), (std::vector<std::string>{"t", "frame", "scene", "lastScene", "timeScale", "coins",
+                                                 "itemsUsed", "prefs", "log", "sounds", "analytics"}));
+    EXPECT_NEAR(d["t"].get<double>(), 3.0 / 60, 1e-5);
+    EXPECT_EQ(d["frame"], 3);
+    EXPECT_EQ(d["scene"], "Menu");
+    EXPECT_EQ(d["lastScene"], "Splash");
+    EXPECT_EQ(d["timeScale"], 1.0);
+    EXPECT_EQ(d["coins"], 10);
+    EXPECT_TRUE(d["itemsUsed"].is_null());  // the game state did not say
+    EXPECT_EQ(d["prefs"], Json::parse(R"({"Coins": 10, "Name": "Ann", "Volume": 0.25})"));
+    EXPECT_TRUE(d["prefs"]["Coins"].is_number_integer());
+    EXPECT_EQ(d["log"], Json::parse(R"(["Probe awake on Canvas", "Scene loaded: Menu"])"));
+    EXPECT_EQ(d["sounds"], Json::parse(R"(["click"])"));
+    EXPECT_EQ(d["analytics"], Json::array());  // no hook
+
+    EXPECT_EQ(lines[1]["log"], Json::parse(R"(["second line"])"));
+    EXPECT_EQ(lines[1]["sounds"], Json::array());
+}
+
+TEST_F(RunnerTest, DumpWithoutHooksShowsNullsAndEmptyLists) {
+    RunResult r = Play("dump");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json d = Lines(r.out).at(0);
+    EXPECT_TRUE(d["lastScene"].is_null());
+    EXPECT_TRUE(d["coins"].is_null());
+    EXPECT_EQ(d["prefs"], Json::object());
+    EXPECT_EQ(d["sounds"], Json::array());
+}
+
+struct MissingHook {
+    const char* line;
+    const char* message;
+};
+
+class RunnerMissingHook : public RunnerTest, public ::testing::WithParamInterface<MissingHook> {};
+
+TEST_P(RunnerMissingHook, IsAScriptErrorSayingWhatTheBuildLacks) {
+    RunResult r = Play(GetParam().line);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, std::string("line 1: ") + GetParam().line + ": " + GetParam().message +
+                         ", which this build does not have yet\n");
+    EXPECT_EQ(steps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RunnerMissingHook,
+    ::testing::Values(MissingHook{"tap Canvas", "tap needs the drawing and event system"},
+                      MissingHook{"drag Canvas 1 2", "drag needs the drawing and event system"},
+                      MissingHook{"press 1 2", "press needs the drawing and event system"},
+                      MissingHook{"move 1 2", "move needs the drawing and event system"},
+                      MissingHook{"release 1 2", "release needs the drawing and event system"},
+                      MissingHook{"key back", "key back needs the device keys"},
+                      MissingHook{"screenshot shot.png", "screenshot needs the drawing"},
+                      MissingHook{"ads rewarded ready", "ads needs the simulated ad provider"},
+                      MissingHook{"expect sound click", "expect sound needs the audio"},
+                      MissingHook{"expect coins 3", "expect coins needs the game state"},
+                      MissingHook{"expect text Canvas \"Hi\"",
+                                  "expect text needs the drawing and its text components"}));
+
+// Pointer hooks that record into the fixture's event list, with objects at fixed points.
+AutomationHooks PointerHooks(std::vector<std::string>& events) {
+    AutomationHooks hooks;
+    hooks.pointer = [&events](PointerPhase phase, float x, float y) {
+        const char* name = phase == PointerPhase::Press  ? "press"
+                           : phase == PointerPhase::Move ? "move"
+                                                         : "release";
+        std::ostringstream s;
+        s << name << " " << x << " " << y;
+        events.push_back(s.str());
+    };
+    hooks.screenPoint = [](GameObject& go) -> std::optional<Vector2> {
+        if (!go.activeInHierarchy()) return std::nullopt;
+        return Vector2{100, 200};
+    };
+    return hooks;
+}
+
+TEST_F(RunnerTest, TapPressesForOneFrameThenReleases) {
+    RunResult r = Play("tap Canvas/Button\npress 5 6\n", PointerHooks(events));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"press 100 200", "frame", "release 100 200", "frame", "press 5 6"}));
+}
+
+TEST_F(RunnerTest, TapOnAnObjectOffScreenIsAScriptError) {
+    RunResult r = Play("tap Canvas/Panel", PointerHooks(events));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "line 1: tap Canvas/Panel: \"Canvas/Panel\" is not on screen\n");
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(RunnerTest, DragMovesOncePerFrameToTheOffset) {
+    RunResult r = Play("drag Canvas 30 -60 0.05", PointerHooks(events));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"press 100 200", "frame", "move 110 180", "frame", "move 120 160",
+                                        "frame", "move 130 140", "frame", "release 130 140", "frame"}));
+}
+
+TEST_F(RunnerTest, HooksAnswerTheirCommandsAndReportTheirErrors) {
+    AutomationHooks hooks;
+    std::vector<std::string> calls;
+    hooks.ads = [&calls](const std::string& kind, const std::string& verb, std::string& error) {
+        calls.push_back(kind + " " + verb);
+        if (verb == "watch") {
+            error = "no rewarded video is loaded";
+            return false;
+        }
+        return true;
+    };
+    hooks.keyBack = [&calls] { calls.push_back("back"); };
+    hooks.screenshot = [&calls](const std::string& file, std::string& error) {
+        calls.push_back("shot " + file);
+        error = "cannot write " + file;
+        return false;
+    };
+    hooks.soundPlayed = [](const std::string& name) { return name == "click"; };
+    hooks.gameState = [] { return Json{{"coins", 5}}; };
+    hooks.describeObject = [](GameObject& go, Json& out) {
+        if (go.name == "Button") out["text"] = "Play";
+    };
+    auto play = [&](const std::string& script) { return Play(script, hooks); };
+
+    EXPECT_EQ(play("ads interstitial ready\nkey back\nexpect sound click\nexpect coins 5\n"
+                   "expect text Canvas/Button Play\n")
+                  .status,
+              0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"interstitial ready", "back"}));
+
+    RunResult r = play("ads rewarded watch");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "line 1: ads rewarded watch: no rewarded video is loaded\n");
+    r = play("screenshot out/a.png");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "line 1: screenshot out/a.png: cannot write out/a.png\n");
+
+    r = play("expect sound tada");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "line 1: expect sound tada\n  expected: tada played\n  actual:   not played\n");
+    r = play("expect coins 6");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "line 1: expect coins 6\n  expected: 6\n  actual:   5\n");
+    r = play("expect text Canvas/Button \"Stop\"");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "line 1: expect text Canvas/Button \"Stop\"\n  expected: \"Stop\"\n  actual:   \"Play\"\n");
+    r = play("expect text Canvas \"Stop\"");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(Has(r.err, "actual:   (no text on \"Canvas\")")) << r.err;
+}
+
+}  // namespace
+}  // namespace plumage::testing

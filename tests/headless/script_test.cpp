@@ -1,0 +1,155 @@
+#include "platform/backend/headless/script.h"
+
+#include <gtest/gtest.h>
+
+namespace plumage {
+namespace {
+
+using K = ScriptCommandKind;
+
+ScriptCommand Only(std::string_view text) {
+    AutomationScript s = AutomationScript::Parse(text);
+    EXPECT_TRUE(s.ok()) << text << ": " << (s.errors().empty() ? "" : s.errors()[0].message);
+    EXPECT_EQ(s.commands().size(), 1u) << text;
+    return s.commands().empty() ? ScriptCommand{} : s.commands()[0];
+}
+
+TEST(ScriptParse, CommandsCarryTheirCheckedArguments) {
+    {
+        ScriptCommand c = Only("wait 1.5");
+        EXPECT_EQ(c.kind, K::Wait);
+        EXPECT_DOUBLE_EQ(c.seconds, 1.5);
+    }
+    {
+        ScriptCommand c = Only("until-scene Menu");
+        EXPECT_EQ(c.kind, K::UntilScene);
+        EXPECT_EQ(c.path, "Menu");
+        EXPECT_DOUBLE_EQ(c.seconds, 10);  // the default timeout
+    }
+    {
+        ScriptCommand c = Only("drag Canvas/Slider 10 -20");
+        EXPECT_EQ(c.kind, K::Drag);
+        EXPECT_EQ(c.path, "Canvas/Slider");
+        EXPECT_DOUBLE_EQ(c.x, 10);
+        EXPECT_DOUBLE_EQ(c.y, -20);
+        EXPECT_DOUBLE_EQ(c.seconds, 0.5);
+    }
+    {
+        ScriptCommand c = Only("call Canvas MenuManager.LoadSceneWithComingTransition \"Make Up\"");
+        EXPECT_EQ(c.kind, K::Call);
+        EXPECT_EQ(c.component, "MenuManager");
+        EXPECT_EQ(c.operation, "LoadSceneWithComingTransition");
+        EXPECT_TRUE(c.hasArg);
+        EXPECT_EQ(c.arg, "Make Up");
+    }
+    EXPECT_FALSE(Only("call Canvas Probe.Bump").hasArg);
+    {
+        ScriptCommand c = Only("clock 2024-03-01T10:30:00");
+        EXPECT_EQ(c.kind, K::ClockSet);
+        EXPECT_EQ(c.when, *ParseAutomationDateTime("2024-03-01T10:30:00"));
+    }
+    for (auto [text, hours] : {std::pair{"clock +1.5", 1.5}, {"clock -2", -2.0}, {"clock +-0.25", -0.25}}) {
+        ScriptCommand c = Only(text);
+        EXPECT_EQ(c.kind, K::ClockShift) << text;
+        EXPECT_DOUBLE_EQ(c.hours, hours) << text;
+    }
+    {
+        ScriptCommand c = Only("print data:categories/dresses");
+        EXPECT_EQ(c.kind, K::PrintData);
+        EXPECT_EQ(c.path, "categories/dresses");
+    }
+    {
+        ScriptCommand c = Only("expect active Canvas/PopUps false");
+        EXPECT_EQ(c.kind, K::ExpectActive);
+        EXPECT_FALSE(c.flag);
+    }
+    {
+        ScriptCommand c = Only("expect coins -3");
+        EXPECT_EQ(c.kind, K::ExpectCoins);
+        EXPECT_EQ(c.count, -3);
+    }
+    {
+        ScriptCommand c = Only("ads rewarded watch");
+        EXPECT_EQ(c.kind, K::Ads);
+        EXPECT_EQ(c.operation, "rewarded");
+        EXPECT_EQ(c.text, "watch");
+    }
+}
+
+TEST(ScriptParse, CommentsBlankLinesAndQuotes) {
+    auto s = AutomationScript::Parse(
+        "# a scenario\n"
+        "\n"
+        "   frames 3   # settle\r\n"
+        "expect text Canvas/Label \"Coins: #5 \\\"new\\\" \\\\o/\"\n"
+        "\t\n"
+        "expect log \"\"\n");
+    ASSERT_TRUE(s.ok()) << s.errors()[0].message;
+    ASSERT_EQ(s.commands().size(), 3u);
+    EXPECT_EQ(s.commands()[0].line, 3);
+    EXPECT_EQ(s.commands()[0].source, "frames 3");
+    EXPECT_EQ(s.commands()[0].count, 3);
+    EXPECT_EQ(s.commands()[1].line, 4);
+    EXPECT_EQ(s.commands()[1].text, "Coins: #5 \"new\" \\o/");
+    EXPECT_EQ(s.commands()[2].line, 6);
+    EXPECT_EQ(s.commands()[2].kind, K::ExpectLog);
+    EXPECT_EQ(s.commands()[2].text, "");
+}
+
+struct BadLine {
+    const char* line;
+    const char* message;  // a part of the error
+};
+
+class ScriptBadLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptBadLine, NamesTheLineAndWhatIsWrong) {
+    const BadLine& bad = GetParam();
+    auto s = AutomationScript::Parse(std::string("frames 1\n# fine so far\n") + bad.line + "\nwait 1\n");
+    ASSERT_EQ(s.errors().size(), 1u) << bad.line;
+    EXPECT_EQ(s.errors()[0].line, 3);
+    EXPECT_NE(s.errors()[0].message.find(bad.message), std::string::npos)
+        << "line: " << bad.line << "\nmessage: " << s.errors()[0].message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptBadLine,
+    ::testing::Values(
+        BadLine{"wiat 1", "unknown command \"wiat\""},
+        BadLine{"wait", "too few arguments; usage: wait SECONDS"}, BadLine{"wait 1 2", "too many arguments"},
+        BadLine{"wait soon", "seconds \"soon\" is not a number"},
+        BadLine{"wait -1", "seconds must be 0 or more"}, BadLine{"wait nan", "is not a number"},
+        BadLine{"frames 2.5", "not a whole number"}, BadLine{"frames -1", "not a whole number 0 or more"},
+        BadLine{"until-scene Menu 0", "seconds must be more than 0"}, BadLine{"press 10", "usage: press X Y"},
+        BadLine{"move 1 y", "y \"y\" is not a number"}, BadLine{"drag Canvas 1", "usage: drag PATH DX DY"},
+        BadLine{"key home", "unknown key \"home\""},
+        BadLine{"call Canvas Bump", "\"Bump\" is not Component.Operation"},
+        BadLine{"call Canvas .Bump", "is not Component.Operation"},
+        BadLine{"call Canvas", "usage: call PATH Component.Operation [ARG]"},
+        BadLine{"clock tomorrow", "neither a date-time"},
+        BadLine{"clock 2024-02-30T10:00:00", "neither a date-time"},
+        BadLine{"clock +two", "hours \"+two\" is not a number"},
+        BadLine{"ads rewarded maybe", "ready, none, watch or close"},
+        BadLine{"ads interstitial watch", "ready or none"},
+        BadLine{"ads banner ready", "unknown ad kind \"banner\""},
+        BadLine{"print data:", "needs the data asset's name"}, BadLine{"dump now", "too many arguments"},
+        BadLine{"expect", "expect needs what to check"},
+        BadLine{"expect weather sunny", "unknown check \"expect weather\""},
+        BadLine{"expect active Canvas yes", "expected true or false"},
+        BadLine{"expect text Canvas/Label", "usage: expect text PATH \"TEXT\""},
+        BadLine{"expect coins lots", "coins \"lots\" is not a whole number"},
+        BadLine{"expect log \"unclosed", "is not closed"},
+        BadLine{"expect log \"a\\n\"", "unknown escape \\n"},
+        BadLine{"expect log \"a\"b", "closing quote must be followed by a blank"},
+        BadLine{"expect log a\"b\"", "a quote inside a word"}));
+
+TEST(ScriptParse, EveryBadLineIsReported) {
+    auto s = AutomationScript::Parse("wiat 1\nframes 1\nexpect\n");
+    ASSERT_EQ(s.errors().size(), 2u);
+    EXPECT_EQ(s.errors()[0].line, 1);
+    EXPECT_EQ(s.errors()[1].line, 3);
+    EXPECT_FALSE(s.ok());
+}
+
+}  // namespace
+}  // namespace plumage

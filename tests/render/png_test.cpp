@@ -1,0 +1,214 @@
+#include "platform/render/png.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "platform/render/texture.h"
+#include "render_test_util.h"
+
+namespace plumage {
+namespace {
+
+class PngTest : public testing::Test {
+   protected:
+    std::filesystem::path dir =
+        test::TempFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+// Writes a PNG with libpng directly, so the loader meets colour types our own writer never makes.
+struct RawPng {
+    int width, height, colorType, bitDepth;
+    bool interlaced = false;
+    std::vector<std::vector<uint8_t>> rows;  // packed as the PNG stores them
+    std::vector<png_color> palette;
+    std::vector<uint8_t> paletteAlpha;
+    int transparentGrey = -1;
+
+    void Write(const std::filesystem::path& path) const {
+        std::FILE* f = std::fopen(path.string().c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        ASSERT_EQ(setjmp(png_jmpbuf(png)), 0);
+        png_init_io(png, f);
+        png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), bitDepth, colorType,
+                     interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                     PNG_FILTER_TYPE_DEFAULT);
+        if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
+        if (!paletteAlpha.empty())
+            png_set_tRNS(png, info, paletteAlpha.data(), int(paletteAlpha.size()), nullptr);
+        if (transparentGrey >= 0) {
+            png_color_16 grey{};
+            grey.gray = png_uint_16(transparentGrey);
+            png_set_tRNS(png, info, nullptr, 0, &grey);
+        }
+        png_write_info(png, info);
+        std::vector<png_bytep> pointers;
+        for (auto& r : rows) pointers.push_back(const_cast<uint8_t*>(r.data()));
+        png_write_image(png, pointers.data());
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+    }
+};
+
+struct FormatCase {
+    const char* name;
+    RawPng file;
+    bool hasAlpha;
+    std::vector<uint8_t> rgba;
+};
+
+std::vector<FormatCase> FormatCases() {
+    std::vector<FormatCase> cases;
+    cases.push_back({"palette_with_transparency",
+                     {2,
+                      2,
+                      PNG_COLOR_TYPE_PALETTE,
+                      8,
+                      false,
+                      {{0, 1}, {2, 0}},
+                      {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}},
+                      {255, 128}},
+                     true,
+                     {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 255, 255, 0, 0, 255}});
+    cases.push_back({"grey_1bit",
+                     {8, 1, PNG_COLOR_TYPE_GRAY, 1, false, {{0xB0}}, {}, {}},
+                     false,
+                     {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                      0,   0,   0,   255, 0, 0, 0, 255, 0,   0,   0,   255, 0,   0,   0,   255}});
+    cases.push_back({"grey_alpha_16bit",
+                     {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {{0x80, 0x80, 0xFF, 0xFF}}, {}, {}},
+                     true,
+                     {128, 128, 128, 255}});
+    cases.push_back(
+        {"rgb_16bit",
+         {2, 1, PNG_COLOR_TYPE_RGB, 16, false, {{0xFF, 0xFF, 0, 0, 1, 1, 0, 0, 0, 0, 0xFF, 0xFF}}, {}, {}},
+         false,
+         {255, 0, 1, 255, 0, 0, 255, 255}});
+    RawPng grey{3, 1, PNG_COLOR_TYPE_GRAY, 8, false, {{0, 100, 200}}, {}, {}};
+    grey.transparentGrey = 100;
+    cases.push_back(
+        {"grey_transparent_colour", grey, true, {0, 0, 0, 255, 100, 100, 100, 0, 200, 200, 200, 255}});
+    // Adam7 spreads a 5x5 image over seven passes.
+    RawPng interlaced{5, 5, PNG_COLOR_TYPE_RGBA, 8, true, {}, {}, {}};
+    std::vector<uint8_t> expected;
+    for (int y = 0; y < 5; ++y) {
+        interlaced.rows.emplace_back();
+        for (int i = 0; i < 20; ++i) {
+            uint8_t v = uint8_t(y * 37 + i * 11);
+            interlaced.rows.back().push_back(v);
+            expected.push_back(v);
+        }
+    }
+    cases.push_back({"rgba_interlaced", interlaced, true, expected});
+    return cases;
+}
+
+class PngFormats : public PngTest, public testing::WithParamInterface<FormatCase> {};
+
+TEST_P(PngFormats, DecodeToStraightRgba) {
+    const FormatCase& c = GetParam();
+    auto path = dir / "in.png";
+    c.file.Write(path);
+    std::string error;
+    auto image = LoadPng(path, error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width, c.file.width);
+    EXPECT_EQ(image->height, c.file.height);
+    EXPECT_EQ(image->hasAlpha, c.hasAlpha);
+    EXPECT_EQ(image->rgba, c.rgba);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PngFormats, testing::ValuesIn(FormatCases()),
+                         [](const testing::TestParamInfo<FormatCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(PngTest, TextureRoundTripKeepsEveryPixel) {
+    for (TextureFormat format : {TextureFormat::RGBA32, TextureFormat::RGB24}) {
+        auto original = test::RandomTexture(7, 5, 42);
+        Texture t(7, 5, format);
+        t.SetPixels(original->GetPixels());
+        auto path = dir / "round.png";
+        ASSERT_TRUE(SavePng(path, t));
+        auto loaded = Texture::Load(path);
+        EXPECT_FALSE(loaded->isPlaceholder());
+        EXPECT_EQ(loaded->format(), format) << "an RGB file comes back as RGB24";
+        EXPECT_EQ(loaded->GetPixels(), t.GetPixels());
+        EXPECT_EQ(loaded->name, "round");
+    }
+}
+
+TEST_F(PngTest, BitmapRoundTripUnpremultipliesOnSave) {
+    Bitmap b = test::RandomBitmap(9, 6, 8);
+    auto path = dir / "shot.png";
+    ASSERT_TRUE(SavePng(path, b));
+    std::string error;
+    auto image = LoadPng(path, error);
+    ASSERT_TRUE(image) << error;
+    Bitmap back(image->width, image->height);
+    for (int row = 0; row < back.height(); ++row)
+        for (int x = 0; x < back.width(); ++x) {
+            const uint8_t* p = image->rgba.data() + (row * back.width() + x) * 4;
+            back.Row(row)[x] = PackPixel(Premultiply({p[0], p[1], p[2], p[3]}));
+        }
+    EXPECT_EQ(back, b);
+    // A half-transparent pixel is stored with its straight colour.
+    Bitmap half(1, 1);
+    half.Clear(Color(1, 0, 0, 0.5f));
+    ASSERT_TRUE(SavePng(path, half));
+    image = LoadPng(path, error);
+    EXPECT_EQ(image->rgba, (std::vector<uint8_t>{255, 0, 0, 128}));
+}
+
+TEST_F(PngTest, SaveIntoAMissingFolderFailsWithOneError) {
+    Log::Clear();
+    Bitmap b(2, 2);
+    EXPECT_FALSE(SavePng(dir / "no" / "such" / "x.png", b));
+    EXPECT_EQ(test::CountErrors(), 1);
+    EXPECT_NE(Log::Lines().back().find("x.png"), std::string::npos);
+}
+
+TEST_F(PngTest, BrokenFilesGiveTheMagentaPlaceholderAndOneError) {
+    // A good file to cut short.
+    Texture t(32, 32);
+    t.SetPixels(test::RandomTexture(32, 32, 1)->GetPixels());
+    ASSERT_TRUE(SavePng(dir / "good.png", t));
+    std::ifstream in(dir / "good.png", std::ios::binary);
+    std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+
+    const std::pair<const char*, std::string> files[] = {
+        {"garbage.png", "this is not a picture at all"},
+        {"empty.png", ""},
+        {"truncated.png", good.substr(0, good.size() / 2)},
+        {"bad_header.png", good.substr(0, 8) + std::string(40, '\x7f')},
+        {"bad_data.png", good.substr(0, 60) + std::string(good.size() - 60, '\x01')},
+    };
+    for (const auto& [name, bytes] : files) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    std::vector<std::string> names{"missing.png"};
+    for (const auto& f : files) names.push_back(f.first);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        Log::Clear();
+        std::shared_ptr<Texture> tex = Texture::Load(dir / name);
+        ASSERT_NE(tex, nullptr);
+        EXPECT_TRUE(tex->isPlaceholder());
+        EXPECT_EQ(tex->width(), 16);
+        EXPECT_EQ(tex->height(), 16);
+        for (const Color& c : tex->GetPixels()) ASSERT_EQ(c, Color(1, 0, 1, 1));
+        EXPECT_EQ(tex->Premultiplied().PixelAt(8, 8), (Rgba8{255, 0, 255, 255}));
+        ASSERT_EQ(Log::Lines().size(), 1u);
+        EXPECT_EQ(test::CountErrors(), 1);
+        EXPECT_NE(Log::Lines()[0].find(name), std::string::npos) << Log::Lines()[0];
+    }
+}
+
+}  // namespace
+}  // namespace plumage
