@@ -155,7 +155,11 @@ TEST_F(SdlWindowTest, TouchIsTheSinglePointerWithoutMouseCopies) {
     Finger(SDL_FINGERMOTION, 7, 0.25f, 0.0f);  // over the top bar: clamped
     Finger(SDL_FINGERUP, 8, 0.2f, 0.5f);
     Finger(SDL_FINGERUP, 7, 0.25f, 0.6f);
-    Finger(SDL_FINGERDOWN, 9, 0.5f, 0.01f);  // a touch on the bar
+    Finger(SDL_FINGERDOWN, 9, 0.5f, 0.01f);  // a touch on the bar, and SDL's copy of it
+    Button(SDL_MOUSEBUTTONDOWN, 288, 12, SDL_TOUCH_MOUSEID);
+    Button(SDL_MOUSEBUTTONUP, 288, 12, SDL_TOUCH_MOUSEID);
+    Finger(SDL_FINGERUP, 9, 0.5f, 0.01f);
+    Button(SDL_MOUSEBUTTONDOWN, 288, 600, SDL_TOUCH_MOUSEID);  // a copy without its finger event
     EXPECT_EQ(Poll(), (Lines{"down 288,512", "move 144,1024", "up 144,392"}));
 }
 
