@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/application.h"
 #include "platform/component.h"
 #include "platform/frame_loop.h"
@@ -258,6 +260,32 @@ TEST(SdlWindowOpen, FailsWithAMessageWhenThereIsNoVideo) {
     std::string error;
     auto window = SdlWindow::Open({}, error);
     unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(window, nullptr);
+    EXPECT_NE(error.find("cannot open a window"), std::string::npos) << error;
+}
+
+// Restores an environment variable when the test ends.
+class ScopedEnv {
+public:
+    explicit ScopedEnv(const char* name) : name_(name) {
+        if (const char* v = std::getenv(name)) saved_ = v, had_ = true;
+        unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (had_) setenv(name_, saved_.c_str(), 1);
+    }
+
+private:
+    const char* name_;
+    std::string saved_;
+    bool had_ = false;
+};
+
+TEST(SdlWindowOpen, NoDisplayIsAnErrorNotAnInvisibleWindow) {
+    if (access("/dev/dri/card0", F_OK) == 0) GTEST_SKIP() << "a console display may be reachable here";
+    ScopedEnv display("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");
+    std::string error;
+    auto window = SdlWindow::Open({}, error);
     EXPECT_EQ(window, nullptr);
     EXPECT_NE(error.find("cannot open a window"), std::string::npos) << error;
 }

@@ -51,6 +51,14 @@ bool SdlWindow::Create(const Options& options, std::string& error) {
         return false;
     }
     videoStarted_ = true;
+    // Without a display SDL settles for a driver that shows nothing; unless that was asked for, it is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && !(asked && SDL_strstr(asked, driver))) {
+        error = "cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY reach none)";
+        return false;
+    }
 
     int width = 0, height = 0;
     ChooseWindowSize(options.windowScale, width, height);

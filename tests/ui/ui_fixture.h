@@ -1,0 +1,76 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "platform/animation/animation_types.h"
+#include "platform/content.h"
+#include "platform/frame_loop.h"
+#include "platform/input/input.h"
+#include "platform/log.h"
+#include "platform/platform_types.h"
+#include "platform/rect_transform.h"
+#include "platform/scenes.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/frame_renderer.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_types.h"
+#include "platform/view/view_types.h"
+#include "platform/world.h"
+
+namespace plumage::testing {
+
+// A live canvas with the frame hooks of the game: input, event system, drawing.
+class UiTest : public ::testing::Test {
+protected:
+    GameObject* canvas = nullptr;
+    void SetUp() override {
+        RegisterPlatformTypes();
+        RegisterAnimationTypes();
+        RegisterViewTypes();
+        RegisterUiTypes();
+        World::Instance().Reset();
+        FrameLoop::Reset();
+        Input::Reset();
+        EventSystem::Reset();
+        Log::Clear();
+        Content::SetRoot(std::string(PLUMAGE_BINARY_DIR) + "/content");
+        FrameHooks& h = FrameLoop::Hooks();
+        h.pollEvents = [] { Input::BeginFrame(); };
+        h.dispatchInput = [] { EventSystem::Process(); };
+        h.render = [] { FrameRenderer::Render(); };
+        canvas = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Canvas", true));
+        canvas->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        World::Instance().Reset();
+        FrameLoop::Hooks() = FrameHooks{};
+    }
+    static void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0f / 60.0f);
+    }
+    // A child rectangle at the bottom-left based position (x, y) with the given size.
+    static GameObject* Box(GameObject* parent, const std::string& name, Rect r) {
+        auto go = std::make_unique<GameObject>(name, true);
+        auto& rt = static_cast<RectTransform&>(go->transform());
+        rt.anchorMin = rt.anchorMax = {0, 0};
+        rt.pivot = {0, 0};
+        rt.anchoredPosition = {r.x, r.y};
+        rt.sizeDelta = {r.width, r.height};
+        return parent->AddChild(std::move(go));
+    }
+    static Image* Filled(GameObject* go, Color c) {
+        auto* img = go->AddComponent<Image>();
+        img->color = c;
+        return img;
+    }
+    static void Pointer(InputEvent::Kind kind, Vector2 p) { Input::Push({kind, p, {}}); }
+    static void Tap(Vector2 p) {
+        Pointer(InputEvent::Kind::PointerDown, p);
+        Frames();
+        Pointer(InputEvent::Kind::PointerUp, p);
+        Frames();
+    }
+};
+
+}  // namespace plumage::testing
