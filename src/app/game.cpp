@@ -9,6 +9,8 @@
 #include "core/core_types.h"
 #include "core/global_variables.h"
 #include "platform/animation/animation_types.h"
+#include "platform/application.h"
+#include "platform/backend/sdl/sdl_window.h"
 #include "platform/backend/headless/runner.h"
 #include "platform/content.h"
 #include "platform/frame_loop.h"
@@ -71,6 +73,33 @@ int RunScript(const CommandLine& cl) {
     return runner.Run(text);
 }
 
+// The desktop game: real time, the window's input, frames presented with vsync.
+int RunWindow(const CommandLine& cl) {
+    std::string error;
+    SdlWindow::Options options;
+    options.windowScale = cl.windowScale;
+    auto window = SdlWindow::Open(options, error);
+    if (!window) {
+        std::cerr << "plumage: " << error << "\n"
+                  << "plumage: to play without a window: plumage --headless --script FILE\n";
+        return 1;
+    }
+    SdlWindow* w = window.get();
+    InstallFrameHooks([w] { w->PollEvents(); });
+    FrameLoop::Hooks().render = [w] {
+        FrameRenderer::Render();
+        w->Present(FrameRenderer::framebuffer());
+    };
+    double last = w->Now();
+    while (!Application::quitRequested()) {
+        double now = w->Now();
+        FrameLoop::RunFrame(static_cast<float>(now - last));
+        last = now;
+    }
+    FrameLoop::Hooks() = FrameHooks{};
+    return 0;
+}
+
 }  // namespace
 
 void RegisterAllTypes() {
@@ -120,11 +149,11 @@ int RunGame(const CommandLine& cl) {
             status = 2;
         } else {
             InstallFrameHooks(nullptr);
+            Scenes::SetWaitForBackgroundLoads(true);
             status = RunScript(cl);
         }
     } else {
-        std::cerr << "plumage: this build has no window yet; play a script with --headless --script FILE\n";
-        status = 2;
+        status = RunWindow(cl);
     }
     World::Instance().Reset();
     Prefs::Close();

@@ -16,7 +16,7 @@ struct SceneState {
     std::unique_ptr<Scene> pending;
     std::string asyncName;
     std::future<Json> asyncDoc;
-    std::string asyncError;
+    bool waitForAsync = false;
 };
 
 SceneState& S() {
@@ -63,6 +63,7 @@ bool Scenes::LoadPending() { return S().pending != nullptr || S().asyncDoc.valid
 
 void Scenes::ApplyPending() {
     SceneState& s = S();
+    if (!s.pending && s.asyncDoc.valid() && s.waitForAsync) s.asyncDoc.wait();
     if (!s.pending && s.asyncDoc.valid() &&
         s.asyncDoc.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         std::string display = "scenes/" + s.asyncName + ".json";
@@ -78,6 +79,8 @@ void Scenes::ApplyPending() {
     World::Instance().InstallScene(std::move(scene));
     Log::Write("Scene loaded: " + Scenes::ActiveName());
 }
+
+void Scenes::SetWaitForBackgroundLoads(bool wait) { S().waitForAsync = wait; }
 
 void Scenes::Reset() {
     S().pending.reset();

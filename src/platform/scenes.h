@@ -26,6 +26,9 @@ public:
     // Frame loop: the last step of a frame.
     static void ApplyPending();
     static void Reset();
+    // Headless runs wait for a background load at the frame's end, so a script's
+    // timing does not depend on the disk.
+    static void SetWaitForBackgroundLoads(bool wait);
 };
 
 }  // namespace plumage

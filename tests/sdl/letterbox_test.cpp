@@ -12,7 +12,7 @@ constexpr int kW = 576, kH = 1024;
 TEST(Letterbox, PictureKeepsTheAspectAndIsCentred) {
     struct Case {
         int outW, outH;
-        PixelRect want;
+        PictureRect want;
     };
     const Case cases[] = {
         {576, 1024, {0, 0, 576, 1024}},      // exact fit, no bars
@@ -31,19 +31,19 @@ TEST(Letterbox, PictureKeepsTheAspectAndIsCentred) {
 }
 
 TEST(Letterbox, MapsPixelCentresWithTheOriginAtTheBottomLeft) {
-    PixelRect exact{0, 0, 576, 1024};
+    PictureRect exact{0, 0, 576, 1024};
     EXPECT_EQ(OutputToLogical({0.5f, 0.5f}, exact, kW, kH, false), Vector2(0.5f, 1023.5f));  // top-left pixel
     EXPECT_EQ(OutputToLogical({575.5f, 1023.5f}, exact, kW, kH, false), Vector2(575.5f, 0.5f));
     EXPECT_EQ(OutputToLogical({288, 512}, exact, kW, kH, false), Vector2(288, 512));
 
     // Letterboxed at 2x: the picture starts 100 pixels down, each logical pixel is two output pixels.
-    PixelRect boxed{0, 100, 1152, 2048};
+    PictureRect boxed{0, 100, 1152, 2048};
     EXPECT_EQ(OutputToLogical({2, 100}, boxed, kW, kH, false), Vector2(1, 1024));
     EXPECT_EQ(OutputToLogical({1151, 2147}, boxed, kW, kH, false), Vector2(575.5f, 0.5f));
 }
 
 TEST(Letterbox, BarsGiveNothingUnlessClamped) {
-    PixelRect pillar{288, 0, 576, 1024};  // in a 1152 x 1024 output
+    PictureRect pillar{288, 0, 576, 1024};  // in a 1152 x 1024 output
     EXPECT_EQ(OutputToLogical({287.9f, 500}, pillar, kW, kH, false), std::nullopt);
     EXPECT_EQ(OutputToLogical({864, 500}, pillar, kW, kH, false), std::nullopt);  // right edge is outside
     EXPECT_EQ(OutputToLogical({500, -1}, pillar, kW, kH, false), std::nullopt);
@@ -54,7 +54,7 @@ TEST(Letterbox, BarsGiveNothingUnlessClamped) {
     EXPECT_EQ(OutputToLogical({1100, 5000}, pillar, kW, kH, true), Vector2(576, 0));
     EXPECT_EQ(OutputToLogical({300, -50}, pillar, kW, kH, true), Vector2(12, 1024));
 
-    EXPECT_EQ(OutputToLogical({0, 0}, PixelRect{}, kW, kH, true), std::nullopt);  // no picture at all
+    EXPECT_EQ(OutputToLogical({0, 0}, PictureRect{}, kW, kH, true), std::nullopt);  // no picture at all
     EXPECT_EQ(OutputToLogical({NAN, 3}, pillar, kW, kH, true), std::nullopt);
 }
 

@@ -5,12 +5,12 @@
 
 namespace plumage {
 
-PixelRect FitPicture(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight) {
+PictureRect FitPicture(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight) {
     if (outputWidth <= 0 || outputHeight <= 0 || logicalWidth <= 0 || logicalHeight <= 0) return {};
     // Compare the aspects in integers so an exact fit never gains a one-pixel bar from rounding.
     long long wide = (long long)outputWidth * logicalHeight;
     long long tall = (long long)outputHeight * logicalWidth;
-    PixelRect r;
+    PictureRect r;
     if (wide >= tall) {  // bars left and right
         r.height = outputHeight;
         r.width = int(std::lround(double(outputHeight) * logicalWidth / logicalHeight));
@@ -32,7 +32,7 @@ Vector2 WindowToOutput(Vector2 windowPoint, int windowWidth, int windowHeight, i
             windowPoint.y * float(outputHeight) / float(windowHeight)};
 }
 
-std::optional<Vector2> OutputToLogical(Vector2 p, const PixelRect& picture, int logicalWidth,
+std::optional<Vector2> OutputToLogical(Vector2 p, const PictureRect& picture, int logicalWidth,
                                        int logicalHeight, bool clampToEdge) {
     if (picture.empty() || logicalWidth <= 0 || logicalHeight <= 0) return std::nullopt;
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;

@@ -6,15 +6,15 @@
 namespace plumage {
 
 // A rectangle in the renderer's output, in pixels, origin top-left.
-struct PixelRect {
+struct PictureRect {
     int x = 0, y = 0, width = 0, height = 0;
     bool empty() const { return width <= 0 || height <= 0; }
-    bool operator==(const PixelRect&) const = default;
+    bool operator==(const PictureRect&) const = default;
 };
 
 // Where the picture sits in an output of the given size: the largest rectangle of the logical
 // aspect, centred; the rest are the bars.
-PixelRect FitPicture(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight);
+PictureRect FitPicture(int outputWidth, int outputHeight, int logicalWidth, int logicalHeight);
 
 // A window point (origin top-left, in window units) in output pixels; they differ on high-DPI screens.
 Vector2 WindowToOutput(Vector2 windowPoint, int windowWidth, int windowHeight, int outputWidth,
@@ -22,7 +22,7 @@ Vector2 WindowToOutput(Vector2 windowPoint, int windowWidth, int windowHeight, i
 
 // An output point to the logical screen (origin bottom-left). Outside the picture: nullopt, or with
 // `clampToEdge` the nearest point of its edge, so a drag that leaves the picture keeps reporting.
-std::optional<Vector2> OutputToLogical(Vector2 outputPoint, const PixelRect& picture, int logicalWidth,
+std::optional<Vector2> OutputToLogical(Vector2 outputPoint, const PictureRect& picture, int logicalWidth,
                                        int logicalHeight, bool clampToEdge);
 
 // Window size factor when none is asked for: about 92% of the usable display, at most 1x, at least

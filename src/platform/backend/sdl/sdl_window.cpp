@@ -31,8 +31,9 @@ void ChooseWindowSize(float askedScale, int& width, int& height) {
         }
         scale = FitWindowScale(usable.w, usable.h, Screen::width, Screen::height);
     }
-    width = std::max(1, int(std::lround(Screen::width * scale)));
+    // Width from the rounded height, so the window keeps the aspect as closely as whole pixels allow.
     height = std::max(1, int(std::lround(Screen::height * scale)));
+    width = std::max(1, int(std::lround(double(height) * Screen::width / Screen::height)));
 }
 
 }  // namespace
@@ -121,7 +122,7 @@ void SdlWindow::Present(const Bitmap& frame) {
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     SDL_SetRenderDrawColor(renderer_, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
     SDL_RenderClear(renderer_);
-    PixelRect picture = FitPicture(outW, outH, Screen::width, Screen::height);
+    PictureRect picture = FitPicture(outW, outH, Screen::width, Screen::height);
     if (ok && !frame.empty() && !picture.empty()) {
         SDL_Rect dst{picture.x, picture.y, picture.width, picture.height};
         SDL_RenderCopy(renderer_, texture_, nullptr, &dst);

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/game.h"
+#include "core/global_variables.h"
+#include "platform/animation/animator.h"
+#include "platform/assets.h"
+#include "platform/content.h"
+#include "platform/frame_loop.h"
+#include "platform/log.h"
+#include "platform/object_loader.h"
+#include "platform/scenes.h"
+#include "platform/world.h"
+#include "shell/menu_manager.h"
+
+namespace plumage::testing {
+namespace {
+
+class Navigation : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        RegisterAllTypes();
+        World::Instance().Reset();
+        Scenes::Reset();
+        FrameLoop::Reset();
+        Log::Clear();
+        GlobalVariables::ResetShared();
+        MenuManager::lastScene.clear();
+        dir = std::filesystem::temp_directory_path() /
+              ("plumage-shell-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        for (const char* d : {"scenes", "animators"}) std::filesystem::create_directories(dir / d);
+        Content::SetRoot(dir);
+        Write("animators/t.json", R"({"defaultState": "Idle", "states": [{"name": "Idle", "length": 0.1},
+            {"name": "Transition", "length": 0.5}, {"name": "TransitionReverse", "length": 0.5}]})");
+        Write("animators/menu.json", R"({"parameters": [{"name": "IsOpen", "type": "bool"}],
+            "states": [{"name": "Closed", "length": 0.1}, {"name": "Open", "length": 0.1}],
+            "transitions": [{"from": "Closed", "to": "Open", "conditions": [{"param": "IsOpen", "mode": "if"}]},
+                            {"from": "Open", "to": "Closed", "conditions": [{"param": "IsOpen", "mode": "ifNot"}]}]})");
+        for (const char* name : {"HomeScene", "Shop", "Other"})
+            Write(std::string("scenes/") + name + ".json", std::string(R"({"roots": [{"name": "Canvas", "rect": {},
+                "components": [{"type": "MenuManager", "disabledObjects": ["@Canvas/Standby"]}],
+                "children": [
+                  {"name": "Standby"},
+                  {"name": "Transition", "active": false, "components": [{"type": "Animator", "controller": "animator:t"}]},
+                  {"name": "MenuA", "rect": {}, "components": [{"type": "Animator", "controller": "animator:menu"}, {"type": "Menu"}]},
+                  {"name": "MenuB", "rect": {}, "components": [{"type": "Animator", "controller": "animator:menu"}, {"type": "Menu"}]}
+                ]}]})"));
+    }
+    void TearDown() override {
+        World::Instance().Reset();
+        Templates::Clear();
+        Assets::Clear();
+        std::filesystem::remove_all(dir);
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0f / 60.0f);
+    }
+    static void Enter(const char* scene) {
+        Scenes::Load(scene);
+        Scenes::ApplyPending();
+        Frames(1);
+    }
+    static MenuManager& Manager() { return *MenuManager::OfScene(); }
+    static Animator* TransitionAnimator() {
+        return World::Instance().activeScene().FindPath("Canvas/Transition")->GetComponent<Animator>();
+    }
+};
+
+TEST_F(Navigation, SceneStartHidesStandbyObjectsAndResetsEffortOnlyAtHome) {
+    GlobalVariables::itemsUsed = 7;
+    Enter("Shop");
+    EXPECT_FALSE(World::Instance().activeScene().FindPath("Canvas/Standby")->activeSelf());
+    EXPECT_EQ(GlobalVariables::itemsUsed, 7);
+    Enter("HomeScene");
+    EXPECT_EQ(GlobalVariables::itemsUsed, 0);
+}
+
+TEST_F(Navigation, ComingTransitionCoversThenLoadsAfterOnePointThreeSeconds) {
+    Enter("Shop");
+    Manager().LoadSceneWithComingTransition("Other");
+    EXPECT_TRUE(World::Instance().activeScene().FindPath("Canvas/Transition")->activeSelf());
+    EXPECT_EQ(TransitionAnimator()->CurrentStateName(), "Transition");
+    Frames(77);  // 1.283 s
+    EXPECT_EQ(Scenes::ActiveName(), "Shop");
+    Frames(2);
+    EXPECT_EQ(Scenes::ActiveName(), "Other");
+    EXPECT_EQ(MenuManager::lastScene, "Shop");
+}
+
+TEST_F(Navigation, AbandonedWhenTheSceneIsReplacedFirst) {
+    Enter("Shop");
+    Manager().LoadSceneWithComingTransition("Other");
+    Frames(10);
+    Enter("HomeScene");
+    Frames(120);
+    EXPECT_EQ(Scenes::ActiveName(), "HomeScene");
+    EXPECT_EQ(MenuManager::lastScene, "");
+}
+
+TEST_F(Navigation, FailedLoadsStayAndSayWhy) {
+    Enter("Shop");
+    Manager().LoadScene("");
+    EXPECT_TRUE(Log::Contains("Can't load scene: Level name to set"));
+    Manager().LoadSceneWithComingTransition("Nowhere");
+    Frames(90);
+    EXPECT_EQ(Scenes::ActiveName(), "Shop");
+    EXPECT_TRUE(World::Instance().activeScene().FindPath("Canvas/Transition")->activeSelf());
+    bool logged = false;
+    for (auto& l : Log::Lines()) logged = logged || l.rfind("Can't load scene: ", 0) == 0;
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(Navigation, StayOnSceneUncoversAfterZeroPointEightSeconds) {
+    Enter("Shop");
+    Manager().PlayTransitionStayOnScene();
+    Frames(47);
+    EXPECT_EQ(TransitionAnimator()->CurrentStateName(), "Transition");
+    Frames(2);
+    EXPECT_EQ(TransitionAnimator()->CurrentStateName(), "TransitionReverse");
+}
+
+TEST_F(Navigation, ShowMenuTwiceLeavesOnlyTheSecond) {
+    Enter("Shop");
+    GameObject* a = World::Instance().activeScene().FindPath("Canvas/MenuA");
+    GameObject* b = World::Instance().activeScene().FindPath("Canvas/MenuB");
+    Manager().ShowMenu(a);
+    Frames(1);
+    EXPECT_TRUE(a->GetComponent<Menu>()->IsOpen());
+    Manager().ShowMenu(b);
+    Frames(1);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_TRUE(b->activeSelf());
+    EXPECT_TRUE(b->GetComponent<Menu>()->IsOpen());
+    Manager().CloseMenu(b);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_FALSE(b->GetComponent<Menu>()->IsOpen());
+}
+
+}  // namespace
+}  // namespace plumage::testing

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The game in a real window under Xvfb: a mouse click on the home screen's
+# "Dresses" card leads to the dress-up salon, and SIGTERM ends it cleanly.
+set -euo pipefail
+game=$1 content=$2
+command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "xvfb-run or xdotool missing"; exit 77; }
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+export data game content
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  "$game" --data-dir "$data" --content "$content" --window-scale 1 &
+  pid=$!
+  for _ in $(seq 50); do grep -q "Scene loaded: HomeScene" "$data/log.txt" 2>/dev/null && break; sleep 0.1; done
+  sleep 1
+  # The window is 576x1024 at the top-left of the screen; the card sits 36..212 px from its bottom.
+  win=$(xdotool search --sync --name Plumage | head -1)
+  xdotool mousemove --window "$win" 288 900 click 1
+  for _ in $(seq 50); do grep -q "Scene loaded: DressUp" "$data/log.txt" 2>/dev/null && break; sleep 0.1; done
+  kill -TERM $pid
+  wait $pid
+'
+grep -q "Scene loaded: DressUp" "$data/log.txt" || { echo "the click did not reach the dress-up salon:"; cat "$data/log.txt"; exit 1; }
+echo "window click reached DressUp"
