@@ -10,26 +10,26 @@ void SetActive(const Ref<GameObject>& holder, bool on) {
     if (holder) holder->SetActive(on);
 }
 
+// A two-piece outfit: the lower holder the type uses and the shirts; the other lower holder stays as it is.
+void ShowLowerAndShirt(const GarmentHolders& h, const Ref<GameObject>& lower, const DressUpItem* lowerItem,
+                       const DressUpItem* shirt) {
+    SetActive(lower, true);
+    SetActive(h.shirtsHolder, true);
+    ClearHolder(lower);
+    ClearHolder(h.shirtsHolder);
+    ShowItem(lower, lowerItem);
+    ShowItem(h.shirtsHolder, shirt);
+    SetActive(h.dressesHolder, false);
+}
+
 // Shared by the full-figure and proposal forms; false when the type shows no shoes.
 bool ShowBody(const GarmentHolders& h, const Outfit& o, bool clearShoes) {
     switch (o.type) {
         case OutfitType::SkirtAndShirt:
-            SetActive(h.skirtsHolder, true);
-            SetActive(h.shirtsHolder, true);
-            ClearHolder(h.skirtsHolder);
-            ClearHolder(h.shirtsHolder);
-            ShowItem(h.skirtsHolder, o.skirt);
-            ShowItem(h.shirtsHolder, o.shirt);
-            SetActive(h.dressesHolder, false);
+            ShowLowerAndShirt(h, h.skirtsHolder, o.skirt, o.shirt);
             break;
         case OutfitType::PantsAndShirt:
-            SetActive(h.pantsHolder, true);
-            SetActive(h.shirtsHolder, true);
-            ClearHolder(h.pantsHolder);
-            ClearHolder(h.shirtsHolder);
-            ShowItem(h.pantsHolder, o.pants);
-            ShowItem(h.shirtsHolder, o.shirt);
-            SetActive(h.dressesHolder, false);
+            ShowLowerAndShirt(h, h.pantsHolder, o.pants, o.shirt);
             break;
         case OutfitType::Dress:
             SetActive(h.dressesHolder, true);

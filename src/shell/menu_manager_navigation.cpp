@@ -22,28 +22,30 @@ void MenuManager::DescribeNavigation(Fields<MenuManager>& f) {
     f.Operation("OpenPPLink", &MenuManager::OpenPPLink);
 }
 
-void MenuManager::LoadScene(std::string levelName) {
+namespace {
+
+// Both loads log instead of failing: an empty name, or a request that cannot be carried out.
+template <typename Request>
+void RequestLoad(const std::string& levelName, Request request) {
     if (levelName.empty()) {
         Log::Write("Can't load scene: Level name to set");
         return;
     }
     try {
-        Scenes::Load(levelName);
+        request(levelName);
     } catch (const SceneLoadError& e) {
         Log::Write(std::string("Can't load scene: ") + e.what());
     }
 }
 
+}  // namespace
+
+void MenuManager::LoadScene(std::string levelName) {
+    RequestLoad(levelName, [](const std::string& n) { Scenes::Load(n); });
+}
+
 void MenuManager::LoadSceneAsync(std::string levelName) {
-    if (levelName.empty()) {
-        Log::Write("Can't load scene: Level name to set");
-        return;
-    }
-    try {
-        Scenes::LoadAsync(levelName);
-    } catch (const SceneLoadError& e) {
-        Log::Write(std::string("Can't load scene: ") + e.what());
-    }
+    RequestLoad(levelName, [](const std::string& n) { Scenes::LoadAsync(n); });
 }
 
 void MenuManager::LoadSceneWithComingTransition(std::string sceneName) {

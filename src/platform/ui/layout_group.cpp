@@ -33,26 +33,32 @@ void LayoutGroup::PlaceTopLeft(RectTransform& child, float x, float y, Vector2 s
     child.anchoredPosition = {x + child.pivot.x * size.x, -(y + (1 - child.pivot.y) * size.y)};
 }
 
+void LayoutGroup::ArrangeLine(bool vertical, float spacing, bool fillCross) {
+    RectTransform* self = rect();
+    if (!self) return;
+    Vector2 own = self->size();
+    float cross = vertical ? own.x - paddingLeft - paddingRight : own.y - paddingTop - paddingBottom;
+    float along = vertical ? paddingTop : paddingLeft;
+    auto kids = Children();
+    for (size_t i = 0; i < kids.size(); ++i) {
+        Vector2 size = kids[i]->size();
+        if (fillCross) (vertical ? size.x : size.y) = cross;
+        if (vertical) PlaceTopLeft(*kids[i], paddingLeft, along, size);
+        else PlaceTopLeft(*kids[i], along, paddingTop, size);
+        along += (vertical ? size.y : size.x) + (i + 1 < kids.size() ? spacing : 0);
+    }
+    if (!fitContent) return;
+    if (vertical) self->SetSize({own.x, along + paddingBottom});
+    else self->SetSize({along + paddingRight, own.y});
+}
+
 void VerticalLayoutGroup::Describe(Fields<VerticalLayoutGroup>& f) {
     f.Inherit<LayoutGroup>();
     f.Field("spacing", &VerticalLayoutGroup::spacing);
     f.Field("childControlWidth", &VerticalLayoutGroup::childControlWidth);
 }
 
-void VerticalLayoutGroup::Arrange() {
-    RectTransform* self = rect();
-    if (!self) return;
-    float innerWidth = self->size().x - paddingLeft - paddingRight;
-    float y = paddingTop;
-    auto kids = Children();
-    for (size_t i = 0; i < kids.size(); ++i) {
-        Vector2 size = kids[i]->size();
-        if (childControlWidth) size.x = innerWidth;
-        PlaceTopLeft(*kids[i], paddingLeft, y, size);
-        y += size.y + (i + 1 < kids.size() ? spacing : 0);
-    }
-    if (fitContent) self->SetSize({self->size().x, y + paddingBottom});
-}
+void VerticalLayoutGroup::Arrange() { ArrangeLine(true, spacing, childControlWidth); }
 
 void HorizontalLayoutGroup::Describe(Fields<HorizontalLayoutGroup>& f) {
     f.Inherit<LayoutGroup>();
@@ -60,20 +66,7 @@ void HorizontalLayoutGroup::Describe(Fields<HorizontalLayoutGroup>& f) {
     f.Field("childControlHeight", &HorizontalLayoutGroup::childControlHeight);
 }
 
-void HorizontalLayoutGroup::Arrange() {
-    RectTransform* self = rect();
-    if (!self) return;
-    float innerHeight = self->size().y - paddingTop - paddingBottom;
-    float x = paddingLeft;
-    auto kids = Children();
-    for (size_t i = 0; i < kids.size(); ++i) {
-        Vector2 size = kids[i]->size();
-        if (childControlHeight) size.y = innerHeight;
-        PlaceTopLeft(*kids[i], x, paddingTop, size);
-        x += size.x + (i + 1 < kids.size() ? spacing : 0);
-    }
-    if (fitContent) self->SetSize({x + paddingRight, self->size().y});
-}
+void HorizontalLayoutGroup::Arrange() { ArrangeLine(false, spacing, childControlHeight); }
 
 void GridLayoutGroup::Describe(Fields<GridLayoutGroup>& f) {
     f.Inherit<LayoutGroup>();

@@ -26,6 +26,8 @@ protected:
     std::vector<RectTransform*> Children() const;
     // Puts a child's top-left corner at (x, -y) from this rectangle's top-left.
     static void PlaceTopLeft(RectTransform& child, float x, float y, Vector2 size);
+    // Children one after another down (vertical) or across; `fillCross` stretches them across.
+    void ArrangeLine(bool vertical, float spacing, bool fillCross);
 };
 
 class VerticalLayoutGroup : public LayoutGroup {
