@@ -7,6 +7,9 @@ command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "xvfb-
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 export data game content
+# The display's GL and D-Bus libraries keep allocations to the end of the
+# process; under the leak checker they would hide what this test is about.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
   "$game" --data-dir "$data" --content "$content" --window-scale 1 &
   pid=$!

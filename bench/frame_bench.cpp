@@ -1,0 +1,416 @@
+// A whole frame of the game (its own hooks: input, event system, drawing) on the home scene and on
+// a scrolling list under two pop-ups, against a framebuffer memcpy and pixman's OVER of a full
+// translucent frame from the same run. Set PLUMAGE_BENCH_SHOTS=DIR to keep a PNG of each timed scene.
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <random>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/game.h"
+#include "platform/content.h"
+#include "platform/frame_loop.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/png.h"
+#include "platform/scenes.h"
+#include "platform/ui/frame_renderer.h"
+#include "platform/world.h"
+
+namespace plumage {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 576, kHeight = 1024;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr const char* kListScene = "BenchListWithTwoPopUps";
+
+// Per-iteration times of the baselines measured last, for the ratio counters.
+double memcpyNs = 0, pixmanNs = 0;
+
+double NsPerIteration(Clock::time_point start, const benchmark::State& state) {
+    double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    return state.iterations() > 0 ? ns / double(state.iterations()) : 0;
+}
+
+void SetRatios(benchmark::State& state, double ns) {
+    if (memcpyNs > 0) state.counters["x_memcpy"] = ns / memcpyNs;
+    if (pixmanNs > 0) state.counters["x_pixman"] = ns / pixmanNs;
+}
+
+// A content folder of links into the built content, plus the scenes written by this program.
+class BenchContent {
+public:
+    ~BenchContent() {
+        std::error_code ec;
+        if (!root_.empty()) fs::remove_all(root_, ec);
+    }
+    // Empty with `error` set when the built content is missing or the folder cannot be made.
+    const fs::path& Make(std::string& error) {
+        if (!root_.empty()) return root_;
+        const fs::path built = fs::path(PLUMAGE_BINARY_DIR) / "content";
+        if (!fs::exists(built / "art/ui/panel.png") || !fs::exists(built / "scenes/HomeScene.json")) {
+            error = "no built content under " + built.string() + " (build the targets content and art)";
+            return root_;
+        }
+        std::string pattern = (fs::temp_directory_path() / "plumage-frame-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            error = "cannot make a temporary folder";
+            return root_;
+        }
+        fs::path root = pattern;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(built)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "CMakeFiles" || name == "cmake_install.cmake" || name == "scenes") continue;
+            fs::create_symlink(entry.path(), root / name, ec);
+        }
+        fs::create_directory(root / "scenes", ec);
+        for (const auto& entry : fs::directory_iterator(built / "scenes"))
+            fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename(), ec);
+        if (ec) {
+            error = "cannot fill " + root.string() + ": " + ec.message();
+            fs::remove_all(root, ec);
+            return root_;
+        }
+        root_ = root;
+        return root_;
+    }
+    bool WriteScene(const std::string& name, const Json& doc, std::string& error) const {
+        std::ofstream out(root_ / "scenes" / (name + ".json"));
+        out << doc.dump(1);
+        if (!out) error = "cannot write scene " + name;
+        return static_cast<bool>(out);
+    }
+
+private:
+    fs::path root_;
+};
+
+BenchContent& TempContent() {
+    static BenchContent content;
+    return content;
+}
+
+// ---- the list scene
+
+Json At(std::initializer_list<float> anchor, std::initializer_list<float> pos, std::initializer_list<float> size) {
+    return Json{{"anchor", Json(anchor)}, {"pos", Json(pos)}, {"size", Json(size)}};
+}
+
+Json Label(const std::string& name, const std::string& text, int size, Json rect, const char* font = "font:ui") {
+    return {{"name", name},
+            {"rect", std::move(rect)},
+            {"components",
+             {{{"type", "Text"}, {"font", font}, {"text", text}, {"fontSize", size}, {"color", "#5B2A5E"}}}}};
+}
+
+// A list entry: nine-slice background, icon, name, and a "Use" button.
+Json Entry(int i) {
+    static const char* kIcons[] = {"sprite:ui/icon_dress", "sprite:ui/icon_hair", "sprite:ui/icon_makeup",
+                                   "sprite:ui/icon_photo", "sprite:ui/icon_gift"};
+    const std::string path = "@Canvas/List/Viewport/Content/Entry" + std::to_string(i);
+    return {{"name", "Entry" + std::to_string(i)},
+            {"rect", {{"size", {0, 112}}}},
+            {"components", {{{"type", "Image"}, {"sprite", "sprite:ui/list_entry"}, {"raycastTarget", false}}}},
+            {"children",
+             {{{"name", "Icon"},
+               {"rect", At({0, 0.5f}, {64, 0}, {88, 88})},
+               {"components",
+                {{{"type", "Image"}, {"sprite", kIcons[i % 5]}, {"preserveAspect", true}, {"raycastTarget", false}}}}},
+              Label("Label", "Outfit number " + std::to_string(i + 1), 26, At({0, 0.5f}, {240, 0}, {240, 44})),
+              {{"name", "UseButton"},
+               {"rect", At({1, 0.5f}, {-84, 0}, {136, 72})},
+               {"components",
+                {{{"type", "Image"}, {"sprite", "sprite:ui/button_primary"}},
+                 {{"type", "Button"},
+                  {"onClick", {{{"target", path}, {"call", "Button.SetInteractable"}, {"arg", true}}}}}}},
+               {"children", {Label("Text", "Use", 26, {{"fill", true}}, "font:ui_bold")}}}}}};
+}
+
+// A dialog over a translucent dim: frame, title, body and two cards from the home screen's template.
+Json PopUp(const std::string& name, float width, float height, float dy, const std::string& title) {
+    auto card = [](const std::string& n, float x, const char* icon, const char* text) {
+        return Json{{"template", "ui/SalonButton"},
+                    {"name", n},
+                    {"rect", At({0.5f, 0}, {x, 150}, {150, 160})},
+                    {"set",
+                     {{"Icon", {{"components", {{{"type", "Image"}, {"sprite", icon}}}}}},
+                      {"Label", {{"components", {{{"type", "Text"}, {"text", text}}}}}}}}};
+    };
+    Json frame = {
+        {"name", "Frame"},
+        {"rect", At({0.5f, 0.5f}, {0, dy}, {width, height})},
+        {"components", {{{"type", "Image"}, {"sprite", "sprite:ui/popup_frame"}}}},
+        {"children",
+         {Label("Title", title, 36, At({0.5f, 1}, {0, -80}, {width - 140, 56}), "font:ui_bold"),
+          Label("Body",
+                "Pick how you want to unlock this look: watch a short video, or use the coins you won "
+                "in the last contest. Your choice is kept for the next time.",
+                24, At({0.5f, 0.5f}, {0, 40}, {width - 140, 150})),
+          card("ButtonYes", -90, "sprite:ui/icon_photo", "Video"), card("ButtonNo", 90, "sprite:ui/coin", "Coins")}}};
+    return {{"name", name},
+            {"rect", {{"fill", true}}},
+            {"components", {{{"type", "Image"}, {"color", "#3A1F3D80"}}}},
+            {"children", {std::move(frame)}}};
+}
+
+Json ListScene() {
+    Json entries = Json::array();
+    for (int i = 0; i < 40; ++i) entries.push_back(Entry(i));
+    Json list = {
+        {"name", "List"},
+        {"rect", {{"fill", true}, {"offsetMin", {24, 120}}, {"offsetMax", {-24, -160}}}},
+        {"components",
+         {{{"type", "Image"}, {"sprite", "sprite:ui/panel"}},
+          {{"type", "ScrollRect"},
+           {"content", "@Canvas/List/Viewport/Content"},
+           {"viewport", "@Canvas/List/Viewport"}}}},
+        {"children",
+         {{{"name", "Viewport"},
+           {"rect", {{"fill", true}, {"offsetMin", {20, 24}}, {"offsetMax", {-20, -24}}}},
+           {"components", {{{"type", "RectMask2D"}}}},
+           {"children",
+            {{{"name", "Content"},
+              {"rect", {{"anchorMin", {0, 1}}, {"anchorMax", {1, 1}}, {"pivot", {0.5f, 1}}, {"size", {0, 0}}}},
+              {"components",
+               {{{"type", "VerticalLayoutGroup"},
+                 {"spacing", 10},
+                 {"paddingTop", 8},
+                 {"paddingBottom", 8},
+                 {"fitContent", true}}}},
+              {"children", std::move(entries)}}}}}}}};
+    Json canvas = {
+        {"name", "Canvas"},
+        {"rect", Json::object()},
+        {"components", {{{"type", "Canvas"}}}},
+        {"children",
+         {{{"name", "Background"},
+           {"rect", {{"fill", true}}},
+           {"components",
+            {{{"type", "Image"}, {"sprite", "sprite:scenes/home_background"}, {"raycastTarget", false}}}}},
+          Label("Header", "My wardrobe", 40, At({0.5f, 1}, {0, -90}, {460, 64}), "font:ui_bold"),
+          std::move(list),
+          {{"name", "PopUps"},
+           {"rect", {{"fill", true}}},
+           {"children",
+            {PopUp("PopUpUnlock", 520, 620, 40, "Unlock this look?"),
+             PopUp("PopUpConfirm", 480, 560, -40, "Are you sure?")}}}}}};
+    return Json{{"roots", {std::move(canvas)}}};
+}
+
+// ---- helpers
+
+bool Prepare(benchmark::State& state) {
+    std::string error;
+    const fs::path& root = TempContent().Make(error);
+    if (root.empty()) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    Content::SetRoot(root);
+    World::Instance().Reset();
+    Scenes::Reset();
+    FrameLoop::Reset();
+    Log::Clear();
+    return true;
+}
+
+bool LoadAndSettle(benchmark::State& state, const std::string& scene, int frames) {
+    try {
+        Scenes::Load(scene);
+    } catch (const std::exception& e) {
+        std::string error = "scene " + scene + " does not load: " + e.what();
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    Scenes::ApplyPending();
+    for (int i = 0; i < frames; ++i) FrameLoop::RunFrame(kFrame);
+    if (Scenes::ActiveName() != scene) {
+        std::string error = "the active scene is " + Scenes::ActiveName() + ", not " + scene;
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void KeepShot(const std::string& name) {
+    const char* dir = std::getenv("PLUMAGE_BENCH_SHOTS");
+    if (!dir || !*dir) return;
+    fs::path file = fs::path(dir) / (name + ".png");
+    if (!SavePng(file, FrameRenderer::framebuffer())) std::cerr << "cannot write " << file << "\n";
+}
+
+// A frame that did not draw anything is not a figure.
+bool DrewSomething() {
+    const Bitmap& fb = FrameRenderer::framebuffer();
+    const uint32_t first = fb.data()[0];
+    for (int i = 0; i < fb.width() * fb.height(); i += 97)
+        if (fb.data()[i] != first) return true;
+    return false;
+}
+
+void TimeFrames(benchmark::State& state, const std::string& shot) {
+    FrameLoop::RunFrame(kFrame);
+    if (!DrewSomething()) {
+        state.SkipWithError("the frame drew a uniform picture");
+        return;
+    }
+    auto start = Clock::now();
+    for (auto _ : state) FrameLoop::RunFrame(kFrame);
+    SetRatios(state, NsPerIteration(start, state));
+    KeepShot(shot);
+    World::Instance().Reset();
+}
+
+// Translucent everywhere (alpha 64..191), so pixman cannot take an all-opaque or all-clear shortcut.
+Bitmap TranslucentFrame() {
+    std::mt19937 rng(1);
+    Bitmap b(kWidth, kHeight);
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        uint32_t a = 64 + rng() % 128;
+        b.data()[i] = PackPixel(
+            {uint8_t(rng() % (a + 1)), uint8_t(rng() % (a + 1)), uint8_t(rng() % (a + 1)), uint8_t(a)});
+    }
+    return b;
+}
+
+Bitmap OpaqueFrame() {
+    Bitmap b(kWidth, kHeight);
+    b.Clear(Color(0.9f, 0.8f, 0.85f, 1));
+    return b;
+}
+
+// ---- benchmarks
+
+void BM_Baseline_Memcpy(benchmark::State& state) {
+    Bitmap src = TranslucentFrame(), dst = OpaqueFrame();
+    auto start = Clock::now();
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), size_t(kWidth) * kHeight * 4);
+        benchmark::ClobberMemory();
+    }
+    memcpyNs = NsPerIteration(start, state);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_Baseline_Memcpy)->Unit(benchmark::kMicrosecond);
+
+void BM_Baseline_PixmanOver(benchmark::State& state) {
+    Bitmap src = TranslucentFrame(), dst = OpaqueFrame();
+    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, src.data(), kWidth * 4);
+    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, dst.data(), kWidth * 4);
+    auto start = Clock::now();
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
+        benchmark::ClobberMemory();
+    }
+    pixmanNs = NsPerIteration(start, state);
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+    if (memcpyNs > 0) state.counters["x_memcpy"] = pixmanNs / memcpyNs;
+}
+BENCHMARK(BM_Baseline_PixmanOver)->Unit(benchmark::kMicrosecond);
+
+// The home scene once its opening transition has uncovered it.
+void BM_HomeSceneFrame(benchmark::State& state) {
+    if (!Prepare(state) || !LoadAndSettle(state, "HomeScene", 60)) return;
+    GameObject* transition = World::Instance().FindPath("Canvas/Transition");
+    if (transition && transition->activeSelf()) {
+        state.SkipWithError("the home scene's transition is still showing after 1 s");
+        return;
+    }
+    TimeFrames(state, "home");
+}
+BENCHMARK(BM_HomeSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// A scroll list of 40 entries under two open pop-ups.
+void BM_ListWithTwoPopUps(benchmark::State& state) {
+    std::string error;
+    if (!Prepare(state)) return;
+    if (!TempContent().WriteScene(kListScene, ListScene(), error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    if (!LoadAndSettle(state, kListScene, 30)) return;
+    GameObject* top = World::Instance().Find("Canvas/PopUps/PopUpConfirm/Frame/ButtonNo");
+    GameObject* entry = World::Instance().FindPath("Canvas/List/Viewport/Content/Entry39");
+    if (!top || !entry) {
+        state.SkipWithError("the list scene is missing its second pop-up or its 40th entry");
+        return;
+    }
+    TimeFrames(state, "list_with_two_popups");
+}
+BENCHMARK(BM_ListWithTwoPopUps)->Unit(benchmark::kMicrosecond);
+
+// Prints as the console does and keeps each benchmark's median (or mean) real time for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const double ns = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            const std::string& name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate) {
+                if (r.aggregate_name == "median") medians_[name] = ns;
+            } else {
+                sums_[name] += ns;
+                counts_[name] += 1;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Median over repetitions when there were some, else the mean; negative when it did not run.
+    double Ns(const std::string& name) const {
+        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
+        if (auto it = sums_.find(name); it != sums_.end()) return it->second / counts_.at(name);
+        return -1;
+    }
+
+private:
+    std::map<std::string, double> medians_, sums_, counts_;
+};
+
+std::string Versus(const char* what, double ns, double pixman, double target) {
+    char buf[160];
+    if (ns < 0 || pixman <= 0) {
+        std::snprintf(buf, sizeof buf, "%s not measured", what);
+    } else {
+        double x = ns / pixman;
+        std::snprintf(buf, sizeof buf, "%s %.0f us = %.2fx pixman (target <= %.0fx: %s)", what, ns / 1e3, x, target,
+                      x <= target ? "met" : "MISSED");
+    }
+    return buf;
+}
+
+}  // namespace
+}  // namespace plumage
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    plumage::RegisterAllTypes();
+    plumage::InstallFrameHooks(nullptr);
+    plumage::FrameRenderer::framebuffer();
+    plumage::SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const double pixman = reporter.Ns("BM_Baseline_PixmanOver");
+    std::printf("\nsummary: memcpy %.0f us, pixman OVER %.0f us; %s; %s\n", reporter.Ns("BM_Baseline_Memcpy") / 1e3,
+                pixman / 1e3, plumage::Versus("home", reporter.Ns("BM_HomeSceneFrame"), pixman, 6).c_str(),
+                plumage::Versus("list+2 pop-ups", reporter.Ns("BM_ListWithTwoPopUps"), pixman, 10).c_str());
+    return 0;
+}
