@@ -2,6 +2,7 @@
 // 1,000 parked routines, next to a framebuffer memcpy from the same run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -51,7 +52,7 @@ void SetRatio(benchmark::State& state, double ns) {
 
 // A content folder of links into the built content, plus the scenes written by this program.
 class BenchContent {
-public:
+   public:
     ~BenchContent() {
         std::error_code ec;
         if (!root_.empty()) fs::remove_all(root_, ec);
@@ -95,7 +96,7 @@ public:
         return static_cast<bool>(out);
     }
 
-private:
+   private:
     fs::path root_;
 };
 
@@ -104,7 +105,8 @@ BenchContent& Content500() {
     return content;
 }
 
-Json RectJson(std::initializer_list<float> anchor, std::initializer_list<float> pos, std::initializer_list<float> size) {
+Json RectJson(std::initializer_list<float> anchor, std::initializer_list<float> pos,
+              std::initializer_list<float> size) {
     return Json{{"anchor", Json(anchor)}, {"pos", Json(pos)}, {"size", Json(size)}};
 }
 
@@ -133,19 +135,24 @@ Json Scene500() {
             leaf({{"name", "Icon"},
                   {"rect", RectJson({0, 0.5f}, {60, 0}, {96, 96})},
                   {"components",
-                   {{{"type", "Image"}, {"sprite", kIcons[(p + r) % 4]}, {"preserveAspect", true},
+                   {{{"type", "Image"},
+                     {"sprite", kIcons[(p + r) % 4]},
+                     {"preserveAspect", true},
                      {"raycastTarget", false}}}}});
             leaf({{"name", "Label"},
                   {"rect", RectJson({0.5f, 0.5f}, {0, 12}, {260, 40})},
                   {"components",
-                   {{{"type", "Text"}, {"text", "Item " + std::to_string(p * 7 + r)}, {"fontSize", 26},
+                   {{{"type", "Text"},
+                     {"text", "Item " + std::to_string(p * 7 + r)},
+                     {"fontSize", 26},
                      {"color", "#5B2A5E"}}}}});
             leaf({{"name", "Price"},
                   {"rect", RectJson({0.5f, 0.5f}, {0, -24}, {200, 32})},
                   {"components", {{{"type", "Text"}, {"text", "120"}, {"fontSize", 22}}}}});
             leaf({{"name", "Coin"},
                   {"rect", RectJson({1, 0.5f}, {-60, 0}, {48, 48})},
-                  {"components", {{{"type", "Image"}, {"sprite", "sprite:ui/coin"}, {"preserveAspect", true}}}}});
+                  {"components",
+                   {{{"type", "Image"}, {"sprite", "sprite:ui/coin"}, {"preserveAspect", true}}}}});
             leaf({{"name", "Selected"},
                   {"active", r == 0},
                   {"rect", RectJson({1, 1}, {-20, -20}, {40, 40})},
@@ -161,15 +168,19 @@ Json Scene500() {
                   {{{"type", "Image"}, {"sprite", "sprite:ui/list_entry"}},
                    {{"type", "Button"},
                     {"targetGraphic", rowPath + "/Icon"},
-                    {"onClick", {{{"target", rowPath}, {"call", "Button.SetInteractable"}, {"arg", true}}}}}}},
+                    {"onClick",
+                     {{{"target", rowPath}, {"call", "Button.SetInteractable"}, {"arg", true}}}}}}},
                  {"children", std::move(leaves)}});
         }
         panels.push_back({{"name", panelName},
                           {"rect", {{"fill", true}}},
                           {"components",
                            {{{"type", "Image"}, {"sprite", "sprite:ui/panel"}},
-                            {{"type", "VerticalLayoutGroup"}, {"spacing", 8}, {"paddingTop", 16},
-                             {"paddingLeft", 16}, {"paddingRight", 16}}}},
+                            {{"type", "VerticalLayoutGroup"},
+                             {"spacing", 8},
+                             {"paddingTop", 16},
+                             {"paddingLeft", 16},
+                             {"paddingRight", 16}}}},
                           {"children", std::move(rows)}});
     }
     Json canvas = {{"name", "Canvas"},
@@ -254,7 +265,7 @@ BENCHMARK(BM_LoadScene500)->Unit(benchmark::kMillisecond);
 // Spins its transform a little every Update and keeps one routine parked: even ones sleep on a
 // long Seconds wait, odd ones come back every frame.
 class BenchSpinner : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "BenchSpinner"; }
     int index = 0;
     long long ticks = 0;
@@ -268,7 +279,7 @@ public:
         t.localPosition.x = 10.0f * std::sin(angle_ * 0.0174533f);
     }
 
-private:
+   private:
     Routine Sleep() {
         for (;;) co_await Wait::Seconds(1000);
     }
@@ -318,7 +329,9 @@ BENCHMARK(BM_Frame1000Behaviours1000Routines)->Unit(benchmark::kMicrosecond);
 
 // Prints as the console does and keeps each benchmark's median (or mean) real time for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
-public:
+   public:
+    // Colours only on a terminal, as the library's own console output does.
+    SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
@@ -340,7 +353,7 @@ public:
         return -1;
     }
 
-private:
+   private:
     std::map<std::string, double> medians_, sums_, counts_;
 };
 
@@ -373,8 +386,9 @@ int main(int argc, char** argv) {
     };
     std::cout << "\nsummary: memcpy " << plumage::Figure(mem, 1e3, "us") << "; load+start 500 objects "
               << plumage::Figure(load, 1e6, "ms") << ratio(load) << ", target < 5 ms"
-              << (load >= 0 ? (load < 5e6 ? " (met)" : " (MISSED)") : "") << "; frame 1000 behaviours + 1000 routines "
-              << plumage::Figure(frame, 1e3, "us") << ratio(frame) << ", target < 200 us"
+              << (load >= 0 ? (load < 5e6 ? " (met)" : " (MISSED)") : "")
+              << "; frame 1000 behaviours + 1000 routines " << plumage::Figure(frame, 1e3, "us")
+              << ratio(frame) << ", target < 200 us"
               << (frame >= 0 ? (frame < 2e5 ? " (met)" : " (MISSED)") : "") << "\n";
     return 0;
 }

@@ -1,10 +1,13 @@
 // A whole frame of the game (its own hooks: input, event system, drawing) on the home scene and on
 // a scrolling list under two pop-ups, against a framebuffer memcpy and pixman's OVER of a full
-// translucent frame from the same run. Set PLUMAGE_BENCH_SHOTS=DIR to keep a PNG of each timed scene.
+// translucent frame from the same run. Set PLUMAGE_BENCH_SHOTS=DIR to keep a PNG of each timed scene,
+// and PLUMAGE_BENCH_BREAKDOWN=1 to print where each timed scene's drawing time goes, graphic by graphic.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -13,8 +16,10 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "app/game.h"
@@ -23,9 +28,13 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/painter.h"
 #include "platform/render/png.h"
 #include "platform/scenes.h"
 #include "platform/ui/frame_renderer.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_tree.h"
 #include "platform/world.h"
 
 namespace plumage {
@@ -53,7 +62,7 @@ void SetRatios(benchmark::State& state, double ns) {
 
 // A content folder of links into the built content, plus the scenes written by this program.
 class BenchContent {
-public:
+   public:
     ~BenchContent() {
         std::error_code ec;
         if (!root_.empty()) fs::remove_all(root_, ec);
@@ -96,7 +105,7 @@ public:
         return static_cast<bool>(out);
     }
 
-private:
+   private:
     fs::path root_;
 };
 
@@ -107,11 +116,13 @@ BenchContent& TempContent() {
 
 // ---- the list scene
 
-Json At(std::initializer_list<float> anchor, std::initializer_list<float> pos, std::initializer_list<float> size) {
+Json At(std::initializer_list<float> anchor, std::initializer_list<float> pos,
+        std::initializer_list<float> size) {
     return Json{{"anchor", Json(anchor)}, {"pos", Json(pos)}, {"size", Json(size)}};
 }
 
-Json Label(const std::string& name, const std::string& text, int size, Json rect, const char* font = "font:ui") {
+Json Label(const std::string& name, const std::string& text, int size, Json rect,
+           const char* font = "font:ui") {
     return {{"name", name},
             {"rect", std::move(rect)},
             {"components",
@@ -123,22 +134,26 @@ Json Entry(int i) {
     static const char* kIcons[] = {"sprite:ui/icon_dress", "sprite:ui/icon_hair", "sprite:ui/icon_makeup",
                                    "sprite:ui/icon_photo", "sprite:ui/icon_gift"};
     const std::string path = "@Canvas/List/Viewport/Content/Entry" + std::to_string(i);
-    return {{"name", "Entry" + std::to_string(i)},
-            {"rect", {{"size", {0, 112}}}},
-            {"components", {{{"type", "Image"}, {"sprite", "sprite:ui/list_entry"}, {"raycastTarget", false}}}},
-            {"children",
-             {{{"name", "Icon"},
-               {"rect", At({0, 0.5f}, {64, 0}, {88, 88})},
-               {"components",
-                {{{"type", "Image"}, {"sprite", kIcons[i % 5]}, {"preserveAspect", true}, {"raycastTarget", false}}}}},
-              Label("Label", "Outfit number " + std::to_string(i + 1), 26, At({0, 0.5f}, {240, 0}, {240, 44})),
-              {{"name", "UseButton"},
-               {"rect", At({1, 0.5f}, {-84, 0}, {136, 72})},
-               {"components",
-                {{{"type", "Image"}, {"sprite", "sprite:ui/button_primary"}},
-                 {{"type", "Button"},
-                  {"onClick", {{{"target", path}, {"call", "Button.SetInteractable"}, {"arg", true}}}}}}},
-               {"children", {Label("Text", "Use", 26, {{"fill", true}}, "font:ui_bold")}}}}}};
+    return {
+        {"name", "Entry" + std::to_string(i)},
+        {"rect", {{"size", {0, 112}}}},
+        {"components", {{{"type", "Image"}, {"sprite", "sprite:ui/list_entry"}, {"raycastTarget", false}}}},
+        {"children",
+         {{{"name", "Icon"},
+           {"rect", At({0, 0.5f}, {64, 0}, {88, 88})},
+           {"components",
+            {{{"type", "Image"},
+              {"sprite", kIcons[i % 5]},
+              {"preserveAspect", true},
+              {"raycastTarget", false}}}}},
+          Label("Label", "Outfit number " + std::to_string(i + 1), 26, At({0, 0.5f}, {240, 0}, {240, 44})),
+          {{"name", "UseButton"},
+           {"rect", At({1, 0.5f}, {-84, 0}, {136, 72})},
+           {"components",
+            {{{"type", "Image"}, {"sprite", "sprite:ui/button_primary"}},
+             {{"type", "Button"},
+              {"onClick", {{{"target", path}, {"call", "Button.SetInteractable"}, {"arg", true}}}}}}},
+           {"children", {Label("Text", "Use", 26, {{"fill", true}}, "font:ui_bold")}}}}}};
 }
 
 // A dialog over a translucent dim: frame, title, body and two cards from the home screen's template.
@@ -161,7 +176,8 @@ Json PopUp(const std::string& name, float width, float height, float dy, const s
                 "Pick how you want to unlock this look: watch a short video, or use the coins you won "
                 "in the last contest. Your choice is kept for the next time.",
                 24, At({0.5f, 0.5f}, {0, 40}, {width - 140, 150})),
-          card("ButtonYes", -90, "sprite:ui/icon_photo", "Video"), card("ButtonNo", 90, "sprite:ui/coin", "Coins")}}};
+          card("ButtonYes", -90, "sprite:ui/icon_photo", "Video"),
+          card("ButtonNo", 90, "sprite:ui/coin", "Coins")}}};
     return {{"name", name},
             {"rect", {{"fill", true}}},
             {"components", {{{"type", "Image"}, {"color", "#3A1F3D80"}}}},
@@ -185,7 +201,8 @@ Json ListScene() {
            {"components", {{{"type", "RectMask2D"}}}},
            {"children",
             {{{"name", "Content"},
-              {"rect", {{"anchorMin", {0, 1}}, {"anchorMax", {1, 1}}, {"pivot", {0.5f, 1}}, {"size", {0, 0}}}},
+              {"rect",
+               {{"anchorMin", {0, 1}}, {"anchorMax", {1, 1}}, {"pivot", {0.5f, 1}}, {"size", {0, 0}}}},
               {"components",
                {{{"type", "VerticalLayoutGroup"},
                  {"spacing", 10},
@@ -263,6 +280,79 @@ bool DrewSomething() {
     return false;
 }
 
+std::string KindOf(const Graphic& g) {
+    if (auto* image = dynamic_cast<const Image*>(&g)) {
+        if (!image->sprite) return "Image fill";
+        return !image->sprite->border.IsZero() && !image->preserveAspect ? "Image nine-slice"
+                                                                         : "Image sprite";
+    }
+    return g.TypeName();
+}
+
+// Draws the frame as FrameRenderer::Render does, timing each graphic, and prints the costliest ones.
+void PrintBreakdown(const std::string& scene) {
+    const char* on = std::getenv("PLUMAGE_BENCH_BREAKDOWN");
+    if (!on || !*on || std::string(on) == "0") return;
+    static std::set<std::string> printed;  // the library calls a benchmark several times
+    if (!printed.insert(scene).second) return;
+    constexpr int kRounds = 200;
+    struct Cost {
+        std::string what;
+        double ns = 0;
+        double pixels = 0;
+    };
+    std::vector<Cost> costs;
+    std::unordered_map<const Graphic*, size_t> slot;
+    double clearNs = 0, collectNs = 0;
+    Bitmap& fb = FrameRenderer::framebuffer();
+    for (int round = 0; round < kRounds; ++round) {
+        auto t0 = Clock::now();
+        fb.Clear(Color{0.12f, 0.08f, 0.14f, 1});
+        auto t1 = Clock::now();
+        std::vector<UiItem> items = CollectUi();
+        auto t2 = Clock::now();
+        clearNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
+        collectNs += std::chrono::duration<double, std::nano>(t2 - t1).count();
+        Painter painter(fb);
+        for (const UiItem& item : items) {
+            if (item.clip.width <= 0 || item.clip.height <= 0) continue;
+            auto [it, fresh] = slot.try_emplace(item.graphic, costs.size());
+            if (fresh) {
+                Rect r = item.graphic->ScreenRect();
+                float w = std::max(0.0f, std::min(r.xMax(), item.clip.xMax()) - std::max(r.x, item.clip.x));
+                float h = std::max(0.0f, std::min(r.yMax(), item.clip.yMax()) - std::max(r.y, item.clip.y));
+                costs.push_back(
+                    {item.graphic->gameObject().Path() + " [" + KindOf(*item.graphic) + "]", 0, w * h});
+            }
+            auto s0 = Clock::now();
+            painter.PushClip(item.clip);
+            item.graphic->Draw(painter, item.alpha);
+            painter.PopClip();
+            costs[it->second].ns += std::chrono::duration<double, std::nano>(Clock::now() - s0).count();
+        }
+    }
+    double total = clearNs + collectNs;
+    std::map<std::string, std::pair<double, double>> byKind;  // ns, pixels
+    for (const Cost& c : costs) {
+        total += c.ns;
+        std::string kind = c.what.substr(c.what.rfind('['));
+        byKind[kind].first += c.ns;
+        byKind[kind].second += c.pixels;
+    }
+    std::sort(costs.begin(), costs.end(), [](const Cost& a, const Cost& b) { return a.ns > b.ns; });
+    std::printf("\nbreakdown of one %s frame's drawing (%d rounds, %zu graphics): %.0f us\n", scene.c_str(),
+                kRounds, costs.size(), total / kRounds / 1e3);
+    std::printf("  %8.1f us  %5.1f%%  framebuffer clear\n", clearNs / kRounds / 1e3, 100 * clearNs / total);
+    std::printf("  %8.1f us  %5.1f%%  collecting the graphics (CollectUi)\n", collectNs / kRounds / 1e3,
+                100 * collectNs / total);
+    for (const auto& [kind, v] : byKind)
+        std::printf("  %8.1f us  %5.1f%%  all %s, %.0f visible px (%.2f frames)\n", v.first / kRounds / 1e3,
+                    100 * v.first / total, kind.c_str(), v.second, v.second / (kWidth * kHeight));
+    for (size_t i = 0; i < costs.size() && i < 14; ++i)
+        std::printf("  %8.1f us  %5.1f%%  %7.0f px  %s\n", costs[i].ns / kRounds / 1e3,
+                    100 * costs[i].ns / total, costs[i].pixels, costs[i].what.c_str());
+}
+
 void TimeFrames(benchmark::State& state, const std::string& shot) {
     FrameLoop::RunFrame(kFrame);
     if (!DrewSomething()) {
@@ -273,6 +363,7 @@ void TimeFrames(benchmark::State& state, const std::string& shot) {
     for (auto _ : state) FrameLoop::RunFrame(kFrame);
     SetRatios(state, NsPerIteration(start, state));
     KeepShot(shot);
+    PrintBreakdown(shot);
     World::Instance().Reset();
 }
 
@@ -357,7 +448,9 @@ BENCHMARK(BM_ListWithTwoPopUps)->Unit(benchmark::kMicrosecond);
 
 // Prints as the console does and keeps each benchmark's median (or mean) real time for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
-public:
+   public:
+    // Colours only on a terminal, as the library's own console output does.
+    SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.error_occurred) continue;
@@ -379,18 +472,19 @@ public:
         return -1;
     }
 
-private:
+   private:
     std::map<std::string, double> medians_, sums_, counts_;
 };
 
 std::string Versus(const char* what, double ns, double pixman, double target) {
     char buf[160];
     if (ns < 0 || pixman <= 0) {
-        std::snprintf(buf, sizeof buf, "%s not measured", what);
+        std::snprintf(buf, sizeof buf, "%s not measured (it needs BM_Baseline_PixmanOver in the same run)",
+                      what);
     } else {
         double x = ns / pixman;
-        std::snprintf(buf, sizeof buf, "%s %.0f us = %.2fx pixman (target <= %.0fx: %s)", what, ns / 1e3, x, target,
-                      x <= target ? "met" : "MISSED");
+        std::snprintf(buf, sizeof buf, "%s %.0f us = %.2fx pixman (target <= %.0fx: %s)", what, ns / 1e3, x,
+                      target, x <= target ? "met" : "MISSED");
     }
     return buf;
 }
@@ -408,9 +502,12 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const double pixman = reporter.Ns("BM_Baseline_PixmanOver");
-    std::printf("\nsummary: memcpy %.0f us, pixman OVER %.0f us; %s; %s\n", reporter.Ns("BM_Baseline_Memcpy") / 1e3,
-                pixman / 1e3, plumage::Versus("home", reporter.Ns("BM_HomeSceneFrame"), pixman, 6).c_str(),
+    const double pixman = reporter.Ns("BM_Baseline_PixmanOver"), mem = reporter.Ns("BM_Baseline_Memcpy");
+    auto us = [](double ns) {
+        return ns < 0 ? std::string("not run") : std::to_string(int(ns / 1e3 + 0.5)) + " us";
+    };
+    std::printf("\nsummary: memcpy %s, pixman OVER %s; %s; %s\n", us(mem).c_str(), us(pixman).c_str(),
+                plumage::Versus("home", reporter.Ns("BM_HomeSceneFrame"), pixman, 6).c_str(),
                 plumage::Versus("list+2 pop-ups", reporter.Ns("BM_ListWithTwoPopUps"), pixman, 10).c_str());
     return 0;
 }

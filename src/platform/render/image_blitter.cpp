@@ -132,10 +132,34 @@ void ImageBlitter::Scaled(const Job& job) {
         Tap t = TapAt(ToFixed(m.a * (x0 + i + 0.5) + m.tx), job.u0, job.u1);
         taps_[size_t(i)] = {t.i0, t.i1, t.w};
     }
+    // Stretched panels are mostly rows of one colour (gradients, edges): there the mix of two source rows is
+    // one colour for the whole screen row, exactly what the full bilinear row would give, and a fill is cheaper.
+    uniformRows_.assign(size_t(job.v1 - job.v0), -1);
+    auto uniform = [&](int row) {
+        int8_t& u = uniformRows_[size_t(row - job.v0)];
+        if (u < 0) {
+            const uint32_t* p = job.source->Row(row) + job.u0;
+            u = std::all_of(p, p + (job.u1 - job.u0), [p](uint32_t px) { return px == p[0]; }) ? 1 : 0;
+        }
+        return u == 1;
+    };
     for (int r = r0; r < r1; ++r) {
         Tap t = TapAt(ToFixed(m.d * (r + 0.5) + m.ty), job.v0, job.v1);
-        kernels_->bilinearRow(line_.data(), job.source->Row(t.i0), job.source->Row(t.i1), t.w, taps_.data(),
-                              n);
+        const uint32_t* rowA = job.source->Row(t.i0);
+        const uint32_t* rowB = job.source->Row(t.i1);
+        if (fillUniformRows && uniform(t.i0) && uniform(t.i1)) {
+            uint32_t color = 0;
+            const BilinearTap one{job.u0, job.u0, 0};
+            kernels_->bilinearRow(&color, rowA, rowB, t.w, &one, 1);
+            if (!job.plain) {
+                uint32_t tinted = 0;  // (color * tint) OVER nothing is the tinted colour itself
+                kernels_->overTinted(&tinted, &color, 1, job.tint);
+                color = tinted;
+            }
+            kernels_->fill(job.target->Row(r) + x0, n, color);
+            continue;
+        }
+        kernels_->bilinearRow(line_.data(), rowA, rowB, t.w, taps_.data(), n);
         Composite(job, job.target->Row(r) + x0, line_.data(), n);
     }
 }

@@ -21,6 +21,10 @@ class ImageBlitter {
     void Draw(Bitmap& target, const PixelRect& clip, const Bitmap& source, const Rect& srcRect,
               const Affine& toScreen, Rgba8 tint);
 
+    // Screen rows mixed from two one-colour source rows are filled instead of resampled (same pixels);
+    // tests switch it off to compare.
+    bool fillUniformRows = true;
+
    private:
     struct Job;
     void Aligned(const Job& job, int ox, int oy);
@@ -32,6 +36,7 @@ class ImageBlitter {
     std::vector<uint32_t> line_;
     std::vector<BilinearTap> taps_;
     std::vector<BilinearPoint> points_;
+    std::vector<int8_t> uniformRows_;  // per source row of a scaled blit: -1 unknown, 0 mixed, 1 one colour
 };
 
 }  // namespace plumage
