@@ -1,11 +1,11 @@
 // Compositor speed against two same-run baselines: a framebuffer memcpy and pixman's SSE2 OVER.
 #include <benchmark/benchmark.h>
-#include <pixman.h>
 
-#include <cstring>
+#include <cstdint>
+#include <memory>
 #include <random>
-#include <vector>
 
+#include "bench_support.h"
 #include "platform/render/font.h"
 #include "platform/render/painter.h"
 #include "platform/render/sprite.h"
@@ -14,50 +14,20 @@
 namespace plumage {
 namespace {
 
-constexpr int kWidth = 576, kHeight = 1024;
-
-// Translucent everywhere (alpha 64..191), so neither side can take an all-opaque or all-clear shortcut.
-Bitmap TranslucentFrame() {
-    std::mt19937 rng(1);
-    Bitmap b(kWidth, kHeight);
-    for (int i = 0; i < kWidth * kHeight; ++i) {
-        uint32_t a = 64 + rng() % 128;
-        b.data()[i] = PackPixel(
-            {uint8_t(rng() % (a + 1)), uint8_t(rng() % (a + 1)), uint8_t(rng() % (a + 1)), uint8_t(a)});
-    }
-    return b;
-}
-
-Bitmap OpaqueFrame() {
-    Bitmap b(kWidth, kHeight);
-    b.Clear(Color(0.9f, 0.8f, 0.85f, 1));
-    return b;
-}
+using namespace bench;
 
 void SetFrameCounters(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(kWidth) * kHeight);
 }
 
 void BM_BaselineMemcpy(benchmark::State& state) {
-    Bitmap src = TranslucentFrame(), dst = OpaqueFrame();
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), size_t(kWidth) * kHeight * 4);
-        benchmark::ClobberMemory();
-    }
+    TimeFrameMemcpy(state);
     SetFrameCounters(state);
 }
 BENCHMARK(BM_BaselineMemcpy);
 
 void BM_BaselinePixmanOver(benchmark::State& state) {
-    Bitmap src = TranslucentFrame(), dst = OpaqueFrame();
-    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, src.data(), kWidth * 4);
-    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, dst.data(), kWidth * 4);
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        benchmark::ClobberMemory();
-    }
-    pixman_image_unref(s);
-    pixman_image_unref(d);
+    TimePixmanOver(state);
     SetFrameCounters(state);
 }
 BENCHMARK(BM_BaselinePixmanOver);

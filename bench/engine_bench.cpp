@@ -1,22 +1,19 @@
 // Engine core: loading and starting a 500-object scene, and a frame of 1,000 behaviours with
 // 1,000 parked routines, next to a framebuffer memcpy from the same run.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "app/game.h"
+#include "bench_support.h"
 #include "platform/component.h"
 #include "platform/content.h"
 #include "platform/frame_loop.h"
@@ -32,83 +29,11 @@
 namespace plumage {
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr size_t kFramebufferBytes = size_t(576) * 1024 * 4;
 constexpr const char* kScene500 = "BenchScene500";
 
-double memcpyNs = 0;  // last measured framebuffer copy, for the x_memcpy counters
-
-double NsPerIteration(Clock::time_point start, const benchmark::State& state) {
-    double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-    return state.iterations() > 0 ? ns / double(state.iterations()) : 0;
-}
-
-void SetRatio(benchmark::State& state, double ns) {
-    if (memcpyNs > 0) state.counters["x_memcpy"] = ns / memcpyNs;
-}
-
-// A content folder of links into the built content, plus the scenes written by this program.
-class BenchContent {
-   public:
-    ~BenchContent() {
-        std::error_code ec;
-        if (!root_.empty()) fs::remove_all(root_, ec);
-    }
-    // Empty with `error` set when the built content is missing or the folder cannot be made.
-    const fs::path& Make(std::string& error) {
-        if (!root_.empty()) return root_;
-        const fs::path built = fs::path(PLUMAGE_BINARY_DIR) / "content";
-        if (!fs::exists(built / "art/ui/panel.png") || !fs::exists(built / "templates")) {
-            error = "no built content under " + built.string() + " (build the targets content and art)";
-            return root_;
-        }
-        std::string pattern = (fs::temp_directory_path() / "plumage-engine-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            error = "cannot make a temporary folder";
-            return root_;
-        }
-        fs::path root = pattern;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(built)) {
-            const std::string name = entry.path().filename().string();
-            if (name == "CMakeFiles" || name == "cmake_install.cmake" || name == "scenes") continue;
-            fs::create_symlink(entry.path(), root / name, ec);
-        }
-        fs::create_directory(root / "scenes", ec);
-        if (fs::exists(built / "scenes"))
-            for (const auto& entry : fs::directory_iterator(built / "scenes"))
-                fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename(), ec);
-        if (ec) {
-            error = "cannot fill " + root.string() + ": " + ec.message();
-            fs::remove_all(root, ec);
-            return root_;
-        }
-        root_ = root;
-        return root_;
-    }
-    bool WriteScene(const std::string& name, const Json& doc, std::string& error) const {
-        std::ofstream out(root_ / "scenes" / (name + ".json"));
-        out << doc.dump(1);
-        if (!out) error = "cannot write scene " + name;
-        return static_cast<bool>(out);
-    }
-
-   private:
-    fs::path root_;
-};
-
-BenchContent& Content500() {
-    static BenchContent content;
-    return content;
-}
-
-Json RectJson(std::initializer_list<float> anchor, std::initializer_list<float> pos,
-              std::initializer_list<float> size) {
-    return Json{{"anchor", Json(anchor)}, {"pos", Json(pos)}, {"size", Json(size)}};
-}
+BenchContent content500("plumage-engine-bench", "templates");
 
 // 500 objects: a canvas, panels with a layout, rows (a nine-slice entry and a button whose target
 // graphic and click target are "@" references) and the rows' icons, labels, prices and marks.
@@ -205,13 +130,7 @@ void ClearWorld() {
 
 void BM_Baseline_Memcpy(benchmark::State& state) {
     std::vector<char> from(kFramebufferBytes, 1), to(kFramebufferBytes);
-    auto start = Clock::now();
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), kFramebufferBytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    memcpyNs = NsPerIteration(start, state);
+    memcpyNs = TimeMemcpy(state, to.data(), from.data());
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFramebufferBytes));
 }
 BENCHMARK(BM_Baseline_Memcpy);
@@ -220,8 +139,8 @@ BENCHMARK(BM_Baseline_Memcpy);
 // is left out of the figure.
 void BM_LoadScene500(benchmark::State& state) {
     std::string error;
-    const fs::path& root = Content500().Make(error);
-    if (root.empty() || !Content500().WriteScene(kScene500, Scene500(), error)) {
+    const fs::path& root = content500.Make(error);
+    if (root.empty() || !content500.WriteScene(kScene500, Scene500(), error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -257,7 +176,7 @@ void BM_LoadScene500(benchmark::State& state) {
     }
     state.counters["objects"] = objects;
     state.counters["live_behaviours"] = behaviours;
-    SetRatio(state, state.iterations() ? timedNs / double(state.iterations()) : 0);
+    SetRatios(state, state.iterations() ? timedNs / double(state.iterations()) : 0);
     ClearWorld();
 }
 BENCHMARK(BM_LoadScene500)->Unit(benchmark::kMillisecond);
@@ -322,40 +241,10 @@ void BM_Frame1000Behaviours1000Routines(benchmark::State& state) {
     const double ns = NsPerIteration(start, state);
     if (spinners[1]->ticks - ticksBefore != int64_t(state.iterations()) || Routines::Count() != 1000)
         state.SkipWithError("the routines did not run once a frame");
-    SetRatio(state, ns);
+    SetRatios(state, ns);
     ClearWorld();
 }
 BENCHMARK(BM_Frame1000Behaviours1000Routines)->Unit(benchmark::kMicrosecond);
-
-// Prints as the console does and keeps each benchmark's median (or mean) real time for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-   public:
-    // Colours only on a terminal, as the library's own console output does.
-    SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            const double ns = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate) {
-                if (r.aggregate_name == "median") medians_[name] = ns;
-            } else {
-                sums_[name] += ns;
-                counts_[name] += 1;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // Median over repetitions when there were some, else the mean; negative when it did not run.
-    double Ns(const std::string& name) const {
-        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
-        if (auto it = sums_.find(name); it != sums_.end()) return it->second / counts_.at(name);
-        return -1;
-    }
-
-   private:
-    std::map<std::string, double> medians_, sums_, counts_;
-};
 
 std::string Figure(double ns, double unit, const char* unitName) {
     if (ns < 0) return "not run";
@@ -368,12 +257,8 @@ std::string Figure(double ns, double unit, const char* unitName) {
 }  // namespace plumage
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    plumage::RegisterAllTypes();
-    plumage::SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    plumage::bench::SummaryReporter reporter;
+    if (!plumage::bench::RunBenchmarks(argc, argv, reporter, [] { plumage::RegisterAllTypes(); })) return 1;
 
     const double mem = reporter.Ns("BM_Baseline_Memcpy");
     const double load = reporter.Ns("BM_LoadScene500");

@@ -3,26 +3,23 @@
 // translucent frame from the same run. Set PLUMAGE_BENCH_SHOTS=DIR to keep a PNG of each timed scene,
 // and PLUMAGE_BENCH_BREAKDOWN=1 to print where each timed scene's drawing time goes, graphic by graphic.
 #include <benchmark/benchmark.h>
-#include <pixman.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
-#include <system_error>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/game.h"
+#include "bench_support.h"
 #include "platform/content.h"
 #include "platform/frame_loop.h"
 #include "platform/game_object.h"
@@ -40,86 +37,13 @@
 namespace plumage {
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 
-constexpr int kWidth = 576, kHeight = 1024;
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kListScene = "BenchListWithTwoPopUps";
 
-// Per-iteration times of the baselines measured last, for the ratio counters.
-double memcpyNs = 0, pixmanNs = 0;
-
-double NsPerIteration(Clock::time_point start, const benchmark::State& state) {
-    double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
-    return state.iterations() > 0 ? ns / double(state.iterations()) : 0;
-}
-
-void SetRatios(benchmark::State& state, double ns) {
-    if (memcpyNs > 0) state.counters["x_memcpy"] = ns / memcpyNs;
-    if (pixmanNs > 0) state.counters["x_pixman"] = ns / pixmanNs;
-}
-
-// A content folder of links into the built content, plus the scenes written by this program.
-class BenchContent {
-   public:
-    ~BenchContent() {
-        std::error_code ec;
-        if (!root_.empty()) fs::remove_all(root_, ec);
-    }
-    // Empty with `error` set when the built content is missing or the folder cannot be made.
-    const fs::path& Make(std::string& error) {
-        if (!root_.empty()) return root_;
-        const fs::path built = fs::path(PLUMAGE_BINARY_DIR) / "content";
-        if (!fs::exists(built / "art/ui/panel.png") || !fs::exists(built / "scenes/HomeScene.json")) {
-            error = "no built content under " + built.string() + " (build the targets content and art)";
-            return root_;
-        }
-        std::string pattern = (fs::temp_directory_path() / "plumage-frame-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            error = "cannot make a temporary folder";
-            return root_;
-        }
-        fs::path root = pattern;
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(built)) {
-            const std::string name = entry.path().filename().string();
-            if (name == "CMakeFiles" || name == "cmake_install.cmake" || name == "scenes") continue;
-            fs::create_symlink(entry.path(), root / name, ec);
-        }
-        fs::create_directory(root / "scenes", ec);
-        for (const auto& entry : fs::directory_iterator(built / "scenes"))
-            fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename(), ec);
-        if (ec) {
-            error = "cannot fill " + root.string() + ": " + ec.message();
-            fs::remove_all(root, ec);
-            return root_;
-        }
-        root_ = root;
-        return root_;
-    }
-    bool WriteScene(const std::string& name, const Json& doc, std::string& error) const {
-        std::ofstream out(root_ / "scenes" / (name + ".json"));
-        out << doc.dump(1);
-        if (!out) error = "cannot write scene " + name;
-        return static_cast<bool>(out);
-    }
-
-   private:
-    fs::path root_;
-};
-
-BenchContent& TempContent() {
-    static BenchContent content;
-    return content;
-}
+BenchContent tempContent("plumage-frame-bench", "scenes/HomeScene.json");
 
 // ---- the list scene
-
-Json At(std::initializer_list<float> anchor, std::initializer_list<float> pos,
-        std::initializer_list<float> size) {
-    return Json{{"anchor", Json(anchor)}, {"pos", Json(pos)}, {"size", Json(size)}};
-}
 
 Json Label(const std::string& name, const std::string& text, int size, Json rect,
            const char* font = "font:ui") {
@@ -140,15 +64,16 @@ Json Entry(int i) {
         {"components", {{{"type", "Image"}, {"sprite", "sprite:ui/list_entry"}, {"raycastTarget", false}}}},
         {"children",
          {{{"name", "Icon"},
-           {"rect", At({0, 0.5f}, {64, 0}, {88, 88})},
+           {"rect", RectJson({0, 0.5f}, {64, 0}, {88, 88})},
            {"components",
             {{{"type", "Image"},
               {"sprite", kIcons[i % 5]},
               {"preserveAspect", true},
               {"raycastTarget", false}}}}},
-          Label("Label", "Outfit number " + std::to_string(i + 1), 26, At({0, 0.5f}, {240, 0}, {240, 44})),
+          Label("Label", "Outfit number " + std::to_string(i + 1), 26,
+                RectJson({0, 0.5f}, {240, 0}, {240, 44})),
           {{"name", "UseButton"},
-           {"rect", At({1, 0.5f}, {-84, 0}, {136, 72})},
+           {"rect", RectJson({1, 0.5f}, {-84, 0}, {136, 72})},
            {"components",
             {{{"type", "Image"}, {"sprite", "sprite:ui/button_primary"}},
              {{"type", "Button"},
@@ -161,21 +86,21 @@ Json PopUp(const std::string& name, float width, float height, float dy, const s
     auto card = [](const std::string& n, float x, const char* icon, const char* text) {
         return Json{{"template", "ui/SalonButton"},
                     {"name", n},
-                    {"rect", At({0.5f, 0}, {x, 150}, {150, 160})},
+                    {"rect", RectJson({0.5f, 0}, {x, 150}, {150, 160})},
                     {"set",
                      {{"Icon", {{"components", {{{"type", "Image"}, {"sprite", icon}}}}}},
                       {"Label", {{"components", {{{"type", "Text"}, {"text", text}}}}}}}}};
     };
     Json frame = {
         {"name", "Frame"},
-        {"rect", At({0.5f, 0.5f}, {0, dy}, {width, height})},
+        {"rect", RectJson({0.5f, 0.5f}, {0, dy}, {width, height})},
         {"components", {{{"type", "Image"}, {"sprite", "sprite:ui/popup_frame"}}}},
         {"children",
-         {Label("Title", title, 36, At({0.5f, 1}, {0, -80}, {width - 140, 56}), "font:ui_bold"),
+         {Label("Title", title, 36, RectJson({0.5f, 1}, {0, -80}, {width - 140, 56}), "font:ui_bold"),
           Label("Body",
                 "Pick how you want to unlock this look: watch a short video, or use the coins you won "
                 "in the last contest. Your choice is kept for the next time.",
-                24, At({0.5f, 0.5f}, {0, 40}, {width - 140, 150})),
+                24, RectJson({0.5f, 0.5f}, {0, 40}, {width - 140, 150})),
           card("ButtonYes", -90, "sprite:ui/icon_photo", "Video"),
           card("ButtonNo", 90, "sprite:ui/coin", "Coins")}}};
     return {{"name", name},
@@ -219,7 +144,7 @@ Json ListScene() {
            {"rect", {{"fill", true}}},
            {"components",
             {{{"type", "Image"}, {"sprite", "sprite:scenes/home_background"}, {"raycastTarget", false}}}}},
-          Label("Header", "My wardrobe", 40, At({0.5f, 1}, {0, -90}, {460, 64}), "font:ui_bold"),
+          Label("Header", "My wardrobe", 40, RectJson({0.5f, 1}, {0, -90}, {460, 64}), "font:ui_bold"),
           std::move(list),
           {{"name", "PopUps"},
            {"rect", {{"fill", true}}},
@@ -233,7 +158,7 @@ Json ListScene() {
 
 bool Prepare(benchmark::State& state) {
     std::string error;
-    const fs::path& root = TempContent().Make(error);
+    const fs::path& root = tempContent.Make(error);
     if (root.empty()) {
         state.SkipWithError(error.c_str());
         return false;
@@ -367,50 +292,16 @@ void TimeFrames(benchmark::State& state, const std::string& shot) {
     World::Instance().Reset();
 }
 
-// Translucent everywhere (alpha 64..191), so pixman cannot take an all-opaque or all-clear shortcut.
-Bitmap TranslucentFrame() {
-    std::mt19937 rng(1);
-    Bitmap b(kWidth, kHeight);
-    for (int i = 0; i < kWidth * kHeight; ++i) {
-        uint32_t a = 64 + rng() % 128;
-        b.data()[i] = PackPixel(
-            {uint8_t(rng() % (a + 1)), uint8_t(rng() % (a + 1)), uint8_t(rng() % (a + 1)), uint8_t(a)});
-    }
-    return b;
-}
-
-Bitmap OpaqueFrame() {
-    Bitmap b(kWidth, kHeight);
-    b.Clear(Color(0.9f, 0.8f, 0.85f, 1));
-    return b;
-}
-
 // ---- benchmarks
 
 void BM_Baseline_Memcpy(benchmark::State& state) {
-    Bitmap src = TranslucentFrame(), dst = OpaqueFrame();
-    auto start = Clock::now();
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), size_t(kWidth) * kHeight * 4);
-        benchmark::ClobberMemory();
-    }
-    memcpyNs = NsPerIteration(start, state);
+    memcpyNs = TimeFrameMemcpy(state);
     state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 4);
 }
 BENCHMARK(BM_Baseline_Memcpy)->Unit(benchmark::kMicrosecond);
 
 void BM_Baseline_PixmanOver(benchmark::State& state) {
-    Bitmap src = TranslucentFrame(), dst = OpaqueFrame();
-    pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, src.data(), kWidth * 4);
-    pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kWidth, kHeight, dst.data(), kWidth * 4);
-    auto start = Clock::now();
-    for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, s, nullptr, d, 0, 0, 0, 0, 0, 0, kWidth, kHeight);
-        benchmark::ClobberMemory();
-    }
-    pixmanNs = NsPerIteration(start, state);
-    pixman_image_unref(s);
-    pixman_image_unref(d);
+    pixmanNs = TimePixmanOver(state);
     if (memcpyNs > 0) state.counters["x_memcpy"] = pixmanNs / memcpyNs;
 }
 BENCHMARK(BM_Baseline_PixmanOver)->Unit(benchmark::kMicrosecond);
@@ -431,7 +322,7 @@ BENCHMARK(BM_HomeSceneFrame)->Unit(benchmark::kMicrosecond);
 void BM_ListWithTwoPopUps(benchmark::State& state) {
     std::string error;
     if (!Prepare(state)) return;
-    if (!TempContent().WriteScene(kListScene, ListScene(), error)) {
+    if (!tempContent.WriteScene(kListScene, ListScene(), error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -445,36 +336,6 @@ void BM_ListWithTwoPopUps(benchmark::State& state) {
     TimeFrames(state, "list_with_two_popups");
 }
 BENCHMARK(BM_ListWithTwoPopUps)->Unit(benchmark::kMicrosecond);
-
-// Prints as the console does and keeps each benchmark's median (or mean) real time for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-   public:
-    // Colours only on a terminal, as the library's own console output does.
-    SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred) continue;
-            const double ns = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate) {
-                if (r.aggregate_name == "median") medians_[name] = ns;
-            } else {
-                sums_[name] += ns;
-                counts_[name] += 1;
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // Median over repetitions when there were some, else the mean; negative when it did not run.
-    double Ns(const std::string& name) const {
-        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
-        if (auto it = sums_.find(name); it != sums_.end()) return it->second / counts_.at(name);
-        return -1;
-    }
-
-   private:
-    std::map<std::string, double> medians_, sums_, counts_;
-};
 
 std::string Versus(const char* what, double ns, double pixman, double target) {
     char buf[160];
@@ -493,14 +354,13 @@ std::string Versus(const char* what, double ns, double pixman, double target) {
 }  // namespace plumage
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    plumage::RegisterAllTypes();
-    plumage::InstallFrameHooks(nullptr);
-    plumage::FrameRenderer::framebuffer();
-    plumage::SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    plumage::bench::SummaryReporter reporter;
+    const bool ran = plumage::bench::RunBenchmarks(argc, argv, reporter, [] {
+        plumage::RegisterAllTypes();
+        plumage::InstallFrameHooks(nullptr);
+        plumage::FrameRenderer::framebuffer();
+    });
+    if (!ran) return 1;
 
     const double pixman = reporter.Ns("BM_Baseline_PixmanOver"), mem = reporter.Ns("BM_Baseline_Memcpy");
     auto us = [](double ns) {
