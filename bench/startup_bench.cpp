@@ -150,12 +150,12 @@ void BM_Baseline_Memcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_Memcpy)->Unit(benchmark::kMicrosecond);
 
-// What starting any process costs on this machine.
-void BM_Baseline_SpawnTrue(benchmark::State& state) {
-    Scratch scratch;
+// Runs `args` once per iteration as the timed part; the wall times join `sink`.
+void TimeSpawns(benchmark::State& state, const std::vector<std::string>& args, Scratch& scratch,
+                std::vector<double>& sink) {
     std::vector<double> ms;
     for (auto _ : state) {
-        ChildRun run = Spawn({"/bin/true"}, scratch.root() / "stderr.txt");
+        ChildRun run = Spawn(args, scratch.root() / "stderr.txt");
         if (!run.ok) {
             state.SkipWithError(run.error.c_str());
             break;
@@ -163,8 +163,14 @@ void BM_Baseline_SpawnTrue(benchmark::State& state) {
         state.SetIterationTime(run.wallMs / 1e3);
         ms.push_back(run.wallMs);
     }
-    spawnTrueMs.insert(spawnTrueMs.end(), ms.begin(), ms.end());
+    sink.insert(sink.end(), ms.begin(), ms.end());
     SetMedianCounters(state, ms);
+}
+
+// What starting any process costs on this machine.
+void BM_Baseline_SpawnTrue(benchmark::State& state) {
+    Scratch scratch;
+    TimeSpawns(state, {"/bin/true"}, scratch, spawnTrueMs);
 }
 BENCHMARK(BM_Baseline_SpawnTrue)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
@@ -177,18 +183,7 @@ void BM_FirstFrame(benchmark::State& state) {
         return;
     }
     const fs::path script = scratch.Write("first_frame.txt", "frames 1\nquit\n");
-    std::vector<double> ms;
-    for (auto _ : state) {
-        ChildRun run = Spawn(GameArgs(scratch, script), scratch.root() / "stderr.txt");
-        if (!run.ok) {
-            state.SkipWithError(run.error.c_str());
-            break;
-        }
-        state.SetIterationTime(run.wallMs / 1e3);
-        ms.push_back(run.wallMs);
-    }
-    firstFrameMs.insert(firstFrameMs.end(), ms.begin(), ms.end());
-    SetMedianCounters(state, ms);
+    TimeSpawns(state, GameArgs(scratch, script), scratch, firstFrameMs);
 }
 BENCHMARK(BM_FirstFrame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
