@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/content/type_info.h"
 #include "platform/render/bitmap.h"
-#include "platform/type_info.h"
 
 namespace plumage::bench {
 

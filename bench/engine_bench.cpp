@@ -14,17 +14,17 @@
 
 #include "app/game.h"
 #include "bench_support.h"
-#include "platform/component.h"
-#include "platform/content.h"
-#include "platform/frame_loop.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/routine.h"
-#include "platform/scene.h"
-#include "platform/scenes.h"
-#include "platform/time.h"
-#include "platform/transform.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/base/time.h"
+#include "platform/content/content.h"
+#include "platform/content/scenes.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/object/component.h"
+#include "platform/object/game_object.h"
+#include "platform/object/routine.h"
+#include "platform/object/scene.h"
+#include "platform/object/transform.h"
+#include "platform/object/world.h"
 
 namespace plumage {
 namespace {

@@ -20,19 +20,19 @@
 
 #include "app/game.h"
 #include "bench_support.h"
-#include "platform/content.h"
-#include "platform/frame_loop.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/content/content.h"
+#include "platform/content/scenes.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/object/game_object.h"
+#include "platform/object/world.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/painter.h"
 #include "platform/render/png.h"
-#include "platform/scenes.h"
 #include "platform/ui/frame_renderer.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_tree.h"
-#include "platform/world.h"
 
 namespace plumage {
 namespace {

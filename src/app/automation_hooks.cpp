@@ -1,9 +1,9 @@
 #include "app/automation_hooks.h"
 
 #include "core/global_variables.h"
-#include "platform/frame_loop.h"
 #include "platform/input/input.h"
-#include "platform/rect_transform.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/object/rect_transform.h"
 #include "platform/render/png.h"
 #include "platform/ui/button.h"
 #include "platform/ui/frame_renderer.h"
@@ -50,7 +50,7 @@ AutomationHooks GameAutomationHooks() {
     };
     hooks.pointer = [](PointerPhase phase, float x, float y) {
         InputEvent e;
-        e.kind = phase == PointerPhase::Press ? InputEvent::Kind::PointerDown
+        e.kind = phase == PointerPhase::Press  ? InputEvent::Kind::PointerDown
                  : phase == PointerPhase::Move ? InputEvent::Kind::PointerMove
                                                : InputEvent::Kind::PointerUp;
         e.position = {x, y};

@@ -12,8 +12,8 @@ struct CommandLine {
     std::string contentDir;  // empty: the build's content folder
     std::optional<uint64_t> seed;
     int fps = 60;
-    std::string scene;       // start here instead of the splash
-    float windowScale = 0;   // 0: fit the display
+    std::string scene;      // start here instead of the splash
+    float windowScale = 0;  // 0: fit the display
     bool help = false;
     bool version = false;
 };

@@ -1,24 +1,25 @@
 #include "app/game.h"
 
-#include "app/automation_hooks.h"
-
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "app/automation_hooks.h"
 #include "core/core_types.h"
 #include "core/global_variables.h"
 #include "platform/animation/animation_types.h"
-#include "platform/application.h"
-#include "platform/backend/sdl/sdl_window.h"
 #include "platform/backend/headless/runner.h"
-#include "platform/content.h"
-#include "platform/frame_loop.h"
-#include "platform/log.h"
-#include "platform/object_loader.h"
-#include "platform/platform_types.h"
-#include "platform/random.h"
-#include "platform/scenes.h"
+#include "platform/backend/sdl/sdl_window.h"
+#include "platform/base/application.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/content/content.h"
+#include "platform/content/object_loader.h"
+#include "platform/content/scenes.h"
+#include "platform/input/input.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/object/platform_types.h"
+#include "platform/object/world.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/instance_lock.h"
 #include "platform/store/prefs.h"
@@ -26,8 +27,6 @@
 #include "platform/ui/frame_renderer.h"
 #include "platform/ui/ui_types.h"
 #include "platform/view/view_types.h"
-#include "platform/input/input.h"
-#include "platform/world.h"
 #include "shell/menu_manager.h"
 #include "shell/shell_types.h"
 
@@ -135,8 +134,11 @@ int RunGame(const CommandLine& cl) {
     }
     Log::SetFile(dataDir / "log.txt");
     Prefs::Open(dataDir);
-    Random::Seed(cl.seed ? *cl.seed : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    Content::SetRoot(cl.contentDir.empty() ? std::filesystem::path(PLUMAGE_DEFAULT_CONTENT) : std::filesystem::path(cl.contentDir));
+    Random::Seed(cl.seed
+                     ? *cl.seed
+                     : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    Content::SetRoot(cl.contentDir.empty() ? std::filesystem::path(PLUMAGE_DEFAULT_CONTENT)
+                                           : std::filesystem::path(cl.contentDir));
     RegisterAllTypes();
     FrameRenderer::framebuffer();
 

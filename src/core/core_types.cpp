@@ -4,7 +4,7 @@
 #include "core/global_variables.h"
 #include "core/wardrobe.h"
 #include "core/wardrobe_unlocks.h"
-#include "platform/fields.h"
+#include "platform/content/fields.h"
 #include "platform/view/asset_loaders.h"
 
 namespace plumage {

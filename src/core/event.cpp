@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/assets.h"
-#include "platform/fields.h"
+#include "platform/content/assets.h"
+#include "platform/content/fields.h"
 
 namespace plumage {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <vector>
 
-#include "platform/action_list.h"
-#include "platform/component.h"
-#include "platform/data_asset.h"
-#include "platform/ref.h"
+#include "platform/content/action_list.h"
+#include "platform/content/data_asset.h"
+#include "platform/object/component.h"
+#include "platform/object/ref.h"
 
 namespace plumage {
 
@@ -14,7 +14,7 @@ class EventListener;
 
 // A stored event channel: listeners join it while they are enabled.
 class Event : public DataAsset {
-public:
+   public:
     static constexpr const char* kTypeName = "Event";
     static void Describe(Fields<Event>& f);
 
@@ -26,14 +26,14 @@ public:
     void RemoveAllListeners();
     const std::vector<Ref<EventListener>>& listeners() const { return listeners_; }
 
-private:
+   private:
     std::vector<Ref<EventListener>> listeners_;  // in the order they joined; duplicates allowed
     unsigned version_ = 0;                       // changes with every edit of the list
 };
 
 // Joins `attachedTo` while enabled and runs its action list when the event is raised.
 class EventListener : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "EventListener"; }
     static void Describe(Fields<EventListener>& f);
 

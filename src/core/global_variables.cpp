@@ -1,9 +1,9 @@
 #include "core/global_variables.h"
 
-#include "platform/fields.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/content/fields.h"
+#include "platform/object/world.h"
 #include "platform/view/asset_loaders.h"
-#include "platform/world.h"
 
 namespace plumage {
 
@@ -16,7 +16,8 @@ void GlobalVariables::Describe(Fields<GlobalVariables>& f) {
 void GlobalVariables::Awake() {
     DontDestroyOnLoad(&gameObject());
     if (!defaultOutfit) {
-        Log::Error("GlobalVariables on \"" + gameObject().Path() + "\" has no defaultOutfit; starting with an empty one");
+        Log::Error("GlobalVariables on \"" + gameObject().Path() +
+                   "\" has no defaultOutfit; starting with an empty one");
         defaultOutfit = Outfit::Empty();
     }
     // The very same record, not copies: dress-up changes reach the default too.

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "core/wardrobe.h"
-#include "platform/component.h"
+#include "platform/object/component.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
@@ -14,7 +14,7 @@ class Fields;
 
 // Keeper of the state that outlives scene changes. Its object survives scene loads.
 class GlobalVariables : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "GlobalVariables"; }
     static void Describe(Fields<GlobalVariables>& f);
 

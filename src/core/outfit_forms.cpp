@@ -1,7 +1,7 @@
 #include "core/outfit_forms.h"
 
 #include "core/global_variables.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace plumage::OutfitForms {
 namespace {
@@ -104,7 +104,8 @@ void ShowHair(const GarmentHolders& h, const DressUpItem* hair, bool switchHolde
 }
 
 void ApplyMakeUp(const FaceRenderers& r) {
-    auto setTexture = [](const Ref<MeshRenderer>& renderer, size_t slot, const std::shared_ptr<Texture>& tex) {
+    auto setTexture = [](const Ref<MeshRenderer>& renderer, size_t slot,
+                         const std::shared_ptr<Texture>& tex) {
         if (!renderer || !tex) return;
         auto& mats = renderer->materials;
         if (mats.size() <= slot) mats.resize(slot + 1);
@@ -116,7 +117,8 @@ void ApplyMakeUp(const FaceRenderers& r) {
     setTexture(r.body, 0, GlobalVariables::makeUpSkinTex);
     setTexture(r.eyebrows, 0, GlobalVariables::eyebrowTex);
     setTexture(r.eyes, 0, GlobalVariables::eyesTexture);
-    if (GlobalVariables::eyeLashMaterial) setTexture(r.body, 1, GlobalVariables::eyeLashMaterial->mainTexture);
+    if (GlobalVariables::eyeLashMaterial)
+        setTexture(r.body, 1, GlobalVariables::eyeLashMaterial->mainTexture);
 }
 
 }  // namespace plumage::OutfitForms

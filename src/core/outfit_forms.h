@@ -1,6 +1,6 @@
 #pragma once
 #include "core/wardrobe.h"
-#include "platform/game_object.h"
+#include "platform/object/game_object.h"
 #include "platform/view/mesh_renderer.h"
 
 namespace plumage {
@@ -13,7 +13,7 @@ struct GarmentHolders {
 
 // The renderers that take the painted make-up.
 struct FaceRenderers {
-    Ref<MeshRenderer> body;      // material 0: skin and face, material 1: eyelashes
+    Ref<MeshRenderer> body;  // material 0: skin and face, material 1: eyelashes
     Ref<MeshRenderer> eyebrows;
     Ref<MeshRenderer> eyes;
 };

@@ -1,14 +1,14 @@
 #pragma once
 #include <functional>
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/object/component.h"
+#include "platform/object/routine.h"
 
 namespace plumage {
 
 // Runs a task once after a delay, on a timed routine of the component that owns the wait.
 class Timer {
-public:
+   public:
     using delegat = std::function<void()>;
     template <typename T>
     using delegatT = std::function<void(T)>;
@@ -19,10 +19,11 @@ public:
 
     template <typename T>
     static void Schedule(Behaviour& _behaviour, float delay, delegatT<T> task, T param) {
-        Schedule(_behaviour, delay, delegat([task = std::move(task), param = std::move(param)] { task(param); }));
+        Schedule(_behaviour, delay,
+                 delegat([task = std::move(task), param = std::move(param)] { task(param); }));
     }
 
-private:
+   private:
     static Routine DelayedCall(float delay, delegat task);
 };
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/data_asset.h"
+#include "platform/content/data_asset.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
 
@@ -32,7 +32,7 @@ struct DressUpItem : AssetItem {
 
 // A data asset: the items of one wardrobe slot (or the hairstyles).
 class Category : public DataAsset {
-public:
+   public:
     static constexpr const char* kTypeName = "Category";
     static void Describe(Fields<Category>& f);
     void OnLoaded() override;

@@ -1,7 +1,7 @@
 #include "core/wardrobe_unlocks.h"
 
-#include "platform/assets.h"
-#include "platform/fields.h"
+#include "platform/content/assets.h"
+#include "platform/content/fields.h"
 #include "platform/view/asset_loaders.h"
 
 namespace plumage {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/wardrobe.h"
-#include "platform/component.h"
+#include "platform/object/component.h"
 
 namespace plumage {
 
@@ -13,7 +13,7 @@ class Fields;
 // Brings the stored unlock lists of the listed categories in when its object
 // starts, so every flag a scene sees includes the saved unlocks.
 class WardrobeUnlocks : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "WardrobeUnlocks"; }
     static void Describe(Fields<WardrobeUnlocks>& f);
 

@@ -1,9 +1,9 @@
 #include "shell/menu.h"
 
-#include "platform/fields.h"
-#include "platform/game_object.h"
-#include "platform/rect_transform.h"
-#include "platform/world.h"
+#include "platform/content/fields.h"
+#include "platform/object/game_object.h"
+#include "platform/object/rect_transform.h"
+#include "platform/object/world.h"
 
 namespace plumage {
 

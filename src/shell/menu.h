@@ -2,7 +2,7 @@
 #include <string>
 
 #include "platform/animation/animator.h"
-#include "platform/component.h"
+#include "platform/object/component.h"
 
 namespace plumage {
 
@@ -11,7 +11,7 @@ class Fields;
 
 // A full-screen menu or pop-up; its animations open and close on "IsOpen".
 class Menu : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "Menu"; }
     static void Describe(Fields<Menu>& f);
 

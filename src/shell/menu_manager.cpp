@@ -1,9 +1,9 @@
 #include "shell/menu_manager.h"
 
 #include "core/global_variables.h"
-#include "platform/fields.h"
-#include "platform/scenes.h"
-#include "platform/world.h"
+#include "platform/content/fields.h"
+#include "platform/content/scenes.h"
+#include "platform/object/world.h"
 
 namespace plumage {
 

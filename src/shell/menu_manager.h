@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/object/component.h"
+#include "platform/object/routine.h"
 #include "shell/menu.h"
 
 namespace plumage {
@@ -16,7 +16,7 @@ class Fields;
 // transitions, full-screen menus); pop-ups, the home checks, sound and the back
 // button join as menu_manager_<concern>.cpp.
 class MenuManager : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "MenuManager"; }
     static void Describe(Fields<MenuManager>& f);
 
@@ -45,7 +45,7 @@ public:
     // The scene's controller, as other code finds it.
     static MenuManager* OfScene();
 
-private:
+   private:
     static void DescribeNavigation(Fields<MenuManager>& f);
     Routine LoadSceneWithComingTransitionC(std::string sceneName);
     Routine LoadSceneWithComingTransitionAndInterstitialC(std::string sceneName);

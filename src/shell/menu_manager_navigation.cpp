@@ -1,8 +1,8 @@
-#include "platform/fields.h"
-#include "platform/log.h"
-#include "platform/scenes.h"
-#include "platform/world.h"
 #include "core/timer.h"
+#include "platform/base/log.h"
+#include "platform/content/fields.h"
+#include "platform/content/scenes.h"
+#include "platform/object/world.h"
 #include "shell/menu_manager.h"
 
 namespace plumage {

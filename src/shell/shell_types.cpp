@@ -1,6 +1,6 @@
 #include "shell/shell_types.h"
 
-#include "platform/fields.h"
+#include "platform/content/fields.h"
 #include "shell/menu.h"
 #include "shell/menu_manager.h"
 #include "shell/splash_scene.h"

@@ -1,8 +1,8 @@
 #include "shell/splash_scene.h"
 
-#include "platform/fields.h"
-#include "platform/log.h"
-#include "platform/scenes.h"
+#include "platform/base/log.h"
+#include "platform/content/fields.h"
+#include "platform/content/scenes.h"
 
 namespace plumage {
 

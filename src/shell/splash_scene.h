@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/component.h"
-#include "platform/routine.h"
+#include "platform/object/component.h"
+#include "platform/object/routine.h"
 
 namespace plumage {
 
@@ -11,7 +11,7 @@ class Fields;
 
 // The first scene's controller: after two seconds, the home scene.
 class SplashScene : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "SplashScene"; }
     static void Describe(Fields<SplashScene>& f);
 
@@ -19,7 +19,7 @@ public:
 
     void Start() override;
 
-private:
+   private:
     Routine LoadNext(std::string scene);
 };
 

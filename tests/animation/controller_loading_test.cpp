@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "animation_fixture.h"
-#include "platform/object_loader.h"
+#include "platform/content/object_loader.h"
 
 namespace plumage::testing {
 namespace {

@@ -1,5 +1,5 @@
 #include "animation_fixture.h"
-#include "platform/action_list.h"
+#include "platform/content/action_list.h"
 
 namespace plumage::testing {
 namespace {

@@ -6,22 +6,22 @@
 
 #include "core/core_types.h"
 #include "core/global_variables.h"
-#include "platform/assets.h"
-#include "platform/content.h"
-#include "platform/frame_loop.h"
-#include "platform/log.h"
-#include "platform/object_loader.h"
-#include "platform/platform_types.h"
-#include "platform/scenes.h"
+#include "platform/base/log.h"
+#include "platform/content/assets.h"
+#include "platform/content/content.h"
+#include "platform/content/object_loader.h"
+#include "platform/content/scenes.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/object/platform_types.h"
+#include "platform/object/world.h"
 #include "platform/store/prefs.h"
 #include "platform/view/view_types.h"
-#include "platform/world.h"
 
 namespace plumage::testing {
 
 // A clean world, in-memory preferences and a private content folder.
 class CoreTest : public ::testing::Test {
-protected:
+   protected:
     std::filesystem::path dir;
     void SetUp() override {
         RegisterPlatformTypes();
@@ -33,8 +33,9 @@ protected:
         Log::Clear();
         Prefs::DeleteAll();
         GlobalVariables::ResetShared();
-        dir = std::filesystem::temp_directory_path() /
-              ("plumage-core-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir =
+            std::filesystem::temp_directory_path() /
+            ("plumage-core-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "data/categories");
         std::filesystem::create_directories(dir / "scenes");

@@ -5,10 +5,11 @@ namespace plumage::testing {
 namespace {
 
 class GlobalState : public CoreTest {
-protected:
+   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        for (const char* c : {"dresses", "pants", "skirts", "shirts", "shoes", "hair"}) WriteCategory(c, 3, {0, 1, 2});
+        for (const char* c : {"dresses", "pants", "skirts", "shirts", "shoes", "hair"})
+            WriteCategory(c, 3, {0, 1, 2});
         Write("scenes/Start.json", R"({"roots": [{"name": "Keeper", "components": [{"type": "GlobalVariables",
             "defaultOutfit": {"type": 0, "dress": "data:categories/dresses#1", "shoes": "data:categories/shoes#0"},
             "defaultHair": "data:categories/hair#2"}]}]})");
@@ -36,7 +37,8 @@ TEST_F(GlobalState, CreationSharesTheDefaultRecordAndSurvivesSceneLoads) {
 }
 
 TEST_F(GlobalState, MissingDefaultOutfitIsReportedNotACrash) {
-    Write("scenes/Bare.json", R"({"roots": [{"name": "Keeper", "components": [{"type": "GlobalVariables"}]}]})");
+    Write("scenes/Bare.json",
+          R"({"roots": [{"name": "Keeper", "components": [{"type": "GlobalVariables"}]}]})");
     Scenes::Load("Bare");
     Scenes::ApplyPending();
     ASSERT_TRUE(GlobalVariables::currentOutfit);

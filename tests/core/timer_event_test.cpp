@@ -1,24 +1,26 @@
 #include "core/event.h"
 #include "core/timer.h"
 #include "core_fixture.h"
-#include "platform/time.h"
+#include "platform/base/time.h"
 
 namespace plumage::testing {
 namespace {
 
 class Owner : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "Owner"; }
 };
 
 using TimerEvent = CoreTest;
 
 TEST_F(TimerEvent, DelayedCallsRunOnceInDelayOrder) {
-    Owner* o = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("O"))->AddComponent<Owner>();
+    Owner* o =
+        World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("O"))->AddComponent<Owner>();
     std::vector<std::string> order;
     float ranAt = 0;
     Timer::Schedule(*o, 1.0f, [&] { order.push_back("1.0"); });
-    Timer::Schedule<int>(*o, 0.45f, [&](int v) { order.push_back(std::to_string(v)); }, 45);
+    Timer::Schedule<int>(
+        *o, 0.45f, [&](int v) { order.push_back(std::to_string(v)); }, 45);
     Timer::Schedule(*o, 0.8f, [&] { ranAt = Time::time; });
     Frames(120);
     EXPECT_EQ(order, (std::vector<std::string>{"45", "1.0"}));
@@ -26,14 +28,16 @@ TEST_F(TimerEvent, DelayedCallsRunOnceInDelayOrder) {
 }
 
 TEST_F(TimerEvent, DelayedCallDiesWithItsOwner) {
-    Owner* o = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("O"))->AddComponent<Owner>();
+    Owner* o =
+        World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("O"))->AddComponent<Owner>();
     int runs = 0;
     Timer::Schedule(*o, 0.8f, [&] { ++runs; });
     Frames(10);
     World::Instance().InstallScene(std::make_unique<Scene>("Next"));
     Frames(60);
     EXPECT_EQ(runs, 0);
-    Owner* idle = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("I"))->AddComponent<Owner>();
+    Owner* idle =
+        World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("I"))->AddComponent<Owner>();
     idle->gameObject().SetActive(false);
     Timer::Schedule(*idle, 0.1f, [&] { ++runs; });
     idle->gameObject().SetActive(true);
@@ -42,7 +46,7 @@ TEST_F(TimerEvent, DelayedCallDiesWithItsOwner) {
 }
 
 class EventChannel : public CoreTest {
-protected:
+   protected:
     std::shared_ptr<Event> ev = std::make_shared<Event>();
     std::vector<std::string> heard;
     EventListener* Listener(const std::string& name) {

@@ -1,4 +1,5 @@
 #include "core/unlock_list.h"
+
 #include "core/wardrobe.h"
 #include "core_fixture.h"
 

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
 #include "platform/backend/headless/runner.h"
-#include "platform/content.h"
-#include "platform/date_time.h"
-#include "platform/fields.h"
-#include "platform/frame_loop.h"
-#include "platform/log.h"
-#include "platform/object_loader.h"
-#include "platform/platform_types.h"
-#include "platform/scenes.h"
+#include "platform/base/date_time.h"
+#include "platform/base/log.h"
+#include "platform/base/time.h"
+#include "platform/content/assets.h"
+#include "platform/content/content.h"
+#include "platform/content/fields.h"
+#include "platform/content/object_loader.h"
+#include "platform/content/scenes.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/object/platform_types.h"
+#include "platform/object/world.h"
 #include "platform/store/prefs.h"
-#include "platform/time.h"
-#include "platform/world.h"
 
 namespace plumage::testing {
 

@@ -1,15 +1,16 @@
+#include "platform/content/content.h"
+
 #include <filesystem>
 #include <fstream>
 
 #include "engine_fixture.h"
-#include "platform/action_list.h"
-#include "platform/content.h"
+#include "platform/content/action_list.h"
 
 namespace plumage::testing {
 namespace {
 
 class Holder : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "Holder"; }
     static void Describe(Fields<Holder>& f) {
         f.Field("count", &Holder::count);
@@ -30,7 +31,7 @@ public:
 };
 
 class Content_ : public EngineTest {
-protected:
+   protected:
     std::filesystem::path dir;
     void SetUp() override {
         EngineTest::SetUp();
@@ -47,9 +48,7 @@ protected:
         EngineTest::TearDown();
         std::filesystem::remove_all(dir);
     }
-    void Write(const std::string& rel, const std::string& text) {
-        std::ofstream(dir / rel) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
 };
 
 TEST_F(Content_, SceneWithReferencesActionsAndComments) {
@@ -84,7 +83,8 @@ TEST_F(Content_, ErrorsNameTheFileThePlaceAndTheProblem) {
         std::string json, expected;
     };
     std::vector<Case> cases = {
-        {R"({"roots": [{"name": "A", "components": [{"type": "Nope"}]}]})", "unknown component type \"Nope\""},
+        {R"({"roots": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "unknown component type \"Nope\""},
         {R"({"roots": [{"name": "A", "components": [{"type": "Holder", "count": "x"}]}]})",
          "roots[0].components[0].count: expected a whole number"},
         {R"({"roots": [{"name": "A", "components": [{"type": "Holder", "target": "@A/Missing"}]}]})",
@@ -120,7 +120,8 @@ TEST_F(Content_, AFailedLoadKeepsTheCurrentScene) {
 }
 
 TEST_F(Content_, TemplatesWithOverridesAndInstantiateRemapsInnerReferences) {
-    Write("templates/Entry.json", R"({"name": "Entry", "components": [{"type": "Holder", "target": "@Entry/Icon",
+    Write("templates/Entry.json",
+          R"({"name": "Entry", "components": [{"type": "Holder", "target": "@Entry/Icon",
         "onClick": [{"target": "@Entry/Icon", "call": "Holder.Bump", "arg": 1}]}],
         "children": [{"name": "Icon", "components": [{"type": "Holder", "label": "icon"}]}]})");
     Write("scenes/List.json", R"({"roots": [{"name": "List", "children": [

@@ -1,4 +1,4 @@
-#include "platform/date_time.h"
+#include "platform/base/date_time.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/fields.h"
-#include "platform/frame_loop.h"
-#include "platform/log.h"
-#include "platform/object_loader.h"
-#include "platform/platform_types.h"
-#include "platform/scenes.h"
-#include "platform/world.h"
+#include "platform/base/log.h"
+#include "platform/content/assets.h"
+#include "platform/content/fields.h"
+#include "platform/content/object_loader.h"
+#include "platform/content/scenes.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/object/platform_types.h"
+#include "platform/object/world.h"
 
 namespace plumage::testing {
 
 // A clean world with the simulated 60 fps clock.
 class EngineTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         RegisterPlatformTypes();
         World::Instance().Reset();

@@ -6,7 +6,7 @@ namespace {
 std::vector<std::string> events;
 
 class Probe : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "Probe"; }
     std::string tag = "p";
     void Awake() override { events.push_back(tag + ".Awake"); }
@@ -19,7 +19,7 @@ public:
 };
 
 class Lifecycle : public EngineTest {
-protected:
+   protected:
     void SetUp() override {
         EngineTest::SetUp();
         events.clear();
@@ -30,8 +30,8 @@ TEST_F(Lifecycle, HooksRunInFrameOrder) {
     GameObject* go = AddRoot("A");
     go->AddComponent<Probe>();
     Frames(2);
-    EXPECT_EQ(events, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate",
-                                                "p.Update", "p.LateUpdate"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update",
+                                                "p.LateUpdate", "p.Update", "p.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectsAwakeOnlyWhenActivated) {
@@ -79,7 +79,8 @@ TEST_F(Lifecycle, SurvivorsOutliveSceneReplacement) {
 TEST_F(Lifecycle, FindByNameAndPath) {
     GameObject* canvas = AddRoot("Canvas");
     auto popups = std::make_unique<GameObject>("PopUps");
-    popups->AddChild(std::make_unique<GameObject>("PopUpDialog"))->AddChild(std::make_unique<GameObject>("Body"));
+    popups->AddChild(std::make_unique<GameObject>("PopUpDialog"))
+        ->AddChild(std::make_unique<GameObject>("Body"));
     canvas->AddChild(std::move(popups));
     EXPECT_EQ(canvas->Find("PopUps/PopUpDialog/Body")->name, "Body");
     EXPECT_EQ(canvas->Find("PopUps/Nope"), nullptr);
@@ -92,7 +93,7 @@ TEST_F(Lifecycle, FindByNameAndPath) {
 
 TEST_F(Lifecycle, BehavioursEnabledDuringUpdateStartNextFrame) {
     class Spawner : public Behaviour {
-    public:
+       public:
         const char* TypeName() const override { return "Spawner"; }
         void Update() override {
             if (done) return;

@@ -1,17 +1,18 @@
+#include "platform/object/routine.h"
+
 #include "engine_fixture.h"
-#include "platform/routine.h"
-#include "platform/time.h"
+#include "platform/base/time.h"
 
 namespace plumage::testing {
 namespace {
 
 class Owner : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "Owner"; }
 };
 
 class Routines_ : public EngineTest {
-protected:
+   protected:
     Owner* owner = nullptr;
     std::vector<std::string> log;
     void SetUp() override {

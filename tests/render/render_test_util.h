@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/texture.h"
 

@@ -15,15 +15,15 @@ TEST(Letterbox, PictureKeepsTheAspectAndIsCentred) {
         PictureRect want;
     };
     const Case cases[] = {
-        {576, 1024, {0, 0, 576, 1024}},      // exact fit, no bars
-        {1152, 2048, {0, 0, 1152, 2048}},    // high-DPI exact fit
-        {1152, 1024, {288, 0, 576, 1024}},   // wide window: bars left and right
-        {576, 1200, {0, 88, 576, 1024}},     // tall window: bars top and bottom
-        {577, 1024, {0, 0, 576, 1024}},      // one spare column stays on the right
-        {1000, 1000, {218, 0, 563, 1000}},   // 562.5 rounds up; the spare pixel joins the right bar
-        {10, 10, {2, 0, 6, 10}},             // tiny
-        {1, 1, {0, 0, 1, 1}},                // never empty while the output is not
-        {0, 1024, {}},                       // minimised: nothing to draw into
+        {576, 1024, {0, 0, 576, 1024}},     // exact fit, no bars
+        {1152, 2048, {0, 0, 1152, 2048}},   // high-DPI exact fit
+        {1152, 1024, {288, 0, 576, 1024}},  // wide window: bars left and right
+        {576, 1200, {0, 88, 576, 1024}},    // tall window: bars top and bottom
+        {577, 1024, {0, 0, 576, 1024}},     // one spare column stays on the right
+        {1000, 1000, {218, 0, 563, 1000}},  // 562.5 rounds up; the spare pixel joins the right bar
+        {10, 10, {2, 0, 6, 10}},            // tiny
+        {1, 1, {0, 0, 1, 1}},               // never empty while the output is not
+        {0, 1024, {}},                      // minimised: nothing to draw into
         {576, -3, {}},
     };
     for (const Case& c : cases)
@@ -74,17 +74,16 @@ TEST(Letterbox, FittedWindowScale) {
         float want;
     };
     const Case cases[] = {
-        {1920, 1040, 0.9f},   // 1080p with a panel: 0.934 rounds down to a twentieth
-        {2560, 1400, 1.0f},   // never above 1x
-        {3840, 2120, 1.0f},
-        {1366, 728, 0.65f},
-        {1280, 1024, 0.9f},   // 0.92 * 1024 / 1024 = 0.92
-        {500, 2000, 0.75f},   // narrow display: the width decides (0.92 * 500 / 576 = 0.799)
-        {640, 400, 0.4f},     // too small to fit: the smallest window
-        {0, 0, 0.4f},         // unknown display
+        {1920, 1040, 0.9f},  // 1080p with a panel: 0.934 rounds down to a twentieth
+        {2560, 1400, 1.0f},  // never above 1x
+        {3840, 2120, 1.0f}, {1366, 728, 0.65f}, {1280, 1024, 0.9f},  // 0.92 * 1024 / 1024 = 0.92
+        {500, 2000, 0.75f},  // narrow display: the width decides (0.92 * 500 / 576 = 0.799)
+        {640, 400, 0.4f},    // too small to fit: the smallest window
+        {0, 0, 0.4f},        // unknown display
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(FitWindowScale(c.usableW, c.usableH, kW, kH), c.want) << c.usableW << "x" << c.usableH;
+        EXPECT_FLOAT_EQ(FitWindowScale(c.usableW, c.usableH, kW, kH), c.want)
+            << c.usableW << "x" << c.usableH;
 }
 
 }  // namespace

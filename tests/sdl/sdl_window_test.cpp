@@ -4,20 +4,19 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <sstream>
 
-#include <unistd.h>
-
-#include "platform/application.h"
-#include "platform/component.h"
-#include "platform/frame_loop.h"
+#include "platform/base/application.h"
+#include "platform/base/log.h"
 #include "platform/input/input.h"
-#include "platform/log.h"
-#include "platform/platform_types.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/object/component.h"
+#include "platform/object/platform_types.h"
+#include "platform/object/world.h"
 #include "platform/render/bitmap.h"
-#include "platform/world.h"
 
 namespace plumage {
 namespace {
@@ -25,7 +24,7 @@ namespace {
 std::vector<bool> pauses;
 
 class PauseProbe : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "PauseProbe"; }
     void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
 };
@@ -46,7 +45,7 @@ std::vector<std::string> Describe(const std::vector<InputEvent>& events) {
 using Lines = std::vector<std::string>;
 
 class SdlWindowTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         RegisterPlatformTypes();
@@ -125,7 +124,7 @@ protected:
 };
 
 TEST_F(SdlWindowTest, MousePressesOnTheBarsAreDroppedAndHeldDragsClampToTheEdge) {
-    Resize(1152, 1024);  // picture in the middle 576 columns
+    Resize(1152, 1024);                     // picture in the middle 576 columns
     Button(SDL_MOUSEBUTTONDOWN, 100, 500);  // left bar
     Motion(120, 500);                       // hover over the bar
     Button(SDL_MOUSEBUTTONUP, 100, 500);
@@ -135,8 +134,9 @@ TEST_F(SdlWindowTest, MousePressesOnTheBarsAreDroppedAndHeldDragsClampToTheEdge)
     Motion(10, 24);      // out over the left bar, still held
     Motion(2000, 5000);  // far outside the window (the mouse is captured while held)
     Button(SDL_MOUSEBUTTONUP, 300, -50);
-    Motion(863, 1023);   // hover again
-    EXPECT_EQ(Poll(), (Lines{"down 0.5,1023.5", "move 0,999.5", "move 576,0", "up 12.5,1024", "move 575.5,0.5"}));
+    Motion(863, 1023);  // hover again
+    EXPECT_EQ(Poll(),
+              (Lines{"down 0.5,1023.5", "move 0,999.5", "move 576,0", "up 12.5,1024", "move 575.5,0.5"}));
 }
 
 TEST_F(SdlWindowTest, OnlyTheLeftButtonPresses) {
@@ -152,7 +152,7 @@ TEST_F(SdlWindowTest, TouchIsTheSinglePointerWithoutMouseCopies) {
     Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
     Button(SDL_MOUSEBUTTONDOWN, 288, 600, SDL_TOUCH_MOUSEID);  // SDL's copy of the touch
     Motion(300, 600, SDL_TOUCH_MOUSEID);
-    Finger(SDL_FINGERDOWN, 8, 0.1f, 0.5f);   // a second finger is not the pointer
+    Finger(SDL_FINGERDOWN, 8, 0.1f, 0.5f);  // a second finger is not the pointer
     Finger(SDL_FINGERMOTION, 8, 0.2f, 0.5f);
     Finger(SDL_FINGERMOTION, 7, 0.25f, 0.0f);  // over the top bar: clamped
     Finger(SDL_FINGERUP, 8, 0.2f, 0.5f);
@@ -228,8 +228,9 @@ TEST_F(SdlWindowTest, PresentsTheFrameUprightBetweenBars) {
     Bitmap frame(576, 1024);
     for (int y = 0; y < 1024; ++y)
         for (int x = 0; x < 576; ++x)
-            frame.SetPixelAt(x, y, y < 512 ? Rgba8{0, 0, 255, 255} : Rgba8{255, 0, 0, 255});  // red above blue
-    frame.SetPixelAt(0, 0, {0, 255, 0, 255});      // green in the bottom-left corner
+            frame.SetPixelAt(x, y,
+                             y < 512 ? Rgba8{0, 0, 255, 255} : Rgba8{255, 0, 0, 255});  // red above blue
+    frame.SetPixelAt(0, 0, {0, 255, 0, 255});  // green in the bottom-left corner
     frame.SetPixelAt(575, 1023, {10, 20, 30, 255});
     frame.SetPixelAt(300, 300, {100, 0, 0, 128});  // half-covered red shows over black
     window->Present(frame);
@@ -266,7 +267,7 @@ TEST(SdlWindowOpen, FailsWithAMessageWhenThereIsNoVideo) {
 
 // Restores an environment variable when the test ends.
 class ScopedEnv {
-public:
+   public:
     explicit ScopedEnv(const char* name) : name_(name) {
         if (const char* v = std::getenv(name)) saved_ = v, had_ = true;
         unsetenv(name);
@@ -275,7 +276,7 @@ public:
         if (had_) setenv(name_, saved_.c_str(), 1);
     }
 
-private:
+   private:
     const char* name_;
     std::string saved_;
     bool had_ = false;

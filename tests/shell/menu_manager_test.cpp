@@ -1,3 +1,5 @@
+#include "shell/menu_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,20 +8,19 @@
 #include "app/game.h"
 #include "core/global_variables.h"
 #include "platform/animation/animator.h"
-#include "platform/assets.h"
-#include "platform/content.h"
-#include "platform/frame_loop.h"
-#include "platform/log.h"
-#include "platform/object_loader.h"
-#include "platform/scenes.h"
-#include "platform/world.h"
-#include "shell/menu_manager.h"
+#include "platform/base/log.h"
+#include "platform/content/assets.h"
+#include "platform/content/content.h"
+#include "platform/content/object_loader.h"
+#include "platform/content/scenes.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/object/world.h"
 
 namespace plumage::testing {
 namespace {
 
 class Navigation : public ::testing::Test {
-protected:
+   protected:
     std::filesystem::path dir;
     void SetUp() override {
         RegisterAllTypes();
@@ -29,8 +30,9 @@ protected:
         Log::Clear();
         GlobalVariables::ResetShared();
         MenuManager::lastScene.clear();
-        dir = std::filesystem::temp_directory_path() /
-              ("plumage-shell-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir =
+            std::filesystem::temp_directory_path() /
+            ("plumage-shell-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         for (const char* d : {"scenes", "animators"}) std::filesystem::create_directories(dir / d);
         Content::SetRoot(dir);
@@ -41,7 +43,8 @@ protected:
             "transitions": [{"from": "Closed", "to": "Open", "conditions": [{"param": "IsOpen", "mode": "if"}]},
                             {"from": "Open", "to": "Closed", "conditions": [{"param": "IsOpen", "mode": "ifNot"}]}]})");
         for (const char* name : {"HomeScene", "Shop", "Other"})
-            Write(std::string("scenes/") + name + ".json", std::string(R"({"roots": [{"name": "Canvas", "rect": {},
+            Write(std::string("scenes/") + name + ".json",
+                  std::string(R"({"roots": [{"name": "Canvas", "rect": {},
                 "components": [{"type": "MenuManager", "disabledObjects": ["@Canvas/Standby"]}],
                 "children": [
                   {"name": "Standby"},

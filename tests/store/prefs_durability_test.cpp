@@ -12,7 +12,7 @@
 #include <cstring>
 #include <random>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/store/prefs.h"
 #include "store/store_test_util.h"
 

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <functional>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/store/prefs.h"
 #include "store/store_test_util.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "store/store_test_util.h"
 
 namespace plumage {

@@ -1,4 +1,4 @@
-#include "platform/fields.h"
+#include "platform/content/fields.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_rect.h"
@@ -9,7 +9,7 @@ namespace plumage::testing {
 namespace {
 
 class Recorder : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "Recorder"; }
     static void Describe(Fields<Recorder>& f) { f.Operation("Note", &Recorder::Note); }
     void Note(std::string what) { log.push_back(what); }
@@ -17,7 +17,7 @@ public:
 };
 
 class Events : public UiTest {
-protected:
+   protected:
     Recorder* rec = nullptr;
     void SetUp() override {
         UiTest::SetUp();
@@ -108,13 +108,15 @@ TEST_F(Events, DragsOnListEntriesScrollTheListAndStayInside) {
 }
 
 class Handoff : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "Handoff"; }
     bool HandlesDrag() const override { return true; }
     void OnBeginDrag(PointerEventData& d) override {
         // Mostly vertical: not ours, the list takes it.
-        if (std::abs(d.delta.y) > std::abs(d.delta.x)) EventSystem::PassDragToParent(*this, d);
-        else began = true;
+        if (std::abs(d.delta.y) > std::abs(d.delta.x))
+            EventSystem::PassDragToParent(*this, d);
+        else
+            began = true;
     }
     bool began = false;
 };

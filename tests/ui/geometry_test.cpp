@@ -1,6 +1,6 @@
 #include "platform/render/texture.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/view/camera.h"
-#include "platform/view/canvas_group.h"
 #include "platform/view/sprite_renderer.h"
 #include "ui_fixture.h"
 

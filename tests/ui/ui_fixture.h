@@ -2,13 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation/animation_types.h"
-#include "platform/content.h"
-#include "platform/frame_loop.h"
+#include "platform/base/log.h"
+#include "platform/content/content.h"
+#include "platform/content/scenes.h"
 #include "platform/input/input.h"
-#include "platform/log.h"
-#include "platform/platform_types.h"
-#include "platform/rect_transform.h"
-#include "platform/scenes.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/object/platform_types.h"
+#include "platform/object/rect_transform.h"
+#include "platform/object/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -16,13 +17,12 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_types.h"
 #include "platform/view/view_types.h"
-#include "platform/world.h"
 
 namespace plumage::testing {
 
 // A live canvas with the frame hooks of the game: input, event system, drawing.
 class UiTest : public ::testing::Test {
-protected:
+   protected:
     GameObject* canvas = nullptr;
     void SetUp() override {
         RegisterPlatformTypes();

@@ -1,7 +1,7 @@
 #include "platform/animation/animation_types.h"
 
 #include "platform/animation/animator.h"
-#include "platform/fields.h"
+#include "platform/content/fields.h"
 
 namespace plumage {
 

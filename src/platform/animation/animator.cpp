@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/action_list.h"
 #include "platform/animation/track_sampler.h"
-#include "platform/fields.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/base/log.h"
+#include "platform/base/time.h"
+#include "platform/content/action_list.h"
+#include "platform/content/fields.h"
 
 namespace plumage {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "platform/animation/animator_controller.h"
 #include "platform/animation/track_binding.h"
-#include "platform/component.h"
+#include "platform/object/component.h"
 
 namespace plumage {
 

@@ -1,7 +1,7 @@
 #include "platform/animation/animator_controller.h"
 
-#include "platform/content.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/content/content.h"
 
 namespace plumage {
 

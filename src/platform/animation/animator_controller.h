@@ -47,9 +47,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/action_arg.h"
-#include "platform/assets.h"
-#include "platform/type_info.h"
+#include "platform/content/action_arg.h"
+#include "platform/content/assets.h"
+#include "platform/content/type_info.h"
 
 namespace plumage {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/color.h"
+#include "platform/base/color.h"
 
 namespace plumage {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "platform/animation/animator_controller.h"
-#include "platform/read_context.h"
+#include "platform/content/read_context.h"
 
 namespace plumage {
 namespace {

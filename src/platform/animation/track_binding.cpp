@@ -1,6 +1,6 @@
 #include "platform/animation/track_binding.h"
 
-#include "platform/rect_transform.h"
+#include "platform/object/rect_transform.h"
 
 namespace plumage {
 

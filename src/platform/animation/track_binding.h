@@ -3,8 +3,8 @@
 
 #include "platform/animation/animator_controller.h"
 #include "platform/animation/color_target.h"
-#include "platform/game_object.h"
-#include "platform/ref.h"
+#include "platform/object/game_object.h"
+#include "platform/object/ref.h"
 
 namespace plumage {
 

@@ -27,11 +27,22 @@ void Input::BeginFrame() {
     s.back = false;
     for (const InputEvent& e : s.frame) {
         switch (e.kind) {
-            case InputEvent::Kind::PointerDown: s.pointer = e.position; s.pressed = true; break;
-            case InputEvent::Kind::PointerMove: s.pointer = e.position; break;
-            case InputEvent::Kind::PointerUp: s.pointer = e.position; s.pressed = false; break;
-            case InputEvent::Kind::KeyBack: s.back = true; break;
-            default: break;
+            case InputEvent::Kind::PointerDown:
+                s.pointer = e.position;
+                s.pressed = true;
+                break;
+            case InputEvent::Kind::PointerMove:
+                s.pointer = e.position;
+                break;
+            case InputEvent::Kind::PointerUp:
+                s.pointer = e.position;
+                s.pressed = false;
+                break;
+            case InputEvent::Kind::KeyBack:
+                s.back = true;
+                break;
+            default:
+                break;
         }
     }
 }

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace plumage {
 
@@ -12,10 +12,10 @@ struct InputEvent {
         PointerDown,  // position in logical screen pixels, origin bottom-left
         PointerMove,
         PointerUp,
-        KeyBack,      // Esc on the desktop, the back key on a phone
-        Text,         // typed text (UTF-8) for a focused input field
+        KeyBack,  // Esc on the desktop, the back key on a phone
+        Text,     // typed text (UTF-8) for a focused input field
         Backspace,
-        Submit,       // Enter
+        Submit,  // Enter
     };
     Kind kind = Kind::PointerMove;
     Vector2 position;
@@ -24,7 +24,7 @@ struct InputEvent {
 
 // The frame's input: backends push, the event system and game code read.
 class Input {
-public:
+   public:
     static void Push(InputEvent e);
     // Events pushed since the previous call, in order.
     static std::vector<InputEvent> Take();
@@ -37,12 +37,6 @@ public:
     // Frame loop: starts a frame's view of the queue.
     static void BeginFrame();
     static void Reset();
-};
-
-// The logical screen.
-struct Screen {
-    inline static int width = 576;
-    inline static int height = 1024;
 };
 
 }  // namespace plumage

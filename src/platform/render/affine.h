@@ -1,7 +1,7 @@
 #pragma once
 #include <cmath>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace plumage {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/color.h"
+#include "platform/base/color.h"
 #include "platform/render/pixel.h"
 
 namespace plumage {

@@ -133,7 +133,8 @@ void ImageBlitter::Scaled(const Job& job) {
         taps_[size_t(i)] = {t.i0, t.i1, t.w};
     }
     // Stretched panels are mostly rows of one colour (gradients, edges): there the mix of two source rows is
-    // one colour for the whole screen row, exactly what the full bilinear row would give, and a fill is cheaper.
+    // one colour for the whole screen row, exactly what the full bilinear row would give, and a fill is
+    // cheaper.
     uniformRows_.assign(size_t(job.v1 - job.v0), -1);
     auto uniform = [&](int row) {
         int8_t& u = uniformRows_[size_t(row - job.v0)];

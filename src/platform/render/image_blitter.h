@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 #include "platform/render/affine.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/pixel_kernels.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/color.h"
+#include "platform/base/color.h"
 #include "platform/render/texture.h"
 
 namespace plumage {

@@ -2,8 +2,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/math.h"
+#include "platform/base/color.h"
+#include "platform/base/math.h"
 #include "platform/render/affine.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/image_blitter.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/color.h"
+#include "platform/base/color.h"
 
 namespace plumage {
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/texture.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 #include "platform/render/texture.h"
 
 namespace plumage {

@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 #include "platform/render/font.h"
 
 namespace plumage {

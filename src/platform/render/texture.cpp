@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/render/pixel_rect.h"
 #include "platform/render/png.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/math.h"
+#include "platform/base/color.h"
+#include "platform/base/math.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/image.h"
 

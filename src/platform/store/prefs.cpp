@@ -10,7 +10,7 @@
 #include <system_error>
 #include <variant>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/store/move_aside.h"
 
 namespace plumage {

@@ -1,7 +1,7 @@
 #include "platform/ui/button.h"
 
-#include "platform/fields.h"
-#include "platform/game_object.h"
+#include "platform/content/fields.h"
+#include "platform/object/game_object.h"
 
 namespace plumage {
 

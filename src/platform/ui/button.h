@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/action_list.h"
-#include "platform/component.h"
+#include "platform/content/action_list.h"
+#include "platform/object/component.h"
 #include "platform/ui/graphic.h"
 
 namespace plumage {
@@ -11,7 +11,7 @@ class Fields;
 // A clickable control: runs its configured click actions, then the added ones.
 // Its target graphic is tinted while pressed or not interactable.
 class Button : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "Button"; }
     static void Describe(Fields<Button>& f);
 
@@ -31,7 +31,7 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
-private:
+   private:
     bool pressed_ = false;
 };
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/fields.h"
-#include "platform/game_object.h"
+#include "platform/base/screen.h"
+#include "platform/content/fields.h"
 #include "platform/input/input.h"
-#include "platform/rect_transform.h"
+#include "platform/object/game_object.h"
+#include "platform/object/rect_transform.h"
 
 namespace plumage {
 

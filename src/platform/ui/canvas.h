@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
+#include "platform/object/component.h"
 
 namespace plumage {
 
@@ -10,7 +10,7 @@ class Fields;
 // The root of an interface tree drawn over the screen. Its rectangle is the
 // screen divided by the scale factor, so children lay out in reference pixels.
 class Canvas : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "Canvas"; }
     static void Describe(Fields<Canvas>& f);
 
@@ -27,7 +27,7 @@ public:
 
 // Clips the drawing and the pointer hits of everything below it to its rectangle.
 class RectMask2D : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "RectMask2D"; }
 };
 

@@ -1,8 +1,8 @@
 #include "platform/ui/event_system.h"
 
-#include "platform/component.h"
-#include "platform/game_object.h"
 #include "platform/input/input.h"
+#include "platform/object/component.h"
+#include "platform/object/game_object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/ui_tree.h"
@@ -32,7 +32,8 @@ using Wants = bool (Behaviour::*)() const;
 Behaviour* HandlerAbove(GameObject* go, Wants wants) {
     for (GameObject* g = go; g; g = g->parent())
         for (auto& c : g->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled() && (b->*wants)()) return b;
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled() && (b->*wants)())
+                return b;
     return nullptr;
 }
 
@@ -104,15 +105,22 @@ void Up(Vector2 p) {
 void EventSystem::Process() {
     for (const InputEvent& e : Input::Take()) {
         switch (e.kind) {
-            case InputEvent::Kind::PointerDown: Down(e.position); break;
-            case InputEvent::Kind::PointerMove: Move(e.position); break;
-            case InputEvent::Kind::PointerUp: Up(e.position); break;
+            case InputEvent::Kind::PointerDown:
+                Down(e.position);
+                break;
+            case InputEvent::Kind::PointerMove:
+                Move(e.position);
+                break;
+            case InputEvent::Kind::PointerUp:
+                Up(e.position);
+                break;
             case InputEvent::Kind::Text:
             case InputEvent::Kind::Backspace:
             case InputEvent::Kind::Submit:
                 if (auto* f = dynamic_cast<InputField*>(focused.get())) f->OnKey(e);
                 break;
-            case InputEvent::Kind::KeyBack: break;  // read by the game through Input::backPressed
+            case InputEvent::Kind::KeyBack:
+                break;  // read by the game through Input::backPressed
         }
     }
 }

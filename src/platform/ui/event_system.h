@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/pointer_event.h"
-#include "platform/ref.h"
+#include "platform/object/pointer_event.h"
+#include "platform/object/ref.h"
 
 namespace plumage {
 
@@ -9,7 +9,7 @@ class Behaviour;
 // Routes the frame's pointer events to interface objects: the top-most raycast
 // target receives, and the nearest handler above it takes each kind of event.
 class EventSystem {
-public:
+   public:
     // Drag starts once the pointer has moved this far from the press (pixels).
     inline static float dragThreshold = 10;
 

@@ -1,5 +1,6 @@
 #include "platform/ui/frame_renderer.h"
 
+#include "platform/base/screen.h"
 #include "platform/input/input.h"
 #include "platform/render/painter.h"
 #include "platform/ui/graphic.h"

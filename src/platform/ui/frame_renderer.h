@@ -6,7 +6,7 @@ namespace plumage {
 // Draws a frame into the framebuffer of the logical screen: the cameras in
 // depth order, then the canvases in sorting order.
 class FrameRenderer {
-public:
+   public:
     static Bitmap& framebuffer();
     static void Render();
 };

@@ -1,8 +1,8 @@
 #include "platform/ui/graphic.h"
 
-#include "platform/fields.h"
-#include "platform/game_object.h"
-#include "platform/rect_transform.h"
+#include "platform/content/fields.h"
+#include "platform/object/game_object.h"
+#include "platform/object/rect_transform.h"
 
 namespace plumage {
 

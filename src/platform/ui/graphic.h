@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/animation/color_target.h"
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/base/color.h"
+#include "platform/base/math.h"
+#include "platform/object/component.h"
 
 namespace plumage {
 
@@ -14,7 +14,7 @@ class RectTransform;
 // Something an interface rectangle draws. The event system finds the top-most
 // raycast target under the pointer among these.
 class Graphic : public Behaviour, public ColorTarget {
-public:
+   public:
     static void Describe(Fields<Graphic>& f);
 
     Color color = Color::White();
@@ -32,7 +32,7 @@ public:
     virtual void Draw(Painter& painter, float alpha) const = 0;
     virtual bool Raycast(Vector2 screenPoint) const;
 
-protected:
+   protected:
     Color DrawColor(float alpha) const;
 };
 

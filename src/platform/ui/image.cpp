@@ -1,6 +1,6 @@
 #include "platform/ui/image.h"
 
-#include "platform/fields.h"
+#include "platform/content/fields.h"
 #include "platform/render/painter.h"
 #include "platform/view/asset_loaders.h"
 

@@ -9,7 +9,7 @@ namespace plumage {
 // A sprite in a rectangle: nine-sliced when the sprite has a border, a plain
 // coloured rectangle when there is no sprite.
 class Image : public Graphic {
-public:
+   public:
     const char* TypeName() const override { return "Image"; }
     static void Describe(Fields<Image>& f);
 
@@ -22,7 +22,7 @@ public:
 
 // A texture (or part of one, by `uvRect` in 0..1) in a rectangle.
 class RawImage : public Graphic {
-public:
+   public:
     const char* TypeName() const override { return "RawImage"; }
     static void Describe(Fields<RawImage>& f);
 

@@ -1,8 +1,8 @@
 #include "platform/ui/input_field.h"
 
-#include "platform/fields.h"
-#include "platform/game_object.h"
-#include "platform/time.h"
+#include "platform/base/time.h"
+#include "platform/content/fields.h"
+#include "platform/object/game_object.h"
 #include "platform/ui/event_system.h"
 
 namespace plumage {
@@ -61,7 +61,8 @@ void InputField::OnKey(const InputEvent& e) {
     if (!focused_) return;
     switch (e.kind) {
         case InputEvent::Kind::Text:
-            if (characterLimit <= 0 || CountChars(text_) < static_cast<size_t>(characterLimit)) SetText(text_ + e.text);
+            if (characterLimit <= 0 || CountChars(text_) < static_cast<size_t>(characterLimit))
+                SetText(text_ + e.text);
             break;
         case InputEvent::Kind::Backspace: {
             if (text_.empty()) break;

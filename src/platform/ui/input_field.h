@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/action_list.h"
-#include "platform/component.h"
+#include "platform/content/action_list.h"
 #include "platform/input/input.h"
+#include "platform/object/component.h"
 #include "platform/ui/text.h"
 
 namespace plumage {
@@ -15,7 +15,7 @@ class Fields;
 
 // A one-line text box: a tap focuses it, typed text goes in, Enter ends the edit.
 class InputField : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "InputField"; }
     static void Describe(Fields<InputField>& f);
 
@@ -30,7 +30,9 @@ public:
     // Sets the text (cut to the limit) and reports the change.
     void SetText(std::string value);
     // Listeners that receive the new text on every change.
-    void AddValueChangedListener(std::function<void(const std::string&)> fn) { valueListeners_.push_back(std::move(fn)); }
+    void AddValueChangedListener(std::function<void(const std::string&)> fn) {
+        valueListeners_.push_back(std::move(fn));
+    }
 
     bool HandlesPointer() const override { return true; }
     void OnPointerClick(PointerEventData&) override;
@@ -41,7 +43,7 @@ public:
     void Start() override { Refresh(); }
     void Update() override;
 
-private:
+   private:
     void Refresh();
     std::string text_;
     bool focused_ = false;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/fields.h"
-#include "platform/game_object.h"
-#include "platform/rect_transform.h"
+#include "platform/content/fields.h"
+#include "platform/object/game_object.h"
+#include "platform/object/rect_transform.h"
 
 namespace plumage {
 
@@ -43,13 +43,17 @@ void LayoutGroup::ArrangeLine(bool vertical, float spacing, bool fillCross) {
     for (size_t i = 0; i < kids.size(); ++i) {
         Vector2 size = kids[i]->size();
         if (fillCross) (vertical ? size.x : size.y) = cross;
-        if (vertical) PlaceTopLeft(*kids[i], paddingLeft, along, size);
-        else PlaceTopLeft(*kids[i], along, paddingTop, size);
+        if (vertical)
+            PlaceTopLeft(*kids[i], paddingLeft, along, size);
+        else
+            PlaceTopLeft(*kids[i], along, paddingTop, size);
         along += (vertical ? size.y : size.x) + (i + 1 < kids.size() ? spacing : 0);
     }
     if (!fitContent) return;
-    if (vertical) self->SetSize({own.x, along + paddingBottom});
-    else self->SetSize({along + paddingRight, own.y});
+    if (vertical)
+        self->SetSize({own.x, along + paddingBottom});
+    else
+        self->SetSize({along + paddingRight, own.y});
 }
 
 void VerticalLayoutGroup::Describe(Fields<VerticalLayoutGroup>& f) {
@@ -85,8 +89,8 @@ void GridLayoutGroup::Arrange() {
     auto kids = Children();
     for (size_t i = 0; i < kids.size(); ++i) {
         int col = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
-        PlaceTopLeft(*kids[i], paddingLeft + col * (cellSize.x + spacing.x), paddingTop + row * (cellSize.y + spacing.y),
-                     cellSize);
+        PlaceTopLeft(*kids[i], paddingLeft + col * (cellSize.x + spacing.x),
+                     paddingTop + row * (cellSize.y + spacing.y), cellSize);
     }
     int rows = kids.empty() ? 0 : (static_cast<int>(kids.size()) + columns - 1) / columns;
     if (fitContent)

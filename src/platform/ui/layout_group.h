@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
+#include "platform/object/component.h"
 
 namespace plumage {
 
@@ -11,7 +11,7 @@ class RectTransform;
 // Places the active children of its object; with `fitContent` it also sizes
 // itself to hold them along the layout's main axis (list content in a scroll view).
 class LayoutGroup : public Behaviour {
-public:
+   public:
     static void Describe(Fields<LayoutGroup>& f);
 
     float paddingLeft = 0, paddingRight = 0, paddingTop = 0, paddingBottom = 0;
@@ -21,7 +21,7 @@ public:
     void LateUpdate() override { Arrange(); }
     virtual void Arrange() = 0;
 
-protected:
+   protected:
     RectTransform* rect() const;
     std::vector<RectTransform*> Children() const;
     // Puts a child's top-left corner at (x, -y) from this rectangle's top-left.
@@ -31,7 +31,7 @@ protected:
 };
 
 class VerticalLayoutGroup : public LayoutGroup {
-public:
+   public:
     const char* TypeName() const override { return "VerticalLayoutGroup"; }
     static void Describe(Fields<VerticalLayoutGroup>& f);
     float spacing = 0;
@@ -40,7 +40,7 @@ public:
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
-public:
+   public:
     const char* TypeName() const override { return "HorizontalLayoutGroup"; }
     static void Describe(Fields<HorizontalLayoutGroup>& f);
     float spacing = 0;
@@ -49,7 +49,7 @@ public:
 };
 
 class GridLayoutGroup : public LayoutGroup {
-public:
+   public:
     const char* TypeName() const override { return "GridLayoutGroup"; }
     static void Describe(Fields<GridLayoutGroup>& f);
     Vector2 cellSize{100, 100};

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/fields.h"
-#include "platform/game_object.h"
-#include "platform/pointer_event.h"
-#include "platform/time.h"
+#include "platform/base/time.h"
+#include "platform/content/fields.h"
+#include "platform/object/game_object.h"
+#include "platform/object/pointer_event.h"
 
 namespace plumage {
 
@@ -38,12 +38,18 @@ Vector2 ScrollRect::ClampOffset(Vector2 d) const {
     c.x += d.x;
     c.y += d.y;
     Vector2 fix;
-    if (c.width <= view.width) fix.x = view.x - c.x;  // short content sits at the left
-    else if (c.x > view.x) fix.x = view.x - c.x;
-    else if (c.xMax() < view.xMax()) fix.x = view.xMax() - c.xMax();
-    if (c.height <= view.height) fix.y = view.yMax() - c.yMax();  // and at the top
-    else if (c.y > view.y) fix.y = view.y - c.y;
-    else if (c.yMax() < view.yMax()) fix.y = view.yMax() - c.yMax();
+    if (c.width <= view.width)
+        fix.x = view.x - c.x;  // short content sits at the left
+    else if (c.x > view.x)
+        fix.x = view.x - c.x;
+    else if (c.xMax() < view.xMax())
+        fix.x = view.xMax() - c.xMax();
+    if (c.height <= view.height)
+        fix.y = view.yMax() - c.yMax();  // and at the top
+    else if (c.y > view.y)
+        fix.y = view.y - c.y;
+    else if (c.yMax() < view.yMax())
+        fix.y = view.yMax() - c.yMax();
     return d + fix;
 }
 

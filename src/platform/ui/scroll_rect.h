@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/action_list.h"
-#include "platform/component.h"
-#include "platform/rect_transform.h"
+#include "platform/content/action_list.h"
+#include "platform/object/component.h"
+#include "platform/object/rect_transform.h"
 
 namespace plumage {
 
@@ -11,7 +11,7 @@ class Fields;
 // A list that the pointer drags: its content moves inside the viewport, keeps
 // moving with inertia after release and stays within the viewport's edges.
 class ScrollRect : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "ScrollRect"; }
     static void Describe(Fields<ScrollRect>& f);
 
@@ -39,7 +39,7 @@ public:
     Vector2 velocity() const { return velocity_; }
     bool dragging() const { return dragging_; }
 
-private:
+   private:
     Rect ViewRect() const;
     // Moves the content by a screen-space offset, kept inside the viewport.
     void MoveContent(Vector2 screenDelta);

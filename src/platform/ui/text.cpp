@@ -1,7 +1,7 @@
 #include "platform/ui/text.h"
 
-#include "platform/assets.h"
-#include "platform/fields.h"
+#include "platform/content/assets.h"
+#include "platform/content/fields.h"
 #include "platform/render/painter.h"
 #include "platform/view/asset_loaders.h"
 
@@ -30,7 +30,8 @@ void Text::Draw(Painter& painter, float alpha) const {
     if (c.a <= 0) return;
     int a = static_cast<int>(alignment);
     if (a < 0 || a > 8) a = 4;
-    static const HorizontalAlign kH[3] = {HorizontalAlign::Left, HorizontalAlign::Center, HorizontalAlign::Right};
+    static const HorizontalAlign kH[3] = {HorizontalAlign::Left, HorizontalAlign::Center,
+                                          HorizontalAlign::Right};
     static const VerticalAlign kV[3] = {VerticalAlign::Top, VerticalAlign::Middle, VerticalAlign::Bottom};
     painter.DrawText(UsedFont(), text, fontSize, ScreenRect(), c, kH[a % 3], kV[a / 3], wrap, lineSpacing);
 }

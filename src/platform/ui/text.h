@@ -10,12 +10,20 @@ namespace plumage {
 
 // Where text sits in its rectangle, as content writes it.
 enum class TextAnchor : int32_t {
-    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 // A text label, wrapped or clipped to its rectangle; never drawn outside it.
 class Text : public Graphic {
-public:
+   public:
     const char* TypeName() const override { return "Text"; }
     static void Describe(Fields<Text>& f);
 
@@ -31,7 +39,7 @@ public:
     // Size the text wants at its width (for layouts).
     Vector2 PreferredSize() const;
 
-private:
+   private:
     const Font& UsedFont() const;
 };
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
+#include "platform/base/screen.h"
 #include "platform/input/input.h"
-#include "platform/rect_transform.h"
+#include "platform/object/game_object.h"
+#include "platform/object/rect_transform.h"
+#include "platform/object/world.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
-#include "platform/view/canvas_group.h"
-#include "platform/world.h"
 
 namespace plumage {
 namespace {
@@ -27,7 +28,8 @@ void Walk(GameObject& go, float alpha, Rect clip, bool blocks, std::vector<UiIte
             blocks = blocks && g->blocksRaycasts;
         }
         if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->enabled())
-            if (auto* rt = dynamic_cast<RectTransform*>(&go.transform())) clip = Intersect(clip, rt->WorldRect());
+            if (auto* rt = dynamic_cast<RectTransform*>(&go.transform()))
+                clip = Intersect(clip, rt->WorldRect());
     }
     for (auto& c : go.components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyed())
@@ -53,7 +55,8 @@ std::vector<Canvas*> ActiveCanvases() {
                     if (!nested) out.push_back(c);
                 }
         }
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 

@@ -1,8 +1,9 @@
 #include "platform/ui/ui_types.h"
 
-#include "platform/fields.h"
+#include "platform/content/fields.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout_group.h"
@@ -16,6 +17,7 @@ void RegisterUiTypes() {
     auto& r = TypeRegistry::Instance();
     r.Component<Canvas>();
     r.Component<RectMask2D>();
+    r.Component<CanvasGroup>();
     r.Component<Image>();
     r.Component<RawImage>();
     r.Component<Text>();

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "platform/codec.h"
-#include "platform/content.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/content/codec.h"
+#include "platform/content/content.h"
 
 namespace plumage {
 namespace {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/assets.h"
+#include "platform/content/assets.h"
 #include "platform/render/font.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"

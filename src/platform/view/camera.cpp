@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/fields.h"
-#include "platform/game_object.h"
+#include "platform/content/fields.h"
+#include "platform/object/game_object.h"
+#include "platform/object/transform.h"
+#include "platform/object/world.h"
 #include "platform/render/painter.h"
-#include "platform/transform.h"
 #include "platform/view/asset_loaders.h"
 #include "platform/view/sprite_renderer.h"
-#include "platform/world.h"
 
 namespace plumage {
 namespace {
@@ -69,8 +69,10 @@ void Camera::RenderInto(Bitmap& target) const {
 }
 
 void Camera::Render() {
-    if (targetTexture) RenderInto(targetTexture->bitmap());
-    else if (screenTarget) RenderInto(*screenTarget);
+    if (targetTexture)
+        RenderInto(targetTexture->bitmap());
+    else if (screenTarget)
+        RenderInto(*screenTarget);
 }
 
 Camera* Camera::main() {

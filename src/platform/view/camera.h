@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/math.h"
+#include "platform/base/color.h"
+#include "platform/base/math.h"
+#include "platform/object/component.h"
 #include "platform/render/render_texture.h"
 
 namespace plumage {
@@ -16,7 +16,7 @@ class Bitmap;
 // An orthographic camera looking down -z at the world; screen points are pixels
 // of its target (the logical screen unless it renders into a texture), origin bottom-left.
 class Camera : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "Camera"; }
     static void Describe(Fields<Camera>& f);
 
@@ -40,13 +40,13 @@ public:
     // Enabled cameras in depth order.
     static std::vector<Camera*> AllCameras();
 
-private:
+   private:
     Vector2 TargetSize() const;
 };
 
 // Where drawing goes when no texture is asked for, and what ReadPixels reads.
 class RenderTargets {
-public:
+   public:
     static Bitmap* screen();
     static void SetScreen(Bitmap* framebuffer);
     // The active render target: the screen unless a texture is made active.

@@ -1,6 +1,6 @@
 #include "platform/view/mesh_renderer.h"
 
-#include "platform/fields.h"
+#include "platform/content/fields.h"
 #include "platform/view/asset_loaders.h"
 
 namespace plumage {

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/object/component.h"
 #include "platform/render/material.h"
 
 namespace plumage {
@@ -12,7 +12,7 @@ class Fields;
 
 // Draws its object's mesh with a list of materials (slot 0 first).
 class MeshRenderer : public Behaviour {
-public:
+   public:
     const char* TypeName() const override { return "MeshRenderer"; }
     static void Describe(Fields<MeshRenderer>& f);
 

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "platform/animation/color_target.h"
-#include "platform/component.h"
+#include "platform/object/component.h"
 #include "platform/render/sprite.h"
 
 namespace plumage {
@@ -14,7 +14,7 @@ class Camera;
 
 // A sprite standing in the world, drawn by cameras (backgrounds, props).
 class SpriteRenderer : public Behaviour, public ColorTarget {
-public:
+   public:
     const char* TypeName() const override { return "SpriteRenderer"; }
     static void Describe(Fields<SpriteRenderer>& f);
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <typeindex>
 
-#include "platform/scene.h"
+#include "platform/object/scene.h"
+#include "platform/object/world.h"
 #include "platform/store/prefs.h"
-#include "platform/world.h"
 
 namespace plumage {
 namespace {

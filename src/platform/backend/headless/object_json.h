@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/data_asset.h"
-#include "platform/game_object.h"
-#include "platform/type_info.h"
+#include "platform/content/data_asset.h"
+#include "platform/content/type_info.h"
+#include "platform/object/game_object.h"
 
 namespace plumage {
 

@@ -4,17 +4,17 @@
 #include <cmath>
 #include <exception>
 
-#include "platform/action_list.h"
-#include "platform/assets.h"
 #include "platform/backend/headless/object_json.h"
 #include "platform/backend/headless/runner_outcome.h"
-#include "platform/content_error.h"
-#include "platform/date_time.h"
-#include "platform/frame_loop.h"
-#include "platform/log.h"
-#include "platform/scenes.h"
-#include "platform/time.h"
-#include "platform/world.h"
+#include "platform/base/date_time.h"
+#include "platform/base/log.h"
+#include "platform/base/time.h"
+#include "platform/content/action_list.h"
+#include "platform/content/assets.h"
+#include "platform/content/content_error.h"
+#include "platform/content/scenes.h"
+#include "platform/loop/frame_loop.h"
+#include "platform/object/world.h"
 
 namespace plumage {
 namespace {

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "platform/backend/headless/script.h"
-#include "platform/game_object.h"
-#include "platform/math.h"
-#include "platform/type_info.h"
+#include "platform/base/math.h"
+#include "platform/content/type_info.h"
+#include "platform/object/game_object.h"
 
 namespace plumage {
 

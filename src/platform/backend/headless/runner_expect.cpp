@@ -2,8 +2,8 @@
 #include "platform/backend/headless/object_json.h"
 #include "platform/backend/headless/runner.h"
 #include "platform/backend/headless/runner_outcome.h"
-#include "platform/log.h"
-#include "platform/scenes.h"
+#include "platform/base/log.h"
+#include "platform/content/scenes.h"
 #include "platform/store/prefs.h"
 
 namespace plumage {

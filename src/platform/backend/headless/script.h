@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/date_time.h"
+#include "platform/base/date_time.h"
 
 namespace plumage {
 

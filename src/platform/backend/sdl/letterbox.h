@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace plumage {
 

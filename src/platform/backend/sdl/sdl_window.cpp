@@ -6,8 +6,9 @@
 #include <cmath>
 
 #include "platform/backend/sdl/letterbox.h"
+#include "platform/base/log.h"
+#include "platform/base/screen.h"
 #include "platform/input/input.h"
-#include "platform/log.h"
 #include "platform/render/bitmap.h"
 
 namespace plumage {
@@ -20,7 +21,8 @@ constexpr float kMaxScale = 8.0f;
 void ChooseWindowSize(float askedScale, int& width, int& height) {
     float scale = askedScale;
     if (!(askedScale >= 0 && askedScale <= kMaxScale)) {  // also catches NaN
-        Log::Error("Window scale " + std::to_string(askedScale) + " is out of range (0..8); fitting the display");
+        Log::Error("Window scale " + std::to_string(askedScale) +
+                   " is out of range (0..8); fitting the display");
         scale = 0;
     }
     if (scale == 0) {
@@ -52,7 +54,8 @@ bool SdlWindow::Create(const Options& options, std::string& error) {
         return false;
     }
     videoStarted_ = true;
-    // Without a display SDL settles for a driver that shows nothing; unless that was asked for, it is no window.
+    // Without a display SDL settles for a driver that shows nothing; unless that was asked for, it is no
+    // window.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
@@ -69,7 +72,8 @@ bool SdlWindow::Create(const Options& options, std::string& error) {
         error = std::string("cannot create the window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, std::min(width, Screen::width / 4), std::min(height, Screen::height / 4));
+    SDL_SetWindowMinimumSize(window_, std::min(width, Screen::width / 4),
+                             std::min(height, Screen::height / 4));
 
     // No ACCELERATED flag, so SDL may fall back to its software renderer; vsync is retried without.
     Uint32 flags = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
@@ -81,8 +85,8 @@ bool SdlWindow::Create(const Options& options, std::string& error) {
     }
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer_, &info) == 0)
-        Log::Write(std::string("Window ") + std::to_string(width) + "x" + std::to_string(height) + ", renderer " +
-                   info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
+        Log::Write(std::string("Window ") + std::to_string(width) + "x" + std::to_string(height) +
+                   ", renderer " + info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
 
     SDL_StartTextInput();
     startCounter_ = SDL_GetPerformanceCounter();
@@ -104,15 +108,15 @@ SdlWindow::~SdlWindow() {
 void SdlWindow::Present(const Bitmap& frame) {
     if (!frame.empty() && (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height())) {
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame.width(),
-                                     frame.height());
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     frame.width(), frame.height());
         textureWidth_ = texture_ ? frame.width() : 0;
         textureHeight_ = texture_ ? frame.height() : 0;
         // Premultiplied pixels copied as they are show the frame over black, which is what it means.
         if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     }
-    bool ok = frame.empty() || (texture_ && SDL_UpdateTexture(texture_, nullptr, frame.data(),
-                                                              int(frame.strideBytes())) == 0);
+    bool ok = frame.empty() ||
+              (texture_ && SDL_UpdateTexture(texture_, nullptr, frame.data(), int(frame.strideBytes())) == 0);
     if (!ok && !reportedPresentError_) {
         Log::Error(std::string("Cannot show the frame: ") + SDL_GetError());
         reportedPresentError_ = true;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -18,7 +18,7 @@ class Bitmap;
 // The desktop window: turns SDL's events into the input queue and shows the framebuffer, scaled
 // to fit with bars, keeping the logical screen's aspect.
 class SdlWindow {
-public:
+   public:
     struct Options {
         float windowScale = 0;  // factor of the logical screen; 0 fits the display
         bool vsync = true;
@@ -45,7 +45,7 @@ public:
     // The SDL window, for code in this folder that needs it (the audio device, tests).
     SDL_Window* native() const { return window_; }
 
-private:
+   private:
     enum class PointerOwner { None, Mouse, Finger };
 
     SdlWindow() = default;

@@ -1,10 +1,10 @@
 // SDL events to the input queue, the quit request and the pause state.
 #include <SDL.h>
 
-#include "platform/application.h"
 #include "platform/backend/sdl/sdl_window.h"
-#include "platform/frame_loop.h"
+#include "platform/base/application.h"
 #include "platform/input/input.h"
+#include "platform/loop/frame_loop.h"
 
 namespace plumage {
 
@@ -15,41 +15,67 @@ void SdlWindow::PollEvents() {
 
 void SdlWindow::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: Application::Quit(); break;
-        case SDL_WINDOWEVENT: HandleWindowEvent(e); break;
-        case SDL_APP_DIDENTERBACKGROUND: minimized_ = true; UpdatePause(); break;
-        case SDL_APP_WILLENTERFOREGROUND: minimized_ = false; UpdatePause(); break;
+        case SDL_QUIT:
+            Application::Quit();
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(e);
+            break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            minimized_ = true;
+            UpdatePause();
+            break;
+        case SDL_APP_WILLENTERFOREGROUND:
+            minimized_ = false;
+            UpdatePause();
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION:
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
-        case SDL_FINGERMOTION: HandlePointer(e); break;
-        case SDL_KEYDOWN: HandleKey(e); break;
-        case SDL_TEXTINPUT: Input::Push({InputEvent::Kind::Text, {}, e.text.text}); break;
+        case SDL_FINGERMOTION:
+            HandlePointer(e);
+            break;
+        case SDL_KEYDOWN:
+            HandleKey(e);
+            break;
+        case SDL_TEXTINPUT:
+            Input::Push({InputEvent::Kind::Text, {}, e.text.text});
+            break;
         case SDL_RENDER_DEVICE_RESET:  // the texture is gone with the device; Present makes a new one
             if (texture_) SDL_DestroyTexture(texture_);
             texture_ = nullptr;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 void SdlWindow::HandleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: Application::Quit(); return;
+        case SDL_WINDOWEVENT_CLOSE:
+            Application::Quit();
+            return;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             focused_ = false;
             // The release may never reach us now: end the press where it was, so no drag hangs.
             if (pointerOwner_ != PointerOwner::None) PointerUp(lastPointer_);
             break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimized_ = true;
+            break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
-        default: return;
+        case SDL_WINDOWEVENT_SHOWN:
+            minimized_ = false;
+            break;
+        default:
+            return;
     }
     UpdatePause();
 }
@@ -79,11 +105,14 @@ void SdlWindow::HandlePointer(const SDL_Event& e) {
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return;
             Vector2 at{float(e.motion.x) + 0.5f, float(e.motion.y) + 0.5f};
-            if (pointerOwner_ == PointerOwner::Mouse) PointerMove(MapWindowPoint(at, true));
-            else if (!held) PointerMove(MapWindowPoint(at, false));  // hover; none over the bars
+            if (pointerOwner_ == PointerOwner::Mouse)
+                PointerMove(MapWindowPoint(at, true));
+            else if (!held)
+                PointerMove(MapWindowPoint(at, false));  // hover; none over the bars
             return;
         }
-        default: break;
+        default:
+            break;
     }
 
     // Fingers: the first one down is the pointer until it lifts; others are ignored.
@@ -96,8 +125,10 @@ void SdlWindow::HandlePointer(const SDL_Event& e) {
         return;
     }
     if (pointerOwner_ != PointerOwner::Finger || fingerId_ != finger) return;
-    if (e.type == SDL_FINGERMOTION) PointerMove(MapWindowPoint(at, true));
-    else PointerUp(MapWindowPoint(at, true));
+    if (e.type == SDL_FINGERMOTION)
+        PointerMove(MapWindowPoint(at, true));
+    else
+        PointerUp(MapWindowPoint(at, true));
 }
 
 void SdlWindow::PointerDown(std::optional<Vector2> at, PointerOwner owner, int64_t finger) {

@@ -1,0 +1,30 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plumage {
+
+// The debug log: every line is kept for `dump`, echoed to log.txt when a file is
+// set, and to stderr when echo is on. Errors carry an "Error: " prefix.
+class Log {
+   public:
+    static void Write(std::string_view line);
+    static void Error(std::string_view line);
+
+    // Switches the log off for the rest of the run (lines are dropped).
+    static void SetEnabled(bool enabled);
+    static bool Enabled();
+
+    static void SetFile(const std::filesystem::path& path);
+    static void SetEcho(bool echo);
+
+    // Lines written since the previous call.
+    static std::vector<std::string> TakeUnread();
+    static const std::vector<std::string>& Lines();
+    static bool Contains(std::string_view line);
+    static void Clear();
+};
+
+}  // namespace plumage

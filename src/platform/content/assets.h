@@ -1,0 +1,133 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "platform/content/codec.h"
+#include "platform/content/data_asset.h"
+
+namespace plumage {
+
+// Specialise for a kind of asset file: `static constexpr const char* kind` and
+// `static std::shared_ptr<T> Load(std::string_view relativePath)` (never null:
+// a missing file gets a logged error and a visible placeholder).
+template <typename T>
+struct AssetLoader;
+
+// Assets by content-relative name, loaded once per run and shared.
+class Assets {
+   public:
+    template <typename T>
+    static std::shared_ptr<T> Get(std::string_view path) {
+        const std::string key = std::string(AssetLoader<T>::kind) + ":" + std::string(path);
+        if (auto found = Lookup(key)) return std::static_pointer_cast<T>(found);
+        std::shared_ptr<T> loaded = AssetLoader<T>::Load(path);
+        if (loaded) Remember(key, loaded);
+        return loaded;
+    }
+
+    // Data assets ("data:categories/dresses"); throws ContentError for a bad file.
+    static std::shared_ptr<DataAsset> Data(std::string_view path);
+    template <typename T>
+    static std::shared_ptr<T> Data(std::string_view path) {
+        auto any = Data(path);
+        auto typed = std::dynamic_pointer_cast<T>(any);
+        if (!typed)
+            throw ContentError("data/" + std::string(path) + ".json", "type",
+                               "is a " + TypeNameOf(*any) + ", expected a " + T::kTypeName);
+        return typed;
+    }
+    // A loaded data asset by its name or path, or nullptr (automation's print).
+    static std::shared_ptr<DataAsset> FindLoadedData(std::string_view nameOrPath);
+
+    // "kind:path" of a loaded asset, for dumps; empty when unknown.
+    static std::string NameOf(const void* asset);
+    static void Clear();
+
+   private:
+    static std::shared_ptr<void> Lookup(const std::string& key);
+    static void Remember(const std::string& key, std::shared_ptr<void> asset);
+    static std::string TypeNameOf(const DataAsset& a);
+};
+
+namespace detail {
+std::string AssetPathFromReference(const Json& j, ReadContext& ctx, std::string_view kind);
+}
+
+// Data asset fields: "data:categories/dresses".
+template <typename T>
+struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<DataAsset, T>>> {
+    static void Read(std::shared_ptr<T>& out, const Json& j, ReadContext& ctx) {
+        out.reset();
+        if (j.is_null()) return;
+        std::string path = detail::AssetPathFromReference(j, ctx, "data");
+        try {
+            out = Assets::Data<T>(path);
+        } catch (const ContentError& e) {
+            ctx.Fail(std::string("data asset \"") + path + "\": " + e.what());
+        }
+    }
+    static Json Write(const std::shared_ptr<T>& v) {
+        if (!v) return nullptr;
+        return "data:" + v->path;
+    }
+};
+
+// File assets (textures, sprites, materials, clips): "kind:path".
+template <typename T>
+    struct Codec < std::shared_ptr<T>,
+    std::enable_if_t < !std::is_base_of_v<DataAsset, T> && requires {
+    AssetLoader<T>::kind;
+} >> {static void Read(std::shared_ptr<T> & out, const Json& j, ReadContext& ctx){out.reset();
+if (j.is_null()) return;
+out = Assets::Get<T>(detail::AssetPathFromReference(j, ctx, AssetLoader<T>::kind));
+}  // namespace plumage
+static Json Write(const std::shared_ptr<T>& v) {
+    if (!v) return nullptr;
+    std::string n = Assets::NameOf(v.get());
+    return n.empty() ? Json("(made at run time)") : Json(n);
+}
+}
+;
+
+// A reference to an entry inside a data asset: "data:categories/dresses#2".
+// The item type names its list with `static std::vector<T>* ListIn(DataAsset&)`.
+template <typename T>
+struct Codec<T*, std::enable_if_t<std::is_base_of_v<AssetItem, T>>> {
+    static void Read(T*& out, const Json& j, ReadContext& ctx) {
+        out = nullptr;
+        if (j.is_null()) return;
+        if (!j.is_string()) ctx.Fail("expected an item reference \"data:asset#index\" or null");
+        std::string s = j.get<std::string>();
+        auto hash = s.rfind('#');
+        if (hash == std::string::npos) ctx.Fail("item reference \"" + s + "\" lacks \"#index\"");
+        std::string path = detail::AssetPathFromReference(Json(s.substr(0, hash)), ctx, "data");
+        int index = -1;
+        try {
+            size_t used = 0;
+            index = std::stoi(s.substr(hash + 1), &used);
+            if (used != s.size() - hash - 1) index = -1;
+        } catch (...) {
+            index = -1;
+        }
+        std::shared_ptr<DataAsset> asset;
+        try {
+            asset = Assets::Data(path);
+        } catch (const ContentError& e) {
+            ctx.Fail(std::string("data asset \"") + path + "\": " + e.what());
+        }
+        std::vector<T>* list = T::ListIn(*asset);
+        if (!list) ctx.Fail("data asset \"" + path + "\" holds no such items");
+        if (index < 0 || index >= static_cast<int>(list->size()))
+            ctx.Fail("item reference \"" + s + "\": no item at that position");
+        out = &(*list)[static_cast<size_t>(index)];
+    }
+    static Json Write(const T* v) {
+        if (!v) return nullptr;
+        if (!v->owner) return "(item made at run time)";
+        return "data:" + v->owner->path + "#" + std::to_string(v->index);
+    }
+};
+
+}  // namespace plumage

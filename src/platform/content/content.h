@@ -1,0 +1,24 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/content/type_info.h"
+
+namespace plumage {
+
+// Where the game's content lives and how its JSON files are read.
+class Content {
+   public:
+    static void SetRoot(const std::filesystem::path& root);
+    static const std::filesystem::path& Root();
+    // content/<relative>; no check that it exists.
+    static std::filesystem::path PathOf(std::string_view relative);
+    // Reads a JSON file (comments allowed). Throws ContentError naming the file,
+    // the line and column, and the problem.
+    static Json ReadJson(const std::filesystem::path& file, const std::string& displayName);
+    static Json ParseJson(const std::string& text, const std::string& displayName);
+    // A content-relative name must stay inside the content folder.
+    static bool IsSafeRelative(std::string_view relative);
+};
+
+}  // namespace plumage

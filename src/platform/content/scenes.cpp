@@ -1,0 +1,92 @@
+#include "platform/content/scenes.h"
+
+#include <filesystem>
+#include <future>
+#include <memory>
+
+#include "platform/base/log.h"
+#include "platform/content/content.h"
+#include "platform/content/object_loader.h"
+#include "platform/object/world.h"
+
+namespace plumage {
+namespace {
+
+struct SceneState {
+    std::unique_ptr<Scene> pending;
+    std::string asyncName;
+    std::future<Json> asyncDoc;
+    bool waitForAsync = false;
+};
+
+SceneState& S() {
+    static SceneState s;
+    return s;
+}
+
+void CheckName(std::string_view name) {
+    if (name.empty()) throw SceneLoadError("Level name to set");
+    if (!Content::IsSafeRelative(name) ||
+        !std::filesystem::exists(ObjectLoader::ScenePath(std::string(name))))
+        throw SceneLoadError("Scene '" + std::string(name) +
+                             "' couldn't be loaded because it is not among the game's scenes");
+}
+
+}  // namespace
+
+bool Scenes::Exists(std::string_view name) {
+    return !name.empty() && Content::IsSafeRelative(name) &&
+           std::filesystem::exists(ObjectLoader::ScenePath(std::string(name)));
+}
+
+void Scenes::Load(std::string_view name) {
+    CheckName(name);
+    try {
+        S().pending = ObjectLoader::LoadScene(std::string(name));
+        S().asyncDoc = {};
+    } catch (const ContentError& e) {
+        throw SceneLoadError(e.what());
+    }
+}
+
+void Scenes::LoadAsync(std::string_view name) {
+    CheckName(name);
+    SceneState& s = S();
+    s.asyncName = std::string(name);
+    std::filesystem::path file = ObjectLoader::ScenePath(s.asyncName);
+    std::string display = "scenes/" + s.asyncName + ".json";
+    s.asyncDoc = std::async(std::launch::async, [file, display] { return Content::ReadJson(file, display); });
+}
+
+std::string Scenes::ActiveName() { return World::Instance().activeScene().name(); }
+
+bool Scenes::LoadPending() { return S().pending != nullptr || S().asyncDoc.valid(); }
+
+void Scenes::ApplyPending() {
+    SceneState& s = S();
+    if (!s.pending && s.asyncDoc.valid() && s.waitForAsync) s.asyncDoc.wait();
+    if (!s.pending && s.asyncDoc.valid() &&
+        s.asyncDoc.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        std::string display = "scenes/" + s.asyncName + ".json";
+        try {
+            s.pending = ObjectLoader::BuildScene(s.asyncName, s.asyncDoc.get(), display);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Can't load scene: ") + e.what());
+        }
+        s.asyncDoc = {};
+    }
+    if (!s.pending) return;
+    auto scene = std::move(s.pending);
+    World::Instance().InstallScene(std::move(scene));
+    Log::Write("Scene loaded: " + Scenes::ActiveName());
+}
+
+void Scenes::SetWaitForBackgroundLoads(bool wait) { S().waitForAsync = wait; }
+
+void Scenes::Reset() {
+    S().pending.reset();
+    if (S().asyncDoc.valid()) S().asyncDoc.wait();
+    S().asyncDoc = {};
+}
+
+}  // namespace plumage

@@ -1,0 +1,107 @@
+#include "platform/loop/frame_loop.h"
+
+#include <algorithm>
+
+#include "platform/base/time.h"
+#include "platform/content/scenes.h"
+#include "platform/object/component.h"
+#include "platform/object/routine.h"
+#include "platform/object/world.h"
+
+namespace plumage {
+namespace {
+
+float fixedAccumulator = 0;
+
+// Calls `hook` on every live behaviour; behaviours enabled during the walk wait for the next one.
+template <typename Fn>
+void ForLive(Fn&& hook) {
+    World& w = World::Instance();
+    const auto& live = w.liveBehaviours();
+    const size_t n = live.size();
+    for (size_t i = 0; i < n && i < live.size(); ++i)
+        if (Behaviour* b = live[i]; b && b->live()) hook(*b);
+}
+
+}  // namespace
+
+FrameHooks& FrameLoop::Hooks() {
+    static FrameHooks hooks;
+    return hooks;
+}
+
+void FrameLoop::RunFrame(float unscaledDelta) {
+    FrameHooks& hooks = Hooks();
+    World& world = World::Instance();
+
+    float step = std::clamp(unscaledDelta, 0.0f, kMaxStep);
+    ++Time::frameCount;
+    Time::unscaledDeltaTime = step;
+    Time::unscaledTime += step;
+    Time::deltaTime = step * Time::timeScale;
+    Time::time += Time::deltaTime;
+
+    // 1. Backend events.
+    if (hooks.pollEvents) hooks.pollEvents();
+
+    // 2. Fixed steps while the accumulator holds one.
+    fixedAccumulator += Time::deltaTime;
+    while (Time::fixedDeltaTime > 0 && fixedAccumulator >= Time::fixedDeltaTime) {
+        fixedAccumulator -= Time::fixedDeltaTime;
+        Time::fixedTime += Time::fixedDeltaTime;
+        Time::inFixedStep = true;
+        ForLive([](Behaviour& b) {
+            if (b.started()) b.FixedUpdate();
+        });
+        if (hooks.physicsStep) hooks.physicsStep();
+        Routines::ResumeFixedStep();
+        Time::inFixedStep = false;
+    }
+
+    // 3. Start of behaviours that have not had their first frame.
+    for (size_t i = 0; i < world.liveBehaviours().size(); ++i) {
+        Behaviour* b = world.liveBehaviours()[i];
+        if (b && b->live() && !b->started()) {
+            world.MarkStarted(*b);
+            b->Start();
+        }
+    }
+
+    // 4. Update, the event system's pointer dispatch first.
+    if (hooks.dispatchInput) hooks.dispatchInput();
+    ForLive([](Behaviour& b) {
+        if (b.started()) b.Update();
+    });
+
+    // 5. Routines waiting for the next frame, for seconds or for a condition.
+    Routines::ResumeFrameWaits();
+
+    // 6. LateUpdate.
+    ForLive([](Behaviour& b) {
+        if (b.started()) b.LateUpdate();
+    });
+
+    // 7. Render and present.
+    if (hooks.render) hooks.render();
+
+    // 8. Routines waiting for the end of the frame.
+    Routines::ResumeEndOfFrame();
+
+    // 9. Deferred destruction.
+    world.FlushDestroyed();
+
+    // 10. A requested scene load takes effect.
+    Scenes::ApplyPending();
+    world.CompactLive();
+}
+
+void FrameLoop::Pause(bool paused) {
+    ForLive([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+}
+
+void FrameLoop::Reset() {
+    fixedAccumulator = 0;
+    Time::Reset();
+}
+
+}  // namespace plumage

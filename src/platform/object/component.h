@@ -1,0 +1,90 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/object/ref.h"
+
+namespace plumage {
+
+class GameObject;
+class Transform;
+class Collider2D;
+class Routine;
+class RoutineHandle;
+struct PointerEventData;
+
+// A piece of behaviour or data attached to a GameObject. Lifecycle hooks are
+// called by the engine in the order written down in frame_loop.cpp.
+class Component : public Object {
+   public:
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    const std::string& name() const;
+    // Registered type name, as written in content ("MenuManager").
+    virtual const char* TypeName() const = 0;
+
+    virtual void Awake() {}
+    virtual void OnDestroy() {}
+
+    // Internal lifecycle state, managed by the engine.
+    bool awoken() const { return awoken_; }
+    bool destroyed() const { return destroyRequested_; }
+
+   private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    bool awoken_ = false;
+    bool destroyRequested_ = false;
+};
+
+// A component with an enabled flag and the per-frame hooks.
+class Behaviour : public Component {
+   public:
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+
+    virtual void OnPointerDown(PointerEventData&) {}
+    virtual void OnPointerUp(PointerEventData&) {}
+    virtual void OnPointerClick(PointerEventData&) {}
+    virtual void OnBeginDrag(PointerEventData&) {}
+    virtual void OnDrag(PointerEventData&) {}
+    virtual void OnEndDrag(PointerEventData&) {}
+    virtual void OnMouseDown() {}
+    virtual void OnTriggerEnter2D(Collider2D*) {}
+    virtual void OnTriggerExit2D(Collider2D*) {}
+
+    // Which pointer hooks this behaviour takes; the event system asks before routing.
+    virtual bool HandlesPointer() const { return false; }
+    virtual bool HandlesDrag() const { return false; }
+
+    // Timed routines owned by this behaviour; they end when its object is
+    // deactivated or destroyed. A start on an inactive object is refused (logged).
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    bool started() const { return started_; }
+    bool live() const { return live_; }
+
+   private:
+    friend class World;
+    bool enabled_ = true;
+    bool live_ = false;  // OnEnable ran and OnDisable has not
+    bool started_ = false;
+    size_t slot_ = 0;  // index in the world's live list
+};
+
+}  // namespace plumage

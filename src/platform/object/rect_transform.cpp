@@ -1,0 +1,86 @@
+#include "platform/object/rect_transform.h"
+
+#include <algorithm>
+
+#include "platform/content/fields.h"
+#include "platform/object/game_object.h"
+
+namespace plumage {
+
+void RectTransform::Describe(Fields<RectTransform>& f) {
+    f.Inherit<Transform>();
+    f.Field("anchorMin", &RectTransform::anchorMin);
+    f.Field("anchorMax", &RectTransform::anchorMax);
+    f.Field("pivot", &RectTransform::pivot);
+    f.Field("anchoredPosition", &RectTransform::anchoredPosition);
+    f.Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+const RectTransform* RectTransform::ParentRect() const {
+    const GameObject* p = gameObject().parent();
+    return p ? dynamic_cast<const RectTransform*>(&p->transform()) : nullptr;
+}
+
+Rect RectTransform::rect() const {
+    Vector2 size = sizeDelta;
+    if (const RectTransform* pr = ParentRect()) {
+        Vector2 ps = pr->size();
+        size = size + Vector2{ps.x * (anchorMax.x - anchorMin.x), ps.y * (anchorMax.y - anchorMin.y)};
+    }
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+void RectTransform::SetSize(Vector2 size) {
+    Vector2 current = this->size();
+    sizeDelta = sizeDelta + (size - current);
+}
+
+void RectTransform::SetOffsetMin(Vector2 value) {
+    Vector2 offset = value - offsetMin();
+    sizeDelta = sizeDelta - offset;
+    anchoredPosition = anchoredPosition + Vector2{offset.x * (1 - pivot.x), offset.y * (1 - pivot.y)};
+}
+
+void RectTransform::SetOffsetMax(Vector2 value) {
+    Vector2 offset = value - offsetMax();
+    sizeDelta = sizeDelta + offset;
+    anchoredPosition = anchoredPosition + Vector2{offset.x * pivot.x, offset.y * pivot.y};
+}
+
+void RectTransform::Fill() {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    SetOffsetMin({0, 0});
+    SetOffsetMax({0, 0});
+}
+
+Matrix4 RectTransform::LocalMatrix() const {
+    const RectTransform* pr = ParentRect();
+    if (!pr) return Transform::LocalMatrix();
+    Rect prect = pr->rect();
+    Vector2 anchor{Lerp(anchorMin.x, anchorMax.x, pivot.x), Lerp(anchorMin.y, anchorMax.y, pivot.y)};
+    Vector2 ref{prect.x + prect.width * anchor.x, prect.y + prect.height * anchor.y};
+    Vector3 pos{ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, localPosition.z};
+    return Matrix4::TRS(pos, localEulerAngles, localScale);
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    Rect r = rect();
+    Matrix4 m = LocalToWorld();
+    return {m.MultiplyPoint({r.x, r.y, 0}), m.MultiplyPoint({r.x, r.yMax(), 0}),
+            m.MultiplyPoint({r.xMax(), r.yMax(), 0}), m.MultiplyPoint({r.xMax(), r.y, 0})};
+}
+
+Rect RectTransform::WorldRect() const {
+    auto c = GetWorldCorners();
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (auto& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace plumage

@@ -1,0 +1,50 @@
+#pragma once
+#include <array>
+
+#include "platform/object/transform.h"
+
+namespace plumage {
+
+// Interface rectangle laid out against its parent's rectangle by anchors and pivot.
+// A RectTransform under a non-rect parent (a canvas root) uses sizeDelta as its size.
+class RectTransform : public Transform {
+   public:
+    const char* TypeName() const override { return "RectTransform"; }
+    static void Describe(Fields<RectTransform>& f);
+
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100, 100};
+
+    // The rectangle in this object's own space (pivot at 0,0).
+    Rect rect() const;
+    Vector2 size() const {
+        Rect r = rect();
+        return {r.width, r.height};
+    }
+    void SetSize(Vector2 size);  // keeps anchors; adjusts sizeDelta
+
+    Vector2 offsetMin() const {
+        return anchoredPosition - Vector2{sizeDelta.x * pivot.x, sizeDelta.y * pivot.y};
+    }
+    Vector2 offsetMax() const {
+        return anchoredPosition + Vector2{sizeDelta.x * (1 - pivot.x), sizeDelta.y * (1 - pivot.y)};
+    }
+    void SetOffsetMin(Vector2 value);
+    void SetOffsetMax(Vector2 value);
+    // Stretches to fill the parent.
+    void Fill();
+
+    Matrix4 LocalMatrix() const override;
+    // Corners in world space: bottom-left, top-left, top-right, bottom-right.
+    std::array<Vector3, 4> GetWorldCorners() const;
+    // Axis-aligned bounds of the world corners (screen pixels for overlay canvases).
+    Rect WorldRect() const;
+
+   private:
+    const RectTransform* ParentRect() const;
+};
+
+}  // namespace plumage

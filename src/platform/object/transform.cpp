@@ -1,0 +1,50 @@
+#include "platform/object/transform.h"
+
+#include "platform/content/fields.h"
+#include "platform/object/game_object.h"
+
+namespace plumage {
+
+void Transform::Describe(Fields<Transform>& f) {
+    f.Field("position", &Transform::localPosition);
+    f.Field("rotation", &Transform::localEulerAngles);
+    f.Field("scale", &Transform::localScale);
+}
+
+Matrix4 Transform::LocalMatrix() const { return Matrix4::TRS(localPosition, localEulerAngles, localScale); }
+
+Matrix4 Transform::LocalToWorld() const {
+    Matrix4 m = LocalMatrix();
+    for (const GameObject* p = gameObject().parent(); p; p = p->parent())
+        m = p->transform().LocalMatrix() * m;
+    return m;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    const GameObject* p = gameObject().parent();
+    Vector3 local = p ? p->transform().WorldToLocal().MultiplyPoint(world) : world;
+    localPosition = local;
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale;
+    for (const GameObject* p = gameObject().parent(); p; p = p->parent()) {
+        Vector3 ps = p->transform().localScale;
+        s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+    }
+    return s;
+}
+
+Transform* Transform::parent() const {
+    GameObject* p = gameObject().parent();
+    return p ? &p->transform() : nullptr;
+}
+
+GameObject* Transform::Find(std::string_view path) const { return gameObject().Find(path); }
+int Transform::childCount() const { return gameObject().childCount(); }
+Transform* Transform::GetChild(int index) const {
+    GameObject* c = gameObject().GetChild(index);
+    return c ? &c->transform() : nullptr;
+}
+
+}  // namespace plumage

@@ -1,0 +1,253 @@
+#include "platform/object/world.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/object/component.h"
+#include "platform/object/routine.h"
+
+namespace plumage {
+namespace {
+
+// Pre-order walk over the objects of a subtree whose own flags are on.
+void ForActiveSelf(GameObject& go, const std::function<void(GameObject&)>& fn) {
+    if (!go.activeSelf()) return;
+    fn(go);
+    std::vector<GameObject*> kids;
+    for (auto& c : go.children()) kids.push_back(c.get());
+    for (GameObject* k : kids) ForActiveSelf(*k, fn);
+}
+
+void ForAll(GameObject& go, const std::function<void(GameObject&)>& fn) {
+    fn(go);
+    for (auto& c : go.children()) ForAll(*c, fn);
+}
+
+std::vector<Component*> Snapshot(GameObject& go) {
+    std::vector<Component*> out;
+    for (auto& c : go.components()) out.push_back(c.get());
+    return out;
+}
+
+}  // namespace
+
+World& World::Instance() {
+    static World world;
+    return world;
+}
+
+World::World()
+    : active_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    active_->live_ = true;
+    persistent_->live_ = true;
+}
+
+void World::Awaken(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    c.Awake();
+}
+
+void World::Register(Behaviour& b) {
+    if (b.live_) return;
+    b.live_ = true;
+    b.slot_ = live_.size();
+    live_.push_back(&b);
+    b.OnEnable();
+}
+
+void World::Unregister(Behaviour& b) {
+    if (!b.live_) return;
+    b.live_ = false;
+    if (b.slot_ < live_.size() && live_[b.slot_] == &b) live_[b.slot_] = nullptr;
+    Routines::StopAll(b);
+    b.OnDisable();
+}
+
+void World::MarkStarted(Behaviour& b) { b.started_ = true; }
+
+void World::CompactLive() {
+    size_t n = 0;
+    for (Behaviour* b : live_)
+        if (b) {
+            b->slot_ = n;
+            live_[n++] = b;
+        }
+    live_.resize(n);
+}
+
+void World::Activate(GameObject& go) {
+    ForActiveSelf(go, [this](GameObject& g) {
+        for (Component* c : Snapshot(g)) {
+            if (c->destroyed() || !g.activeInHierarchy()) continue;
+            Awaken(*c);
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->enabled() && g.activeInHierarchy())
+                Register(*b);
+        }
+    });
+}
+
+void World::Deactivate(GameObject& go) {
+    ForAll(go, [this](GameObject& g) {
+        for (Component* c : Snapshot(g))
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->live_ && !g.activeInHierarchy())
+                Unregister(*b);
+    });
+}
+
+void World::ComponentAdded(Component& c) {
+    GameObject& g = c.gameObject();
+    if (!g.activeInHierarchy()) return;
+    Awaken(c);
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->enabled() && g.activeInHierarchy()) Register(*b);
+}
+
+void World::BehaviourEnabledChanged(Behaviour& b) {
+    if (!b.gameObject().activeInHierarchy()) return;
+    if (b.enabled()) {
+        Awaken(b);
+        Register(b);
+    } else if (b.live_) {
+        // Disabling a behaviour keeps its routines, as only deactivation ends them.
+        b.live_ = false;
+        if (b.slot_ < live_.size() && live_[b.slot_] == &b) live_[b.slot_] = nullptr;
+        b.OnDisable();
+    }
+}
+
+void World::Teardown(GameObject& go) {
+    ForAll(go, [this](GameObject& g) {
+        for (Component* c : Snapshot(g))
+            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->live_) Unregister(*b);
+    });
+    ForAll(go, [](GameObject& g) {
+        for (Component* c : Snapshot(g)) {
+            if (auto* b = dynamic_cast<Behaviour*>(c)) Routines::StopAll(*b);
+            if (c->awoken_) {
+                c->awoken_ = false;
+                c->OnDestroy();
+            }
+        }
+    });
+}
+
+void World::InstallScene(std::unique_ptr<Scene> scene) {
+    std::unique_ptr<Scene> old = std::move(active_);
+    old->live_ = false;
+    for (auto& root : old->roots_) Teardown(*root);
+    old.reset();
+    CompactLive();
+    active_ = std::move(scene);
+    active_->live_ = true;
+    std::vector<GameObject*> roots;
+    for (auto& r : active_->roots_) roots.push_back(r.get());
+    for (GameObject* r : roots)
+        if (r->activeSelf()) Activate(*r);
+}
+
+void World::Reset() {
+    for (Scene* s : {active_.get(), persistent_.get()}) {
+        for (auto& root : s->roots_) Teardown(*root);
+        s->roots_.clear();
+    }
+    active_ = std::make_unique<Scene>("");
+    active_->live_ = true;
+    pendingObjects_.clear();
+    pendingComponents_.clear();
+    live_.clear();
+    Routines::Clear();
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    GameObject* root = go;
+    while (root->parent()) root = root->parent();
+    Scene* home = root->scene();
+    if (!home || home == persistent_.get()) return;
+    // Moving keeps the object live: both scenes are in the world, so no hooks run.
+    auto owned = home->TakeRoot(root);
+    root->scene_ = persistent_.get();
+    persistent_->roots_.push_back(std::move(owned));
+}
+
+void World::Destroy(GameObject* go) {
+    if (!go || go->destroyRequested_) return;
+    go->destroyRequested_ = true;
+    pendingObjects_.emplace_back(go);
+}
+
+void World::Destroy(Component* c) {
+    if (!c || c->destroyRequested_) return;
+    c->destroyRequested_ = true;
+    pendingComponents_.emplace_back(c);
+}
+
+void World::DestroyImmediate(GameObject* go) {
+    if (!go) return;
+    Teardown(*go);
+    if (GameObject* p = go->parent()) {
+        auto& sib = p->children_;
+        sib.erase(std::find_if(sib.begin(), sib.end(), [go](auto& c) { return c.get() == go; }));
+    } else if (Scene* s = go->scene()) {
+        s->TakeRoot(go).reset();
+    } else {
+        delete go;  // a loose tree that nothing owns
+    }
+}
+
+void World::FlushDestroyed() {
+    while (!pendingComponents_.empty() || !pendingObjects_.empty()) {
+        auto comps = std::move(pendingComponents_);
+        pendingComponents_.clear();
+        for (auto& ref : comps) {
+            Component* c = ref.get();
+            if (!c) continue;
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                if (b->live_) Unregister(*b);
+                Routines::StopAll(*b);
+            }
+            if (c->awoken_) {
+                c->awoken_ = false;
+                c->OnDestroy();
+            }
+            auto& list = c->owner_->components_;
+            list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
+        }
+        auto objs = std::move(pendingObjects_);
+        pendingObjects_.clear();
+        for (auto& ref : objs)
+            if (GameObject* go = ref.get()) DestroyImmediate(go);
+    }
+    CompactLive();
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        for (Scene* s : {active_.get(), persistent_.get()})
+            if (GameObject* g = s->FindPath(nameOrPath); g && g->activeInHierarchy()) return g;
+        return nullptr;
+    }
+    GameObject* found = nullptr;
+    std::function<bool(GameObject&)> walk = [&](GameObject& g) {
+        if (!g.activeSelf() || g.destroyed()) return false;
+        if (g.name == nameOrPath) {
+            found = &g;
+            return true;
+        }
+        for (auto& c : g.children())
+            if (walk(*c)) return true;
+        return false;
+    };
+    for (Scene* s : {active_.get(), persistent_.get()})
+        for (auto& r : s->roots())
+            if (walk(*r)) return found;
+    return nullptr;
+}
+
+GameObject* World::FindPath(std::string_view path) const {
+    for (Scene* s : {active_.get(), persistent_.get()})
+        if (GameObject* g = s->FindPath(path)) return g;
+    return nullptr;
+}
+
+}  // namespace plumage

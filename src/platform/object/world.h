@@ -1,0 +1,83 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/object/game_object.h"
+#include "platform/object/scene.h"
+
+namespace plumage {
+
+class Behaviour;
+
+// The live object world: the active scene, the surviving objects, the behaviours
+// that receive frame hooks and the objects waiting for deferred destruction.
+class World {
+   public:
+    static World& Instance();
+
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+    // Replaces the active scene: the old one is torn down, the new one starts.
+    void InstallScene(std::unique_ptr<Scene> scene);
+    // Tears everything down, surviving objects included (tests and shutdown).
+    void Reset();
+
+    // Moves a root object (or the root of its tree) to the surviving objects.
+    void DontDestroyOnLoad(GameObject* go);
+
+    void Destroy(GameObject* go);
+    void Destroy(Component* c);
+    void DestroyImmediate(GameObject* go);
+    // End of frame: runs the deferred destructions.
+    void FlushDestroyed();
+
+    // Active objects by name or slash path, in the active scene then the surviving ones.
+    GameObject* Find(std::string_view nameOrPath) const;
+    // Any object, active or not, by slash path from a root (automation).
+    GameObject* FindPath(std::string_view path) const;
+    template <typename T>
+    T* FindObjectOfType() const {
+        for (Scene* s : {active_.get(), persistent_.get()})
+            for (auto& root : s->roots())
+                if (T* t = root->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+
+    // Behaviours whose OnEnable ran, in the order they were enabled (holes are nullptr).
+    const std::vector<Behaviour*>& liveBehaviours() const { return live_; }
+    void CompactLive();
+    void MarkStarted(Behaviour& b);
+
+    // Lifecycle walks, called by GameObject and Behaviour.
+    void Activate(GameObject& go);
+    void Deactivate(GameObject& go);
+    void ComponentAdded(Component& c);
+    void BehaviourEnabledChanged(Behaviour& b);
+
+   private:
+    World();
+    void Teardown(GameObject& go);
+    void Register(Behaviour& b);
+    void Unregister(Behaviour& b);
+    void Awaken(Component& c);
+
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::vector<Behaviour*> live_;
+    std::vector<Ref<GameObject>> pendingObjects_;
+    std::vector<Ref<Component>> pendingComponents_;
+};
+
+// Shorthands used by game code.
+inline void Destroy(GameObject* go) { World::Instance().Destroy(go); }
+inline void Destroy(Component* c) { World::Instance().Destroy(c); }
+inline void DontDestroyOnLoad(GameObject* go) { World::Instance().DontDestroyOnLoad(go); }
+inline GameObject* Find(std::string_view nameOrPath) { return World::Instance().Find(nameOrPath); }
+template <typename T>
+T* FindObjectOfType() {
+    return World::Instance().FindObjectOfType<T>();
+}
+
+}  // namespace plumage
