@@ -27,8 +27,8 @@ struct Header {
 // RIFF/WAVE: "fmt " gives the layout, "data" the sample bytes (a short file counts what it holds).
 bool ReadWav(const std::vector<unsigned char>& b, Header& h, std::string& why) {
     const size_t n = b.size();
-    if (n < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
-        why = "not a RIFF/WAVE file";
+    if (n < 12 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+        why = "the RIFF file is not WAVE audio";
         return false;
     }
     uint32_t blockAlign = 0;
@@ -87,7 +87,7 @@ size_t PageSize(const std::vector<unsigned char>& b, size_t at) {
 bool ReadOgg(const std::vector<unsigned char>& b, Header& h, std::string& why) {
     const size_t first = PageSize(b, 0);
     if (first == 0) {
-        why = "not an Ogg file";
+        why = "the first Ogg page is cut short";
         return false;
     }
     const unsigned char* packet = b.data() + kPageHeader + b[26];
@@ -134,8 +134,11 @@ std::shared_ptr<AudioClip> AudioClip::Read(const std::filesystem::path& file, st
 
     Header h;
     std::string why;
-    const bool isOgg = size >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
-    if (!(isOgg ? ReadOgg(bytes, h, why) : ReadWav(bytes, h, why))) return fail(why);
+    auto starts = [&bytes](const char* magic) {
+        return bytes.size() >= 4 && std::memcmp(bytes.data(), magic, 4) == 0;
+    };
+    if (!starts("OggS") && !starts("RIFF")) return fail("neither an Ogg nor a WAV file");
+    if (!(starts("OggS") ? ReadOgg(bytes, h, why) : ReadWav(bytes, h, why))) return fail(why);
     auto clip = std::make_shared<AudioClip>();
     clip->name = file.stem().string();
     clip->file = file;

@@ -13,6 +13,8 @@ void AudioSource::Describe(Fields<AudioSource>& f) {
     f.Field("volume", &AudioSource::volume);
     f.Field("mute", &AudioSource::mute);
     f.Field("playOnAwake", &AudioSource::playOnAwake);
+    f.Operation("Play", &AudioSource::Play);
+    f.Operation("Stop", &AudioSource::Stop);
 }
 
 float AudioSource::Gain() const {

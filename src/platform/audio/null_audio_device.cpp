@@ -27,6 +27,11 @@ bool NullAudioDevice::IsPlaying(Voice voice) const {
     return it->second.loop || Time::unscaledTime - it->second.start < it->second.length;
 }
 
+size_t NullAudioDevice::playingCount() const {
+    return size_t(
+        std::count_if(voices_.begin(), voices_.end(), [this](const auto& v) { return IsPlaying(v.first); }));
+}
+
 std::vector<std::string> NullAudioDevice::TakeHeardSinceDump() {
     std::vector<std::string> out(heard_.begin() + std::ptrdiff_t(dumpCursor_), heard_.end());
     dumpCursor_ = heard_.size();

@@ -24,6 +24,9 @@ class NullAudioDevice : public AudioDevice {
     // Heard and not yet taken by both of the above.
     const std::vector<std::string>& heard() const { return heard_; }
 
+    // Voices that still play.
+    size_t playingCount() const;
+
     // The current device when it is a null device, else nullptr.
     static NullAudioDevice* Current();
 
