@@ -8,6 +8,7 @@ The files are committed; run this only to change them. Everything is synthesised
 tools give the same sounds on any machine (Debian: sox libsox-fmt-all espeak-ng).
 """
 import argparse
+import array
 import math
 import os
 import re
@@ -330,14 +331,26 @@ def make_music(out):
     bass = concat([bass_bar(c) for c in CHORDS])
     drums = fresh("drums")
     sox(drum_bar(), drums, "repeat", len(CHORDS) - 1)
-    song = mix([(lead, 0, 0), (pads, 0, -13), (arps, 0, -15), (bass, 0, -6), (drums, 0, -7)])
+    song = mix([(lead, 0, 0), (pads, 0, -13), (arps, 0, -15), (bass, 0, -7), (drums, 0, -7)])
     length = len(CHORDS) * BAR
     # Seamless loop: reverb over two copies, keeping the second, so its start carries the tail
     # of its own end exactly as when the file repeats.
     twice = concat([song, song])
     looped = fresh("loop")
-    sox(twice, looped, "reverb", 30, 50, 60, "trim", "%.4f" % length, "%.4f" % length)
-    publish(looped, os.path.join(out, "music", "background.ogg"), MUSIC_RMS_DB)
+    sox(twice, looped, "treble", 3, "reverb", 30, 50, 60, "trim", "%.4f" % length, "%.4f" % length)
+    dest = os.path.join(out, "music", "background.ogg")
+    publish(looped, dest, MUSIC_RMS_DB)
+    check_seam(dest)
+
+
+def check_seam(path):
+    """The step from the last sample to the first should look like any other step of the tune."""
+    raw = subprocess.run(["sox", path, "-t", "s16", "-"], capture_output=True, check=True).stdout
+    samples = array.array("h", raw)
+    steps = sorted(abs(samples[i + 1] - samples[i]) for i in range(0, len(samples) - 1, 7))
+    typical = steps[len(steps) // 2]
+    seam = abs(samples[0] - samples[-1])
+    print("%-34s seam step %d, median step %d%s" % ("", seam, typical, "" if seam <= 4 * typical else "  <- CLICK"))
 
 
 # ---------------------------------------------------------------------------------------------
