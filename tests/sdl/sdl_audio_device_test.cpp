@@ -71,6 +71,8 @@ TEST_F(SdlAudio_, AFileThatReadsButDoesNotDecodeIsNamedOnceAndPlaysNothing) {
     std::string error;
     auto clip = AudioClip::Read(file, "broken.ogg", error);
     ASSERT_TRUE(clip) << error;
+    device->Preload(clip);
+    EXPECT_EQ(Log::Lines().size(), 1u) << "decoded ahead of the first play";
     EXPECT_EQ(device->Play(clip, false, 1), 0u);
     EXPECT_EQ(device->Play(clip, false, 1), 0u);
     ASSERT_EQ(Log::Lines().size(), 1u) << ::testing::PrintToString(Log::Lines());

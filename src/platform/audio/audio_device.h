@@ -20,6 +20,8 @@ class AudioDevice {
     virtual void Stop(Voice voice) = 0;
     virtual void SetGain(Voice voice, float gain) = 0;
     virtual bool IsPlaying(Voice voice) const = 0;
+    // Gets `clip` ready ahead of its first play, so a long tune does not stall the frame it starts in.
+    virtual void Preload(const std::shared_ptr<AudioClip>& /*clip*/) {}
 
     // The device sources play on; a null device until a backend installs its own.
     static AudioDevice& Current();

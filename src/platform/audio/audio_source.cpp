@@ -37,6 +37,7 @@ void AudioSource::Stop() {
 bool AudioSource::isPlaying() const { return voice_ != 0 && AudioDevice::Current().IsPlaying(voice_); }
 
 void AudioSource::Start() {
+    if (clip) AudioDevice::Current().Preload(clip);
     if (playOnAwake) Play();
 }
 

@@ -30,6 +30,7 @@ class AudioSource : public Behaviour {
     void Stop();
     bool isPlaying() const;
 
+    // Gets the clip decoded in the source's first frame (not when it first plays); plays it if playOnAwake.
     void Start() override;
     // Carries changes of volume and mute to the voice that plays.
     void Update() override;

@@ -68,6 +68,10 @@ Mix_Chunk* SdlAudioDevice::ChunkOf(const std::shared_ptr<AudioClip>& clip) {
     return chunk;
 }
 
+void SdlAudioDevice::Preload(const std::shared_ptr<AudioClip>& clip) {
+    if (clip) ChunkOf(clip);
+}
+
 AudioDevice::Voice SdlAudioDevice::Play(const std::shared_ptr<AudioClip>& clip, bool loop, float gain) {
     if (!clip) return 0;
     Mix_Chunk* chunk = ChunkOf(clip);

@@ -23,6 +23,7 @@ class SdlAudioDevice : public AudioDevice {
     void Stop(Voice voice) override;
     void SetGain(Voice voice, float gain) override;
     bool IsPlaying(Voice voice) const override;
+    void Preload(const std::shared_ptr<AudioClip>& clip) override;
 
    private:
     struct Decoded {
