@@ -1,6 +1,7 @@
 #include "app/automation_hooks.h"
 
 #include "core/global_variables.h"
+#include "platform/audio/null_audio_device.h"
 #include "platform/input/input.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/object/rect_transform.h"
@@ -66,6 +67,14 @@ AutomationHooks GameAutomationHooks() {
         return true;
     };
     hooks.describeObject = Describe;
+    hooks.soundsSinceLastDump = [] {
+        NullAudioDevice* device = NullAudioDevice::Current();
+        return device ? Json(device->TakeHeardSinceDump()) : Json::array();
+    };
+    hooks.soundPlayed = [](const std::string& name) {
+        NullAudioDevice* device = NullAudioDevice::Current();
+        return device && device->TakeHeard(name);
+    };
     return hooks;
 }
 

@@ -8,7 +8,10 @@
 #include "core/core_types.h"
 #include "core/global_variables.h"
 #include "platform/animation/animation_types.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_types.h"
 #include "platform/backend/headless/runner.h"
+#include "platform/backend/sdl/sdl_audio_device.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/base/application.h"
 #include "platform/base/log.h"
@@ -83,6 +86,13 @@ int RunWindow(const CommandLine& cl) {
                   << "plumage: to play without a window: plumage --headless --script FILE\n";
         return 1;
     }
+    // Without a sound device the game plays on, silently, on the null device.
+    auto audio = SdlAudioDevice::Open(error);
+    if (audio) {
+        AudioDevice::Install(std::move(audio));
+    } else {
+        Log::Write(error + "; the game plays without sound");
+    }
     SdlWindow* w = window.get();
     InstallFrameHooks([w] { w->PollEvents(); });
     FrameLoop::Hooks().render = [w] {
@@ -96,6 +106,7 @@ int RunWindow(const CommandLine& cl) {
         last = now;
     }
     FrameLoop::Hooks() = FrameHooks{};
+    AudioDevice::Install(nullptr);
     return 0;
 }
 
@@ -104,6 +115,7 @@ int RunWindow(const CommandLine& cl) {
 void RegisterAllTypes() {
     RegisterPlatformTypes();
     RegisterAnimationTypes();
+    RegisterAudioTypes();
     RegisterViewTypes();
     RegisterCoreTypes();
     RegisterUiTypes();

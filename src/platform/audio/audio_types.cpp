@@ -1,0 +1,10 @@
+#include "platform/audio/audio_types.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/content/fields.h"
+
+namespace plumage {
+
+void RegisterAudioTypes() { TypeRegistry::Instance().Component<AudioSource>(); }
+
+}  // namespace plumage

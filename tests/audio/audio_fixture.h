@@ -1,0 +1,91 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_types.h"
+#include "platform/audio/null_audio_device.h"
+#include "platform/content/content.h"
+#include "platform/engine_fixture.h"
+
+namespace plumage::testing {
+
+// A content folder of its own under the temp dir, and a fresh null device.
+class AudioTest : public EngineTest {
+   protected:
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterAudioTypes();
+        AudioDevice::Install(nullptr);
+        dir = std::filesystem::temp_directory_path() /
+              ("plumage-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "sounds");
+        Content::SetRoot(dir);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        AudioDevice::Install(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+
+    NullAudioDevice& device() { return *NullAudioDevice::Current(); }
+
+    void WriteBytes(const std::string& rel, const std::vector<unsigned char>& bytes) {
+        std::filesystem::create_directories((dir / rel).parent_path());
+        std::ofstream(dir / rel, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    // A RIFF/WAVE file; `dataBytes` of silence, unless the data chunk is left out.
+    static std::vector<unsigned char> Wav(int channels, int rate, int bits, uint32_t dataBytes,
+                                          bool withData = true) {
+        const size_t header = withData ? 44 : 36;
+        std::vector<unsigned char> b(header + (withData ? dataBytes : 0), 0);
+        auto put = [&b](size_t at, uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+        };
+        auto tag = [&b](size_t at, const char* t) { std::copy(t, t + 4, b.begin() + std::ptrdiff_t(at)); };
+        const uint32_t block = uint32_t(channels * bits / 8);
+        tag(0, "RIFF");
+        put(4, uint32_t(b.size() - 8), 4);
+        tag(8, "WAVE");
+        tag(12, "fmt ");
+        put(16, 16, 4);
+        put(20, 1, 2);
+        put(22, uint32_t(channels), 2);
+        put(24, uint32_t(rate), 4);
+        put(28, uint32_t(rate) * block, 4);
+        put(32, block, 2);
+        put(34, uint32_t(bits), 2);
+        if (withData) {
+            tag(36, "data");
+            put(40, dataBytes, 4);
+        }
+        return b;
+    }
+
+    // A sound of the game's own content, as built.
+    static std::vector<unsigned char> BuiltSound(const std::string& rel) {
+        std::ifstream in(std::string(PLUMAGE_BINARY_DIR) + "/content/sounds/" + rel, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // A source on a new root object with a clip of `seconds` (a 22050 Hz mono WAV named `name`).
+    AudioSource* Source(const std::string& name, double seconds) {
+        WriteBytes("sounds/" + name + ".wav", Wav(1, 22050, 16, uint32_t(seconds * 22050) * 2));
+        auto* source = AddRoot(name)->AddComponent<AudioSource>();
+        source->clip = Assets::Get<AudioClip>(name);
+        return source;
+    }
+};
+
+}  // namespace plumage::testing
