@@ -20,6 +20,7 @@
 #include "platform/loop/frame_loop.h"
 #include "platform/object/platform_types.h"
 #include "platform/object/world.h"
+#include "platform/particles/particles_types.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/physics2d/physics2d_types.h"
 #include "platform/store/data_dir.h"
@@ -110,6 +111,7 @@ void RegisterAllTypes() {
     RegisterCoreTypes();
     RegisterUiTypes();
     RegisterPhysics2DTypes();
+    RegisterParticlesTypes();
     RegisterShellTypes();
 }
 

@@ -1,0 +1,11 @@
+#include "platform/particles/particles_types.h"
+
+#include "platform/content/fields.h"
+#include "platform/particles/particle_system.h"
+#include "platform/view/asset_loaders.h"
+
+namespace plumage {
+
+void RegisterParticlesTypes() { TypeRegistry::Instance().Component<ParticleSystem>(); }
+
+}  // namespace plumage
