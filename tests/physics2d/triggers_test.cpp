@@ -30,6 +30,33 @@ TEST_F(PhysicsTest, DraggedTriggerBeginsAndEndsOnceEach) {
     EXPECT_EQ(Physics2D::overlapCount(), 0);
 }
 
+// Follows the pointer while dragged, as a carried make-up tool does.
+class Follower : public Behaviour {
+   public:
+    const char* TypeName() const override { return "Follower"; }
+    bool HandlesDrag() const override { return true; }
+    void OnDrag(PointerEventData& data) override {
+        static_cast<RectTransform&>(transform()).anchoredPosition = data.position;
+    }
+};
+
+TEST_F(PhysicsTest, PointerDragOverATargetRaisesBeginAndEndOnceEach) {
+    Trigger("Target", {300, 500}, {100, 100});
+    GameObject* tool = Trigger("Tool", {100, 500}, {40, 40}, true);
+    Filled(tool, Color::White());
+    tool->AddComponent<Follower>();
+    Frames();
+    Pointer(InputEvent::Kind::PointerDown, {100, 500});
+    Frames();
+    for (float x = 100; x <= 500; x += 7) {
+        Pointer(InputEvent::Kind::PointerMove, {x, 500});
+        Frames();
+    }
+    Pointer(InputEvent::Kind::PointerUp, {500, 500});
+    Frames(3);
+    EXPECT_EQ(Take(), (Lines{"Target+Tool", "Target-Tool", "Tool+Target", "Tool-Target"}));
+}
+
 TEST_F(PhysicsTest, BothSidesHearTheOverlap) {
     Trigger("Target", {300, 500}, {100, 100});
     GameObject* tool = Trigger("Tool", {300, 500}, {40, 40}, true);

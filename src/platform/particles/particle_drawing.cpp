@@ -1,4 +1,7 @@
 // Drawing of particle systems: each particle a sprite, turned and tinted by its look.
+#include <algorithm>
+#include <cmath>
+
 #include "platform/particles/particle_system.h"
 #include "platform/render/painter.h"
 
@@ -9,7 +12,9 @@ void ParticleSystem::Draw(Painter& painter, float alpha) const {
     for (const Particle& p : particles_) {
         ParticleLook look = Look(p);
         Color c = look.color * tint;
-        if (c.a <= 0 || look.size <= 0) continue;
+        if (!(c.a > 0 && look.size > 0 && std::isfinite(look.size) && std::isfinite(p.position.x) &&
+              std::isfinite(p.position.y)))
+            continue;
         if (!sprite || !sprite->texture || sprite->rect.width <= 0 || sprite->rect.height <= 0) {
             float h = look.size / 2;
             painter.FillRect({p.position.x - h, p.position.y - h, look.size, look.size}, c);

@@ -45,8 +45,9 @@ struct State {
     std::vector<Overlap> overlaps;
 };
 
+// Never destroyed: colliders of templates and surviving objects may go after it at exit.
 State& S() {
-    static State s;
+    static State& s = *new State;
     return s;
 }
 
@@ -191,6 +192,7 @@ void Physics2D::Leave(Collider2D& c) {
 }
 
 void Physics2D::Forget(Collider2D& c) {
+    if (!c.registered_ && !c.body_) return;  // never joined (a template's collider)
     State& s = S();
     DestroyBody(c, c.body_);
     std::erase_if(s.overlaps, [&c](const Overlap& o) { return o.Has(&c) || !o.a || !o.b; });
