@@ -180,6 +180,16 @@ TEST_F(ParticlesTest, BurstCountOutsideTheLimitIsCutAndReported) {
     EXPECT_EQ(ps->particleCount(), 500);
     ps->Play();
     EXPECT_EQ(ps->particleCount(), 500);
+    // Outside every canvas nothing would draw it: said once, and it still runs.
+    auto loose = std::make_unique<GameObject>("Loose");
+    auto* lost = loose->AddComponent<ParticleSystem>();
+    World::Instance().activeScene().AddRoot(std::move(loose));
+    lost->Play();
+    lost->Play();
+    EXPECT_EQ(lost->particleCount(), 24);
+    EXPECT_EQ(std::count(Log::Lines().begin(), Log::Lines().end(),
+                         "Error: ParticleSystem on Loose is not under a Canvas; its particles are not drawn"),
+              1);
 }
 
 // The salon's two effects from their templates, over the home background. Writes

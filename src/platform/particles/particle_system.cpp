@@ -9,12 +9,20 @@
 #include "platform/content/fields.h"
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
+#include "platform/ui/canvas.h"
 #include "platform/view/asset_loaders.h"
 
 namespace plumage {
 namespace {
 
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
+
+template <typename T>
+bool Under(const GameObject& go) {
+    for (const GameObject* g = &go; g; g = g->parent())
+        if (g->GetComponent<T>()) return true;
+    return false;
+}
 
 Color Mix(const Color& a, const Color& b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
@@ -57,6 +65,11 @@ float ParticleSystem::Scale() const {
 
 void ParticleSystem::Play() {
     if (!isActiveAndEnabled()) return;
+    if (!unseenReported_ && !Under<Canvas>(gameObject())) {
+        unseenReported_ = true;
+        Log::Error("ParticleSystem on " + gameObject().Path() +
+                   " is not under a Canvas; its particles are not drawn");
+    }
     playing_ = emitting_ = true;
     sinceBurst_ = 0;
     Emit(burstCount);

@@ -83,7 +83,7 @@ class ParticleSystem : public Graphic {
     std::vector<Particle> particles_;
     bool playing_ = false, emitting_ = false;
     float sinceBurst_ = 0;
-    bool reported_ = false;
+    bool reported_ = false, unseenReported_ = false;
 };
 
 }  // namespace plumage
