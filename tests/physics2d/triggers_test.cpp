@@ -103,34 +103,54 @@ TEST_F(PhysicsTest, OverlapNeedsASimulatedBody) {
     }
 }
 
-TEST_F(PhysicsTest, LeavingThePhysicsEndsTheOverlapAtOnce) {
+// The overlap ends at once; the exits are heard at the next step, so that the code that switched a
+// collider off runs to its end first (a target that disables itself as it is done), except for a
+// collider that is destroyed, which is heard leaving as it goes.
+TEST_F(PhysicsTest, LeavingThePhysicsEndsTheOverlap) {
     struct Case {
         const char* what;
         std::function<void(GameObject* tool, GameObject* target)> leave;
-        Lines expected;  // heard right after the change, before any further step
+        Lines atOnce, atStep;
     };
     const Case cases[] = {
         {"tool collider disabled",
          [](GameObject* tool, GameObject*) { tool->GetComponent<BoxCollider2D>()->SetEnabled(false); },
+         {},
          {"Target-Tool", "Tool-Target"}},
         {"body stops simulating",
          [](GameObject* tool, GameObject*) { tool->GetComponent<Rigidbody2D>()->SetSimulated(false); },
+         {},
          {"Target-Tool", "Tool-Target"}},
         {"target deactivated",
          [](GameObject*, GameObject* target) { target->SetActive(false); },
+         {},
          {"Tool-Target"}},
-        {"tool deactivated", [](GameObject* tool, GameObject*) { tool->SetActive(false); }, {"Target-Tool"}},
+        {"tool deactivated",
+         [](GameObject* tool, GameObject*) { tool->SetActive(false); },
+         {},
+         {"Target-Tool"}},
+        {"target deactivated, then destroyed",
+         [](GameObject*, GameObject* target) {
+             target->SetActive(false);
+             Destroy(target);
+             World::Instance().FlushDestroyed();
+         },
+         {"Tool-Target"},
+         {}},
         {"target destroyed",
          [](GameObject*, GameObject* target) {
              Destroy(target);
              World::Instance().FlushDestroyed();
          },
-         {"Tool-Target"}},
+         {"Tool-Target"},
+         {}},
         {"both destroyed",
          [](GameObject* tool, GameObject* target) {
              Destroy(tool);
              Destroy(target);
+             World::Instance().FlushDestroyed();
          },
+         {},
          {}},
     };
     for (const Case& c : cases) {
@@ -142,10 +162,12 @@ TEST_F(PhysicsTest, LeavingThePhysicsEndsTheOverlapAtOnce) {
         Take();
         ASSERT_EQ(Physics2D::overlapCount(), 1);
         c.leave(tool, target);
-        EXPECT_EQ(Take(), c.expected);
+        EXPECT_EQ(Physics2D::overlapCount(), 0);
+        EXPECT_EQ(Take(), c.atOnce);
+        Step();
+        EXPECT_EQ(Take(), c.atStep);
         Step();
         EXPECT_EQ(Take(), Lines{}) << "no second exit, and no enter while out";
-        EXPECT_EQ(Physics2D::overlapCount(), 0);
         if (targetRef) World::Instance().DestroyImmediate(targetRef.get());
         if (toolRef) World::Instance().DestroyImmediate(toolRef.get());
         Take();
@@ -158,11 +180,16 @@ TEST_F(PhysicsTest, ComingBackBeginsTheOverlapAgain) {
     auto* collider = tool->GetComponent<BoxCollider2D>();
     Step();
     Take();
+    // Off and on again before a step: the overlap ends, then begins again.
     collider->SetEnabled(false);
-    Take();
     collider->SetEnabled(true);
-    Step();
-    EXPECT_EQ(Take(), (Lines{"Target+Tool", "Tool+Target"}));
+    FrameLoop::RunFrame(Time::fixedDeltaTime);
+    Lines heard = std::move(Journal::lines);
+    Journal::lines.clear();
+    ASSERT_EQ(heard.size(), 4u);
+    std::sort(heard.begin(), heard.begin() + 2);
+    std::sort(heard.begin() + 2, heard.end());
+    EXPECT_EQ(heard, (Lines{"Target-Tool", "Tool-Target", "Target+Tool", "Tool+Target"}));
     // The simulated field set directly takes effect at the next step.
     tool->GetComponent<Rigidbody2D>()->simulated = false;
     Step();

@@ -44,6 +44,7 @@ void CircleCollider2D::Describe(Fields<CircleCollider2D>& f) {
 
 void Collider2D::OnEnable() { Physics2D::Add(*this); }
 void Collider2D::OnDisable() { Physics2D::Leave(*this); }
+void Collider2D::OnDestroy() { Physics2D::Leave(*this); }
 Collider2D::~Collider2D() { Physics2D::Forget(*this); }
 
 bool Collider2D::OverlapPoint(Vector2 screenPoint) const {

@@ -47,6 +47,7 @@ class Collider2D : public Behaviour {
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     ~Collider2D() override;
 
    protected:

@@ -43,6 +43,7 @@ struct State {
     b2World world;
     std::vector<Collider2D*> colliders;  // enabled on active objects, in the order they joined
     std::vector<Overlap> overlaps;
+    std::vector<Overlap> pendingExits;  // a: who hears, b: the collider that left or was left
 };
 
 // Never destroyed: colliders of templates and surviving objects may go after it at exit.
@@ -173,22 +174,36 @@ void Physics2D::Add(Collider2D& c) {
     S().colliders.push_back(&c);
 }
 
+namespace {
+
+// Delivers the waiting exits that `only` takes part in (all when null).
+void DeliverPendingExits(const Collider2D* only) {
+    State& s = S();
+    std::vector<Overlap> due;
+    std::erase_if(s.pendingExits, [&](const Overlap& o) {
+        if (only && !o.Has(only)) return false;
+        due.push_back(o);
+        return true;
+    });
+    for (const Overlap& o : due) Deliver(o.a, o.b, false);
+}
+
+}  // namespace
+
 void Physics2D::Leave(Collider2D& c) {
     State& s = S();
     DestroyBody(c, c.body_);
-    std::vector<Overlap> ended;
     for (auto it = s.overlaps.begin(); it != s.overlaps.end();)
         if (it->Has(&c)) {
-            ended.push_back(*it);
+            s.pendingExits.push_back({it->a, it->b});
+            s.pendingExits.push_back({it->b, it->a});
             it = s.overlaps.erase(it);
         } else {
             ++it;
         }
-    // Still enabled on an active object (its body stopped simulating): it hears the exit too.
-    for (const Overlap& o : ended) {
-        Deliver(o.a, o.b, false);
-        Deliver(o.b, o.a, false);
-    }
+    // The exits wait for the step, so that whoever switched the collider off finishes first;
+    // a collider that is going for good is told about now, while it is still there to name.
+    if (c.destroyed() || Dying(c.gameObject()) || !c.awoken()) DeliverPendingExits(&c);
 }
 
 void Physics2D::Forget(Collider2D& c) {
@@ -196,6 +211,7 @@ void Physics2D::Forget(Collider2D& c) {
     State& s = S();
     DestroyBody(c, c.body_);
     std::erase_if(s.overlaps, [&c](const Overlap& o) { return o.Has(&c) || !o.a || !o.b; });
+    std::erase_if(s.pendingExits, [&c](const Overlap& o) { return o.Has(&c); });
     std::erase(s.colliders, &c);
     c.registered_ = false;
 }
@@ -212,6 +228,8 @@ void Physics2D::Step() {
     std::vector<Ref<Collider2D>> placing(s.colliders.begin(), s.colliders.end());
     for (auto& c : placing)
         if (c) Place(*c);
+    // Before this step's overlaps, so that a collider switched off and on again ends, then begins.
+    DeliverPendingExits(nullptr);
 
     s.world.Step(Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02f, 1, 1);
 
@@ -301,6 +319,7 @@ void Physics2D::Reset() {
     }
     s.colliders.clear();
     s.overlaps.clear();
+    s.pendingExits.clear();
 }
 
 }  // namespace plumage
