@@ -95,6 +95,11 @@ TEST_F(ParticlesTest, ParticlesDieAtTheEndOfTheirLifeAndPlayingEnds) {
     EXPECT_GT(ps->particleCount(), 0);
     Frames(40);
     EXPECT_EQ(ps->particleCount(), 0);
+    // An absurdly short loop gives a few bursts a step, not a stalled frame.
+    ps->duration = 1e-9f;
+    ps->Play();
+    Frames();
+    EXPECT_EQ(ps->particleCount(), 12 * 5);
 }
 
 TEST_F(ParticlesTest, SizeColourAndFadeFollowTheAge) {

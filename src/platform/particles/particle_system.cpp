@@ -16,6 +16,7 @@ namespace plumage {
 namespace {
 
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
+constexpr int kMaxBurstsPerStep = 4;
 
 template <typename T>
 bool Under(const GameObject& go) {
@@ -125,9 +126,11 @@ void ParticleSystem::Simulate(float dt) {
     std::erase_if(particles_, [](const Particle& p) { return !(p.age < p.lifetime); });
     if (emitting_ && looping && duration > 0) {
         sinceBurst_ += dt;
-        while (sinceBurst_ >= duration) {
-            sinceBurst_ -= duration;
-            Emit(burstCount);
+        if (sinceBurst_ >= duration) {
+            // A tiny duration must not stall the frame: a few bursts at most, and the rest is dropped.
+            int bursts = static_cast<int>(std::min(sinceBurst_ / duration, float(kMaxBurstsPerStep)));
+            sinceBurst_ = std::fmod(sinceBurst_, duration);
+            for (int i = 0; i < bursts; ++i) Emit(burstCount);
         }
     }
     if (!emitting_ && particles_.empty()) playing_ = false;
