@@ -58,13 +58,17 @@ TEST_F(PhysicsTest, PointerDragOverATargetRaisesBeginAndEndOnceEach) {
 }
 
 TEST_F(PhysicsTest, BothSidesHearTheOverlap) {
-    Trigger("Target", {300, 500}, {100, 100});
+    GameObject* target = Trigger("Target", {300, 500}, {100, 100});
     GameObject* tool = Trigger("Tool", {300, 500}, {40, 40}, true);
+    auto* a = target->GetComponent<Collider2D>();
+    auto* b = tool->GetComponent<Collider2D>();
     Step();
     EXPECT_EQ(Take(), (Lines{"Target+Tool", "Tool+Target"}));
+    EXPECT_TRUE(Physics2D::IsTouching(*a, *b));
     MoveTo(tool, {0, 0});
     Step();
     EXPECT_EQ(Take(), (Lines{"Target-Tool", "Tool-Target"}));
+    EXPECT_FALSE(Physics2D::IsTouching(*b, *a));
 }
 
 TEST_F(PhysicsTest, OverlapNeedsASimulatedBody) {

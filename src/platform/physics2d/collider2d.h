@@ -42,8 +42,6 @@ class Collider2D : public Behaviour {
     bool OverlapPoint(Vector2 screenPoint) const;
     // The nearest Rigidbody2D on this object or above it.
     Rigidbody2D* attachedRigidbody() const;
-    // Has a live body in the physics world (enabled, active, simulated, with an area).
-    bool inPhysics() const { return body_ != nullptr; }
 
     void OnEnable() override;
     void OnDisable() override;
