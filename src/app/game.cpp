@@ -23,6 +23,9 @@
 #include "platform/loop/frame_loop.h"
 #include "platform/object/platform_types.h"
 #include "platform/object/world.h"
+#include "platform/particles/particles_types.h"
+#include "platform/physics2d/physics2d.h"
+#include "platform/physics2d/physics2d_types.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/instance_lock.h"
 #include "platform/store/prefs.h"
@@ -119,6 +122,8 @@ void RegisterAllTypes() {
     RegisterViewTypes();
     RegisterCoreTypes();
     RegisterUiTypes();
+    RegisterPhysics2DTypes();
+    RegisterParticlesTypes();
     RegisterShellTypes();
 }
 
@@ -128,8 +133,10 @@ void InstallFrameHooks(std::function<void()> pollBackend) {
         if (poll) poll();
         Input::BeginFrame();
     };
+    h.physicsStep = [] { Physics2D::Step(); };
     h.dispatchInput = [] { EventSystem::Process(); };
     h.render = [] { FrameRenderer::Render(); };
+    EventSystem::unhandledPress = [](Vector2 p, GameObject* uiHit) { Physics2D::Press(p, uiHit); };
 }
 
 int RunGame(const CommandLine& cl) {

@@ -146,10 +146,13 @@ void World::InstallScene(std::unique_ptr<Scene> scene) {
 }
 
 void World::Reset() {
+    // Nothing that is going hears about the rest going (trigger exits, for one).
+    active_->live_ = persistent_->live_ = false;
     for (Scene* s : {active_.get(), persistent_.get()}) {
         for (auto& root : s->roots_) Teardown(*root);
         s->roots_.clear();
     }
+    persistent_->live_ = true;
     active_ = std::make_unique<Scene>("");
     active_->live_ = true;
     pendingObjects_.clear();

@@ -60,6 +60,8 @@ void Down(Vector2 p) {
     if (s.press) {
         s.data.pointerPress = Ref<GameObject>(&s.press->gameObject());
         s.press->OnPointerDown(s.data);
+    } else if (!s.drag && EventSystem::unhandledPress) {
+        EventSystem::unhandledPress(p, hit);
     }
 }
 

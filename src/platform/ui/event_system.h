@@ -1,10 +1,14 @@
 #pragma once
+#include <functional>
+
+#include "platform/base/math.h"
 #include "platform/object/pointer_event.h"
 #include "platform/object/ref.h"
 
 namespace plumage {
 
 class Behaviour;
+class GameObject;
 
 // Routes the frame's pointer events to interface objects: the top-most raycast
 // target receives, and the nearest handler above it takes each kind of event.
@@ -18,6 +22,9 @@ class EventSystem {
     // Hands the current drag from `from` to the nearest drag handler above it
     // (a list taking over from an entry that does not move); it gets OnBeginDrag now.
     static void PassDragToParent(Behaviour& from, PointerEventData& data);
+    // Gets each press that no interface element takes, with the graphic hit there (or nullptr):
+    // the scene's colliders (OnMouseDown). Survives Reset.
+    inline static std::function<void(Vector2 point, GameObject* uiHit)> unhandledPress;
     // The object that the text keys go to, if any.
     static Ref<Behaviour> focused;
     static void Reset();
