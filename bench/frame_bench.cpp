@@ -32,6 +32,7 @@
 #include "platform/ui/frame_renderer.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_frame.h"
 #include "platform/ui/ui_tree.h"
 
 namespace plumage {
@@ -357,7 +358,7 @@ int main(int argc, char** argv) {
     plumage::bench::SummaryReporter reporter;
     const bool ran = plumage::bench::RunBenchmarks(argc, argv, reporter, [] {
         plumage::RegisterAllTypes();
-        plumage::InstallFrameHooks(nullptr);
+        plumage::InstallUiFrameHooks();
         plumage::FrameRenderer::framebuffer();
     });
     if (!ran) return 1;

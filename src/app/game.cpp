@@ -16,15 +16,14 @@
 #include "platform/content/content.h"
 #include "platform/content/object_loader.h"
 #include "platform/content/scenes.h"
-#include "platform/input/input.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/object/platform_types.h"
 #include "platform/object/world.h"
 #include "platform/store/data_dir.h"
 #include "platform/store/instance_lock.h"
 #include "platform/store/prefs.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/frame_renderer.h"
+#include "platform/ui/ui_frame.h"
 #include "platform/ui/ui_types.h"
 #include "platform/view/view_types.h"
 #include "shell/menu_manager.h"
@@ -84,7 +83,7 @@ int RunWindow(const CommandLine& cl) {
         return 1;
     }
     SdlWindow* w = window.get();
-    InstallFrameHooks([w] { w->PollEvents(); });
+    InstallUiFrameHooks([w] { w->PollEvents(); });
     FrameLoop::Hooks().render = [w] {
         FrameRenderer::Render();
         w->Present(FrameRenderer::framebuffer());
@@ -108,16 +107,6 @@ void RegisterAllTypes() {
     RegisterCoreTypes();
     RegisterUiTypes();
     RegisterShellTypes();
-}
-
-void InstallFrameHooks(std::function<void()> pollBackend) {
-    FrameHooks& h = FrameLoop::Hooks();
-    h.pollEvents = [poll = std::move(pollBackend)] {
-        if (poll) poll();
-        Input::BeginFrame();
-    };
-    h.dispatchInput = [] { EventSystem::Process(); };
-    h.render = [] { FrameRenderer::Render(); };
 }
 
 int RunGame(const CommandLine& cl) {
@@ -150,7 +139,7 @@ int RunGame(const CommandLine& cl) {
             std::cerr << "plumage: --headless needs --script FILE (or - for standard input)\n";
             status = 2;
         } else {
-            InstallFrameHooks(nullptr);
+            InstallUiFrameHooks();
             Scenes::SetWaitForBackgroundLoads(true);
             status = RunScript(cl);
         }

@@ -15,6 +15,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/frame_renderer.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_frame.h"
 #include "platform/ui/ui_types.h"
 #include "platform/view/view_types.h"
 
@@ -35,10 +36,7 @@ class UiTest : public ::testing::Test {
         EventSystem::Reset();
         Log::Clear();
         Content::SetRoot(std::string(PLUMAGE_BINARY_DIR) + "/content");
-        FrameHooks& h = FrameLoop::Hooks();
-        h.pollEvents = [] { Input::BeginFrame(); };
-        h.dispatchInput = [] { EventSystem::Process(); };
-        h.render = [] { FrameRenderer::Render(); };
+        InstallUiFrameHooks();
         canvas = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Canvas", true));
         canvas->AddComponent<Canvas>();
     }
