@@ -185,7 +185,7 @@ BENCHMARK(BM_LoadScene500)->Unit(benchmark::kMillisecond);
 // long Seconds wait, odd ones come back every frame.
 class BenchSpinner : public Behaviour {
    public:
-    const char* TypeName() const override { return "BenchSpinner"; }
+    static constexpr const char* kTypeName = "BenchSpinner";
     int index = 0;
     long long ticks = 0;
 

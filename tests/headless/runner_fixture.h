@@ -36,7 +36,7 @@ namespace plumage::testing {
 // A component with one operation per parameter kind, for `call` and `print`.
 class Probe : public Behaviour {
    public:
-    const char* TypeName() const override { return "Probe"; }
+    static constexpr const char* kTypeName = "Probe";
     int counter = 0;
     std::string label;
     float speed = 1.5f;
@@ -69,7 +69,7 @@ class Probe : public Behaviour {
 // Loads `sceneToLoad` once `delay` seconds of game time have passed.
 class SceneSwitcher : public Behaviour {
    public:
-    const char* TypeName() const override { return "SceneSwitcher"; }
+    static constexpr const char* kTypeName = "SceneSwitcher";
     std::string sceneToLoad;
     float delay = 0;
     float elapsed = 0;

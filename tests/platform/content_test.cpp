@@ -11,7 +11,7 @@ namespace {
 
 class Holder : public Behaviour {
    public:
-    const char* TypeName() const override { return "Holder"; }
+    static constexpr const char* kTypeName = "Holder";
     static void Describe(Fields<Holder>& f) {
         f.Field("count", &Holder::count);
         f.Field("label", &Holder::label);

@@ -25,7 +25,7 @@ std::vector<bool> pauses;
 
 class PauseProbe : public Behaviour {
    public:
-    const char* TypeName() const override { return "PauseProbe"; }
+    static constexpr const char* kTypeName = "PauseProbe";
     void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
 };
 

@@ -13,9 +13,9 @@ namespace plumage {
 GameObject::GameObject(std::string name_, bool rectTransform) : name(std::move(name_)) {
     std::unique_ptr<Transform> t;
     if (rectTransform)
-        t = std::make_unique<RectTransform>();
+        t = MakeComponent<RectTransform>();
     else
-        t = std::make_unique<Transform>();
+        t = MakeComponent<Transform>();
     t->owner_ = this;
     transform_ = t.get();
     components_.push_back(std::move(t));
