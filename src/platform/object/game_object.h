@@ -96,6 +96,7 @@ class GameObject : public Object {
     Scene* scene_ = nullptr;  // set on roots only
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
+    bool closing_ = false;  // its teardown has begun: nothing in it wakes again
 };
 
 // Owning handle for trees that are not yet (or never) in a scene: templates, fixtures.
