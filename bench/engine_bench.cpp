@@ -121,12 +121,7 @@ int CountObjects(const GameObject& go) {
     return n;
 }
 
-void ClearWorld() {
-    World::Instance().Reset();
-    Scenes::Reset();
-    FrameLoop::Reset();
-    Log::Clear();
-}
+void ClearWorld() { ResetEngine(); }
 
 void BM_Baseline_Memcpy(benchmark::State& state) {
     std::vector<char> from(kFramebufferBytes, 1), to(kFramebufferBytes);

@@ -165,10 +165,7 @@ bool Prepare(benchmark::State& state) {
         return false;
     }
     Content::SetRoot(root);
-    World::Instance().Reset();
-    Scenes::Reset();
-    FrameLoop::Reset();
-    Log::Clear();
+    ResetEngine();
     return true;
 }
 

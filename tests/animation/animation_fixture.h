@@ -17,6 +17,7 @@
 #include "platform/object/platform_types.h"
 #include "platform/object/rect_transform.h"
 #include "platform/object/world.h"
+#include "support/engine_support.h"
 
 namespace plumage::testing {
 
@@ -44,15 +45,10 @@ class AnimationTest : public ::testing::Test {
         RegisterPlatformTypes();
         RegisterAnimationTypes();
         TypeRegistry::Instance().Component<EventProbe>();
-        World::Instance().Reset();
-        FrameLoop::Reset();
-        Log::Clear();
-        Assets::Clear();
+        ResetEngine();
     }
     void TearDown() override {
-        World::Instance().Reset();
-        FrameLoop::Reset();
-        Assets::Clear();
+        ResetEngine();
         Content::SetRoot("content");
     }
 

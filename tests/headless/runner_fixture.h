@@ -30,6 +30,7 @@
 #include "platform/ui/ui_frame.h"
 #include "platform/ui/ui_types.h"
 #include "platform/view/view_types.h"
+#include "support/engine_support.h"
 
 namespace plumage::testing {
 
@@ -123,7 +124,8 @@ struct RunResult {
 // frame hooks with a counter that notes each frame and the input events it got.
 class RunnerTest : public ::testing::Test {
    protected:
-    std::filesystem::path content;
+    TempContent folder{"plumage-headless"};
+    const std::filesystem::path& content = folder.path();
     int steps = 0;
     float lastDt = 0;
     std::vector<std::string> events;  // per frame: its input events ("press 100 200"), then "frame"
@@ -136,28 +138,16 @@ class RunnerTest : public ::testing::Test {
         registry.Component<Probe>();
         registry.Component<SceneSwitcher>();
         registry.Record<TestPalette>();
-        World::Instance().Reset();
-        Scenes::Reset();
-        FrameLoop::Reset();
+        ResetEngine();
         Input::Reset();
         EventSystem::Reset();
-        Log::Clear();
-        Assets::Clear();
-        Templates::Clear();
         Prefs::DeleteAll();
-        WallClock::Reset();
 
-        content = std::filesystem::temp_directory_path() /
-                  ("plumage_headless_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(content);
         Write("scenes/Menu.json", kMenuScene);
         Write("scenes/Next.json", kNextScene);
         Write("data/palette.json",
               R"({ "type": "TestPalette", "colors": ["#ffccdd", "#ccffee"], "price": 40 })");
         Write("data/broken.json", R"({ "type": "TestPalette", "price": "cheap" })");
-        Content::SetRoot(content);
-
         Scenes::Load("Menu");
         Scenes::ApplyPending();
 
@@ -174,19 +164,11 @@ class RunnerTest : public ::testing::Test {
 
     void TearDown() override {
         FrameLoop::Hooks() = FrameHooks{};
-        World::Instance().Reset();
-        Scenes::Reset();
-        Assets::Clear();
+        ResetEngine();
         Prefs::DeleteAll();
-        WallClock::Reset();
-        std::filesystem::remove_all(content);
     }
 
-    void Write(const std::string& relative, const std::string& text) {
-        std::filesystem::path p = content / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) { folder.Write(relative, text); }
 
     RunResult Play(const std::string& script, AutomationHooks hooks = {}, float fps = 60) {
         std::ostringstream out, err;

@@ -32,23 +32,15 @@ class Holder : public Behaviour {
 
 class Content_ : public EngineTest {
    protected:
-    std::filesystem::path dir;
+    TempContent content{"plumage-content"};
+    const std::filesystem::path& dir = content.path();
     void SetUp() override {
         EngineTest::SetUp();
         TypeRegistry::Instance().Component<Holder>();
-        dir = std::filesystem::temp_directory_path() /
-              ("plumage-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::create_directories(dir / "templates");
-        Content::SetRoot(dir);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        std::filesystem::remove_all(dir);
-    }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) { content.Write(rel, text); }
 };
 
 TEST_F(Content_, SceneWithReferencesActionsAndComments) {
