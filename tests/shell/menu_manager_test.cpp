@@ -35,8 +35,7 @@ class Navigation : public ::testing::Test {
             "transitions": [{"from": "Closed", "to": "Open", "conditions": [{"param": "IsOpen", "mode": "if"}]},
                             {"from": "Open", "to": "Closed", "conditions": [{"param": "IsOpen", "mode": "ifNot"}]}]})");
         for (const char* name : {"HomeScene", "Shop", "Other"})
-            Write(std::string("scenes/") + name + ".json",
-                  std::string(R"({"roots": [{"name": "Canvas", "rect": {},
+            Write(ObjectLoader::SceneFile(name), std::string(R"({"roots": [{"name": "Canvas", "rect": {},
                 "components": [{"type": "MenuManager", "disabledObjects": ["@Canvas/Standby"]}],
                 "children": [
                   {"name": "Standby"},

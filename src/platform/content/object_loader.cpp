@@ -171,8 +171,10 @@ std::unique_ptr<GameObject> ObjectLoader::Build(const Json& j, ReadContext& ctx,
     return go;
 }
 
+std::string ObjectLoader::SceneFile(const std::string& name) { return "scenes/" + name + ".json"; }
+
 std::filesystem::path ObjectLoader::ScenePath(const std::string& name) {
-    return Content::PathOf("scenes/" + name + ".json");
+    return Content::PathOf(SceneFile(name));
 }
 
 std::unique_ptr<Scene> ObjectLoader::BuildScene(const std::string& name, const Json& doc,
@@ -195,7 +197,7 @@ std::unique_ptr<Scene> ObjectLoader::BuildScene(const std::string& name, const J
 }
 
 std::unique_ptr<Scene> ObjectLoader::LoadScene(const std::string& name) {
-    const std::string display = "scenes/" + name + ".json";
+    const std::string display = SceneFile(name);
     if (!Content::IsSafeRelative(name)) throw ContentError(display, "", "not a scene name");
     return BuildScene(name, Content::ReadJson(ScenePath(name), display), display);
 }
