@@ -86,13 +86,17 @@ TEST_F(TreeWalk, OnDisableDuringASceneSwitchDestroysAndAddsObjects) {
     };
     HookOf(c1)->onDestroy = [&] { Child(keeper, "FromDestroy", "fromDestroy"); };
 
-    world.InstallScene(std::make_unique<Scene>("Next"));
+    TempContent content("plumage-walk");
+    content.Write("scenes/Next.json", R"({"roots": [{"name": "NextRoot"}]})");
+    Scenes::Load("Next");
+    Scenes::ApplyPending();
 
     ExpectEndedOnce({"a", "b", "c", "c1"});
     EXPECT_EQ(Count("late.Awake"), 0);  // made in a scene that was closing: never woke
     EXPECT_EQ(Count("orphan.Awake"), 0);
     EXPECT_EQ(world.activeScene().name(), "Next");
-    EXPECT_TRUE(world.activeScene().roots().empty());
+    ASSERT_EQ(world.activeScene().roots().size(), 1u);
+    EXPECT_EQ(world.activeScene().roots()[0]->name, "NextRoot");
     ASSERT_EQ(keeper->childCount(), 10);
     EXPECT_EQ(keeper->GetChild(0)->name, "Kept");
     EXPECT_EQ(keeper->GetChild(9)->name, "FromDestroy");
