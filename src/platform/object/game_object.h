@@ -79,7 +79,6 @@ class GameObject : public Object {
         for (T* t : GetComponents<T>()) out.push_back(t);
         for (auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
     }
-    Component* GetComponentByType(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Slash path from the scene root ("Canvas/PopUps/PopUpGift").
