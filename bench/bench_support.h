@@ -15,6 +15,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <system_error>
@@ -23,8 +24,12 @@
 
 #include "platform/content/type_info.h"
 #include "platform/render/bitmap.h"
+#include "support/engine_support.h"
 
 namespace plumage::bench {
+
+using plumage::testing::ResetEngine;
+using plumage::testing::TempFolder;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -108,10 +113,6 @@ class BenchContent {
         : prefix_(std::move(prefix)), required_(std::move(required)) {}
     BenchContent(const BenchContent&) = delete;
     BenchContent& operator=(const BenchContent&) = delete;
-    ~BenchContent() {
-        std::error_code ec;
-        if (!root_.empty()) fs::remove_all(root_, ec);
-    }
     // Empty with `error` set when the built content is missing or the folder cannot be made.
     const fs::path& Make(std::string& error) {
         if (!root_.empty()) return root_;
@@ -120,12 +121,8 @@ class BenchContent {
             error = "no built content under " + built.string() + " (build the targets content and art)";
             return root_;
         }
-        std::string pattern = (fs::temp_directory_path() / (prefix_ + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) {
-            error = "cannot make a temporary folder";
-            return root_;
-        }
-        fs::path root = pattern;
+        folder_ = std::make_unique<TempFolder>(prefix_);
+        const fs::path& root = folder_->path();
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(built)) {
             const std::string name = entry.path().filename().string();
@@ -138,7 +135,7 @@ class BenchContent {
                 fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename(), ec);
         if (ec) {
             error = "cannot fill " + root.string() + ": " + ec.message();
-            fs::remove_all(root, ec);
+            folder_.reset();
             return root_;
         }
         root_ = root;
@@ -154,6 +151,7 @@ class BenchContent {
    private:
     std::string prefix_;
     fs::path required_;
+    std::unique_ptr<TempFolder> folder_;
     fs::path root_;
 };
 

@@ -121,12 +121,7 @@ int CountObjects(const GameObject& go) {
     return n;
 }
 
-void ClearWorld() {
-    World::Instance().Reset();
-    Scenes::Reset();
-    FrameLoop::Reset();
-    Log::Clear();
-}
+void ClearWorld() { ResetEngine(); }
 
 void BM_Baseline_Memcpy(benchmark::State& state) {
     std::vector<char> from(kFramebufferBytes, 1), to(kFramebufferBytes);
@@ -185,7 +180,7 @@ BENCHMARK(BM_LoadScene500)->Unit(benchmark::kMillisecond);
 // long Seconds wait, odd ones come back every frame.
 class BenchSpinner : public Behaviour {
    public:
-    const char* TypeName() const override { return "BenchSpinner"; }
+    static constexpr const char* kTypeName = "BenchSpinner";
     int index = 0;
     long long ticks = 0;
 

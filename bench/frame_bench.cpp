@@ -32,6 +32,7 @@
 #include "platform/ui/frame_renderer.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_frame.h"
 #include "platform/ui/ui_tree.h"
 
 namespace plumage {
@@ -164,10 +165,7 @@ bool Prepare(benchmark::State& state) {
         return false;
     }
     Content::SetRoot(root);
-    World::Instance().Reset();
-    Scenes::Reset();
-    FrameLoop::Reset();
-    Log::Clear();
+    ResetEngine();
     return true;
 }
 
@@ -357,7 +355,7 @@ int main(int argc, char** argv) {
     plumage::bench::SummaryReporter reporter;
     const bool ran = plumage::bench::RunBenchmarks(argc, argv, reporter, [] {
         plumage::RegisterAllTypes();
-        plumage::InstallFrameHooks(nullptr);
+        plumage::InstallUiFrameHooks();
         plumage::FrameRenderer::framebuffer();
     });
     if (!ran) return 1;

@@ -10,10 +10,12 @@
 
 #include "platform/base/log.h"
 #include "platform/store/prefs.h"
+#include "support/engine_support.h"
 
 namespace {
 
 using plumage::Prefs;
+using plumage::testing::TempFolder;
 
 // Same-run baseline: a framebuffer-sized copy (576 x 1024 RGBA8).
 void BM_BaselineMemcpy(benchmark::State& state) {
@@ -36,12 +38,8 @@ std::vector<std::string> Keys(int n) {
 
 // $TMPDIR picks the disk: fsync costs what that disk makes it cost.
 void BM_SaveTenChangedKeys(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "plumage-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
-        state.SkipWithError("mkdtemp failed");
-        return;
-    }
-    const std::filesystem::path dir = pattern;
+    const TempFolder folder("plumage-bench");
+    const std::filesystem::path& dir = folder.path();
     plumage::Log::SetEnabled(false);
     if (!Prefs::Open(dir)) {
         state.SkipWithError("cannot open the store");
@@ -57,7 +55,6 @@ void BM_SaveTenChangedKeys(benchmark::State& state) {
         ++round;
     }
     Prefs::Close();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveTenChangedKeys)->Unit(benchmark::kMicrosecond);
 

@@ -20,9 +20,12 @@
 #include <system_error>
 #include <vector>
 
+#include "support/engine_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using plumage::testing::TempFolder;
 using Clock = std::chrono::steady_clock;
 
 const fs::path kGame = fs::path(PLUMAGE_BINARY_DIR) / "src" / "plumage";
@@ -34,14 +37,6 @@ std::vector<double> firstFrameMs, spawnTrueMs, homeRssMb;
 // A temporary folder for scripts, data folders and the child's stderr; removed with the object.
 class Scratch {
    public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "plumage-startup-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) root_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        if (!root_.empty()) fs::remove_all(root_, ec);
-    }
     bool ok() const { return !root_.empty(); }
     const fs::path& root() const { return root_; }
     fs::path Write(const std::string& name, const std::string& text) const {
@@ -52,7 +47,8 @@ class Scratch {
     fs::path FreshDataDir() { return root_ / ("data-" + std::to_string(++runs_)); }
 
    private:
-    fs::path root_;
+    TempFolder folder_{"plumage-startup-bench"};
+    const fs::path& root_ = folder_.path();
     int runs_ = 0;
 };
 

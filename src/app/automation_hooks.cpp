@@ -2,46 +2,12 @@
 
 #include "core/global_variables.h"
 #include "platform/audio/null_audio_device.h"
-#include "platform/input/input.h"
-#include "platform/loop/frame_loop.h"
-#include "platform/object/rect_transform.h"
-#include "platform/render/png.h"
-#include "platform/ui/button.h"
-#include "platform/ui/frame_renderer.h"
-#include "platform/ui/image.h"
-#include "platform/ui/text.h"
-#include "platform/view/asset_loaders.h"
-#include "platform/view/camera.h"
 #include "shell/menu_manager.h"
 
 namespace plumage {
-namespace {
-
-std::optional<Vector2> ScreenPoint(GameObject& go) {
-    if (!go.activeInHierarchy()) return std::nullopt;
-    if (auto* rt = dynamic_cast<RectTransform*>(&go.transform())) return rt->WorldRect().center();
-    if (Camera* cam = Camera::main()) {
-        Vector3 s = cam->WorldToScreenPoint(go.transform().position());
-        return Vector2{s.x, s.y};
-    }
-    return std::nullopt;
-}
-
-void Describe(GameObject& go, Json& out) {
-    if (auto* rt = dynamic_cast<RectTransform*>(&go.transform())) {
-        Rect r = rt->WorldRect();
-        out["screenRect"] = Json::array({r.x, r.y, r.width, r.height});
-    }
-    if (auto* t = go.GetComponent<Text>()) out["text"] = t->text;
-    if (auto* i = go.GetComponent<Image>()) out["image"] = i->sprite ? Json(i->sprite->name) : Json(nullptr);
-    if (auto* b = go.GetComponent<Button>()) out["interactable"] = b->interactable;
-}
-
-}  // namespace
 
 AutomationHooks GameAutomationHooks() {
     AutomationHooks hooks;
-    hooks.step = [](float dt) { FrameLoop::RunFrame(dt); };
     hooks.gameState = [] {
         Json j = Json::object();
         j["lastScene"] = MenuManager::lastScene;
@@ -49,24 +15,6 @@ AutomationHooks GameAutomationHooks() {
         j["itemsUsed"] = GlobalVariables::itemsUsed;
         return j;
     };
-    hooks.pointer = [](PointerPhase phase, float x, float y) {
-        InputEvent e;
-        e.kind = phase == PointerPhase::Press  ? InputEvent::Kind::PointerDown
-                 : phase == PointerPhase::Move ? InputEvent::Kind::PointerMove
-                                               : InputEvent::Kind::PointerUp;
-        e.position = {x, y};
-        Input::Push(e);
-    };
-    hooks.keyBack = [] { Input::Push({InputEvent::Kind::KeyBack, {}, {}}); };
-    hooks.screenPoint = ScreenPoint;
-    hooks.screenshot = [](const std::string& file, std::string& error) {
-        if (!SavePng(file, FrameRenderer::framebuffer())) {
-            error = "cannot write " + file;
-            return false;
-        }
-        return true;
-    };
-    hooks.describeObject = Describe;
     hooks.soundsSinceLastDump = [] {
         NullAudioDevice* device = NullAudioDevice::Current();
         return device ? Json(device->TakeHeardSinceDump()) : Json::array();

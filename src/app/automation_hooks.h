@@ -3,8 +3,7 @@
 
 namespace plumage {
 
-// The game's side of the automation driver: frames, the pointer through the
-// event system, screenshots of the framebuffer and what `print` shows of widgets.
+// The game's side of the automation driver: its state for `dump` and `expect coins`.
 AutomationHooks GameAutomationHooks();
 
 }  // namespace plumage

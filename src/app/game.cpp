@@ -19,7 +19,6 @@
 #include "platform/content/content.h"
 #include "platform/content/object_loader.h"
 #include "platform/content/scenes.h"
-#include "platform/input/input.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/object/platform_types.h"
 #include "platform/object/world.h"
@@ -31,6 +30,7 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/frame_renderer.h"
+#include "platform/ui/ui_frame.h"
 #include "platform/ui/ui_types.h"
 #include "platform/view/view_types.h"
 #include "shell/menu_manager.h"
@@ -78,6 +78,14 @@ int RunScript(const CommandLine& cl) {
     return runner.Run(text);
 }
 
+// The engine's frame hooks plus what the game adds to them: the 2D physics step and presses
+// that no interface element took.
+void InstallGameFrameHooks(std::function<void()> pollBackend) {
+    InstallUiFrameHooks(std::move(pollBackend));
+    FrameLoop::Hooks().physicsStep = [] { Physics2D::Step(); };
+    EventSystem::unhandledPress = [](Vector2 p, GameObject* uiHit) { Physics2D::Press(p, uiHit); };
+}
+
 // The desktop game: real time, the window's input, frames presented with vsync.
 int RunWindow(const CommandLine& cl) {
     std::string error;
@@ -97,7 +105,7 @@ int RunWindow(const CommandLine& cl) {
         Log::Write(error + "; the game plays without sound");
     }
     SdlWindow* w = window.get();
-    InstallFrameHooks([w] { w->PollEvents(); });
+    InstallGameFrameHooks([w] { w->PollEvents(); });
     FrameLoop::Hooks().render = [w] {
         FrameRenderer::Render();
         w->Present(FrameRenderer::framebuffer());
@@ -125,18 +133,6 @@ void RegisterAllTypes() {
     RegisterPhysics2DTypes();
     RegisterParticlesTypes();
     RegisterShellTypes();
-}
-
-void InstallFrameHooks(std::function<void()> pollBackend) {
-    FrameHooks& h = FrameLoop::Hooks();
-    h.pollEvents = [poll = std::move(pollBackend)] {
-        if (poll) poll();
-        Input::BeginFrame();
-    };
-    h.physicsStep = [] { Physics2D::Step(); };
-    h.dispatchInput = [] { EventSystem::Process(); };
-    h.render = [] { FrameRenderer::Render(); };
-    EventSystem::unhandledPress = [](Vector2 p, GameObject* uiHit) { Physics2D::Press(p, uiHit); };
 }
 
 int RunGame(const CommandLine& cl) {
@@ -169,7 +165,7 @@ int RunGame(const CommandLine& cl) {
             std::cerr << "plumage: --headless needs --script FILE (or - for standard input)\n";
             status = 2;
         } else {
-            InstallFrameHooks(nullptr);
+            InstallGameFrameHooks(nullptr);
             Scenes::SetWaitForBackgroundLoads(true);
             status = RunScript(cl);
         }

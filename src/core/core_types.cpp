@@ -5,7 +5,6 @@
 #include "core/wardrobe.h"
 #include "core/wardrobe_unlocks.h"
 #include "platform/content/fields.h"
-#include "platform/view/asset_loaders.h"
 
 namespace plumage {
 

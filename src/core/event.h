@@ -34,7 +34,7 @@ class Event : public DataAsset {
 // Joins `attachedTo` while enabled and runs its action list when the event is raised.
 class EventListener : public Behaviour {
    public:
-    const char* TypeName() const override { return "EventListener"; }
+    static constexpr const char* kTypeName = "EventListener";
     static void Describe(Fields<EventListener>& f);
 
     std::shared_ptr<Event> attachedTo;

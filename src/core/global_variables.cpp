@@ -3,7 +3,6 @@
 #include "platform/base/log.h"
 #include "platform/content/fields.h"
 #include "platform/object/world.h"
-#include "platform/view/asset_loaders.h"
 
 namespace plumage {
 

@@ -15,7 +15,7 @@ class Fields;
 // Keeper of the state that outlives scene changes. Its object survives scene loads.
 class GlobalVariables : public Behaviour {
    public:
-    const char* TypeName() const override { return "GlobalVariables"; }
+    static constexpr const char* kTypeName = "GlobalVariables";
     static void Describe(Fields<GlobalVariables>& f);
 
     std::shared_ptr<Outfit> defaultOutfit;  // worn at start

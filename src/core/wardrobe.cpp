@@ -1,9 +1,7 @@
 #include "core/wardrobe.h"
 
 #include "core/unlock_list.h"
-#include "platform/content/assets.h"
 #include "platform/content/fields.h"
-#include "platform/view/asset_loaders.h"
 
 namespace plumage {
 

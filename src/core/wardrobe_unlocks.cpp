@@ -1,8 +1,6 @@
 #include "core/wardrobe_unlocks.h"
 
-#include "platform/content/assets.h"
 #include "platform/content/fields.h"
-#include "platform/view/asset_loaders.h"
 
 namespace plumage {
 

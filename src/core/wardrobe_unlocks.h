@@ -14,7 +14,7 @@ class Fields;
 // starts, so every flag a scene sees includes the saved unlocks.
 class WardrobeUnlocks : public Behaviour {
    public:
-    const char* TypeName() const override { return "WardrobeUnlocks"; }
+    static constexpr const char* kTypeName = "WardrobeUnlocks";
     static void Describe(Fields<WardrobeUnlocks>& f);
 
     std::vector<std::shared_ptr<Category>> categories;

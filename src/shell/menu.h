@@ -12,7 +12,7 @@ class Fields;
 // A full-screen menu or pop-up; its animations open and close on "IsOpen".
 class Menu : public Behaviour {
    public:
-    const char* TypeName() const override { return "Menu"; }
+    static constexpr const char* kTypeName = "Menu";
     static void Describe(Fields<Menu>& f);
 
     Ref<Animator> _animtor;

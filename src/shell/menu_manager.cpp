@@ -12,7 +12,18 @@ void MenuManager::Describe(Fields<MenuManager>& f) {
     f.Field("currentPopUpMenu", &MenuManager::currentPopUpMenu);
     f.Field("disabledObjects", &MenuManager::disabledObjects);
     f.Field("ratePopUp", &MenuManager::ratePopUp);
-    DescribeNavigation(f);
+    f.Operation("LoadScene", &MenuManager::LoadScene);
+    f.Operation("LoadSceneAsync", &MenuManager::LoadSceneAsync);
+    f.Operation("LoadSceneWithComingTransition", &MenuManager::LoadSceneWithComingTransition);
+    f.Operation("LoadSceneWithComingTransitionAndInterstitial",
+                &MenuManager::LoadSceneWithComingTransitionAndInterstitial);
+    f.Operation("ShowTransition", &MenuManager::ShowTransition);
+    f.Operation("ShowReverseTransition", &MenuManager::ShowReverseTransition);
+    f.Operation("PlayTransitionStayOnScene", &MenuManager::PlayTransitionStayOnScene);
+    f.Operation("StartLoading", &MenuManager::StartLoading);
+    f.Operation("ShowMenu", &MenuManager::ShowMenu);
+    f.Operation("CloseMenu", &MenuManager::CloseMenu);
+    f.Operation("OpenPPLink", &MenuManager::OpenPPLink);
 }
 
 void MenuManager::Start() {

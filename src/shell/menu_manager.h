@@ -17,7 +17,7 @@ class Fields;
 // button join as menu_manager_<concern>.cpp.
 class MenuManager : public Behaviour {
    public:
-    const char* TypeName() const override { return "MenuManager"; }
+    static constexpr const char* kTypeName = "MenuManager";
     static void Describe(Fields<MenuManager>& f);
 
     Ref<Menu> currentMenu;
@@ -46,7 +46,6 @@ class MenuManager : public Behaviour {
     static MenuManager* OfScene();
 
    private:
-    static void DescribeNavigation(Fields<MenuManager>& f);
     Routine LoadSceneWithComingTransitionC(std::string sceneName);
     Routine LoadSceneWithComingTransitionAndInterstitialC(std::string sceneName);
     Animator* TransitionAnimator(bool activate);

@@ -1,26 +1,10 @@
 #include "core/timer.h"
 #include "platform/base/log.h"
-#include "platform/content/fields.h"
 #include "platform/content/scenes.h"
 #include "platform/object/world.h"
 #include "shell/menu_manager.h"
 
 namespace plumage {
-
-void MenuManager::DescribeNavigation(Fields<MenuManager>& f) {
-    f.Operation("LoadScene", &MenuManager::LoadScene);
-    f.Operation("LoadSceneAsync", &MenuManager::LoadSceneAsync);
-    f.Operation("LoadSceneWithComingTransition", &MenuManager::LoadSceneWithComingTransition);
-    f.Operation("LoadSceneWithComingTransitionAndInterstitial",
-                &MenuManager::LoadSceneWithComingTransitionAndInterstitial);
-    f.Operation("ShowTransition", &MenuManager::ShowTransition);
-    f.Operation("ShowReverseTransition", &MenuManager::ShowReverseTransition);
-    f.Operation("PlayTransitionStayOnScene", &MenuManager::PlayTransitionStayOnScene);
-    f.Operation("StartLoading", &MenuManager::StartLoading);
-    f.Operation("ShowMenu", &MenuManager::ShowMenu);
-    f.Operation("CloseMenu", &MenuManager::CloseMenu);
-    f.Operation("OpenPPLink", &MenuManager::OpenPPLink);
-}
 
 namespace {
 

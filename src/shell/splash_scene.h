@@ -12,7 +12,7 @@ class Fields;
 // The first scene's controller: after two seconds, the home scene.
 class SplashScene : public Behaviour {
    public:
-    const char* TypeName() const override { return "SplashScene"; }
+    static constexpr const char* kTypeName = "SplashScene";
     static void Describe(Fields<SplashScene>& f);
 
     std::string sceneToLoad = "HomeScene";

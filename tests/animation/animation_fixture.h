@@ -17,13 +17,14 @@
 #include "platform/object/platform_types.h"
 #include "platform/object/rect_transform.h"
 #include "platform/object/world.h"
+#include "support/engine_support.h"
 
 namespace plumage::testing {
 
 // Stands in for an image or a text: a colour the animator can fade.
 class Tint : public Component, public ColorTarget {
    public:
-    const char* TypeName() const override { return "Tint"; }
+    static constexpr const char* kTypeName = "Tint";
     Color GetColor() const override { return color; }
     void SetColor(Color c) override { color = c; }
     Color color{0.2f, 0.4f, 0.6f, 1.0f};
@@ -32,7 +33,7 @@ class Tint : public Component, public ColorTarget {
 // Records the events an animator calls on its object, with the frame they came in.
 class EventProbe : public Behaviour {
    public:
-    const char* TypeName() const override { return "EventProbe"; }
+    static constexpr const char* kTypeName = "EventProbe";
     static void Describe(Fields<EventProbe>& f) { f.Operation("Hit", &EventProbe::Hit); }
     void Hit(std::string tag) { hits.push_back(tag + "@" + std::to_string(Time::frameCount)); }
     std::vector<std::string> hits;
@@ -44,15 +45,10 @@ class AnimationTest : public ::testing::Test {
         RegisterPlatformTypes();
         RegisterAnimationTypes();
         TypeRegistry::Instance().Component<EventProbe>();
-        World::Instance().Reset();
-        FrameLoop::Reset();
-        Log::Clear();
-        Assets::Clear();
+        ResetEngine();
     }
     void TearDown() override {
-        World::Instance().Reset();
-        FrameLoop::Reset();
-        Assets::Clear();
+        ResetEngine();
         Content::SetRoot("content");
     }
 

@@ -16,42 +16,30 @@
 #include "platform/object/world.h"
 #include "platform/store/prefs.h"
 #include "platform/view/view_types.h"
+#include "support/engine_support.h"
 
 namespace plumage::testing {
 
 // A clean world, in-memory preferences and a private content folder.
 class CoreTest : public ::testing::Test {
    protected:
-    std::filesystem::path dir;
+    TempContent content{"plumage-core"};
+    const std::filesystem::path& dir = content.path();
     void SetUp() override {
         RegisterPlatformTypes();
         RegisterViewTypes();
         RegisterCoreTypes();
-        World::Instance().Reset();
-        Scenes::Reset();
-        FrameLoop::Reset();
-        Log::Clear();
+        ResetEngine();
         Prefs::DeleteAll();
         GlobalVariables::ResetShared();
-        dir =
-            std::filesystem::temp_directory_path() /
-            ("plumage-core-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "data/categories");
         std::filesystem::create_directories(dir / "scenes");
-        Content::SetRoot(dir);
     }
     void TearDown() override {
-        World::Instance().Reset();
-        Templates::Clear();
-        Assets::Clear();
+        ResetEngine();
         Prefs::DeleteAll();
-        std::filesystem::remove_all(dir);
     }
-    void Write(const std::string& rel, const std::string& text) {
-        std::filesystem::create_directories((dir / rel).parent_path());
-        std::ofstream(dir / rel) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { content.Write(rel, text); }
     // A category of `n` items; the listed positions start unlocked.
     void WriteCategory(const std::string& name, int n, std::vector<int> unlocked = {}) {
         std::string items;

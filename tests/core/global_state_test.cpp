@@ -36,14 +36,29 @@ TEST_F(GlobalState, CreationSharesTheDefaultRecordAndSurvivesSceneLoads) {
     EXPECT_EQ(GlobalVariables::currentOutfit->dress, &dresses->items[2]);
 }
 
-TEST_F(GlobalState, MissingDefaultOutfitIsReportedNotACrash) {
+TEST_F(GlobalState, MissingDefaultOutfitStartsEmptyAndSaysWhere) {
     Write("scenes/Bare.json",
           R"({"roots": [{"name": "Keeper", "components": [{"type": "GlobalVariables"}]}]})");
     Scenes::Load("Bare");
     Scenes::ApplyPending();
+    EXPECT_EQ(Log::Lines(),
+              (std::vector<std::string>{
+                  "Error: GlobalVariables on \"Keeper\" has no defaultOutfit; starting with an empty one",
+                  "Scene loaded: Bare"}));
+    // One empty record, shared as a configured default would be.
     ASSERT_TRUE(GlobalVariables::currentOutfit);
-    EXPECT_EQ(GlobalVariables::currentOutfit->dress, nullptr);
-    EXPECT_FALSE(Log::Lines().empty());
+    EXPECT_EQ(GlobalVariables::currentOutfit, GlobalVariables::sdefaultOutfit);
+    const Outfit& o = *GlobalVariables::currentOutfit;
+    EXPECT_EQ(o.type, OutfitType::Dress);
+    EXPECT_EQ(GlobalVariables::outfitType, OutfitType::Dress);
+    for (const DressUpItem* slot : {o.dress, o.shoes, o.skirt, o.pants, o.shirt}) EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(GlobalVariables::chosenHair, nullptr);
+    // The game goes on: the keeper survives the next scene and dressing up fills the record.
+    Scenes::Load("Other");
+    Frames(1);
+    EXPECT_NE(World::Instance().FindPath("Keeper"), nullptr);
+    GlobalVariables::currentOutfit->dress = &Assets::Data<Category>("categories/dresses")->items[0];
+    EXPECT_EQ(GlobalVariables::sdefaultOutfit->dress, GlobalVariables::currentOutfit->dress);
 }
 
 // A character with three meshes per holder.
@@ -108,11 +123,27 @@ TEST_F(GlobalState, OutfitFormsSwitchTheRightMeshes) {
     EXPECT_EQ(c.State(c.h.dressesHolder), "010");
     EXPECT_EQ(c.State(c.h.shirtsHolder), "-");
 
+    // No hair chosen: the scene's own hairstyle stays.
+    c.h.hairHolder->GetChild(0)->SetActive(true);
     OutfitForms::ShowHair(c.h, nullptr, true);
-    EXPECT_EQ(c.State(c.h.hairHolder), "000");
+    EXPECT_EQ(c.State(c.h.hairHolder), "100");
     OutfitForms::ShowHair(c.h, &items("hair")->items[1], true);
     EXPECT_EQ(c.State(c.h.hairHolder), "010");
-    OutfitForms::ShowFullFigure(c.h, nullptr);  // no outfit: nothing happens
+
+    // No outfit: every holder stays as it is.
+    auto all = [&c] {
+        std::string s;
+        for (const Ref<GameObject>* holder : {&c.h.dressesHolder, &c.h.pantsHolder, &c.h.skirtsHolder,
+                                              &c.h.shirtsHolder, &c.h.shoesHolder, &c.h.hairHolder})
+            s += c.State(*holder) + " ";
+        return s;
+    };
+    const std::string before = all();
+    OutfitForms::ShowFullFigure(c.h, nullptr);
+    OutfitForms::ShowProposal(c.h, nullptr);
+    OutfitForms::ShowUpperBody(c.h, nullptr);
+    EXPECT_EQ(all(), before);
+    EXPECT_EQ(before, "010 000 001 - 101 010 ");  // dresses pants skirts shirts shoes hair
 }
 
 }  // namespace

@@ -16,17 +16,28 @@
 #include "platform/content/fields.h"
 #include "platform/content/object_loader.h"
 #include "platform/content/scenes.h"
+#include "platform/input/input.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/object/platform_types.h"
+#include "platform/object/rect_transform.h"
 #include "platform/object/world.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_frame.h"
+#include "platform/ui/ui_types.h"
+#include "platform/view/view_types.h"
+#include "support/engine_support.h"
 
 namespace plumage::testing {
 
 // A component with one operation per parameter kind, for `call` and `print`.
 class Probe : public Behaviour {
    public:
-    const char* TypeName() const override { return "Probe"; }
+    static constexpr const char* kTypeName = "Probe";
     int counter = 0;
     std::string label;
     float speed = 1.5f;
@@ -59,7 +70,7 @@ class Probe : public Behaviour {
 // Loads `sceneToLoad` once `delay` seconds of game time have passed.
 class SceneSwitcher : public Behaviour {
    public:
-    const char* TypeName() const override { return "SceneSwitcher"; }
+    static constexpr const char* kTypeName = "SceneSwitcher";
     std::string sceneToLoad;
     float delay = 0;
     float elapsed = 0;
@@ -109,68 +120,57 @@ struct RunResult {
     std::string err;
 };
 
-// A content folder with two scenes and data assets, the Menu scene live, and a
-// fake step that counts the frames it runs through the real frame loop.
+// A content folder with two scenes and data assets, the Menu scene live, and the game's
+// frame hooks with a counter that notes each frame and the input events it got.
 class RunnerTest : public ::testing::Test {
    protected:
-    std::filesystem::path content;
+    TempContent folder{"plumage-headless"};
+    const std::filesystem::path& content = folder.path();
     int steps = 0;
     float lastDt = 0;
-    std::vector<std::string> events;  // "frame" per step plus what hooks record
+    std::vector<std::string> events;  // per frame: its input events ("press 100 200"), then "frame"
 
     void SetUp() override {
         RegisterPlatformTypes();
+        RegisterViewTypes();
+        RegisterUiTypes();
         auto& registry = TypeRegistry::Instance();
         registry.Component<Probe>();
         registry.Component<SceneSwitcher>();
         registry.Record<TestPalette>();
-        World::Instance().Reset();
-        Scenes::Reset();
-        FrameLoop::Reset();
-        Log::Clear();
-        Assets::Clear();
-        Templates::Clear();
+        ResetEngine();
+        Input::Reset();
+        EventSystem::Reset();
         Prefs::DeleteAll();
-        WallClock::Reset();
 
-        content = std::filesystem::temp_directory_path() /
-                  ("plumage_headless_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(content);
         Write("scenes/Menu.json", kMenuScene);
         Write("scenes/Next.json", kNextScene);
         Write("data/palette.json",
               R"({ "type": "TestPalette", "colors": ["#ffccdd", "#ccffee"], "price": 40 })");
         Write("data/broken.json", R"({ "type": "TestPalette", "price": "cheap" })");
-        Content::SetRoot(content);
-
         Scenes::Load("Menu");
         Scenes::ApplyPending();
+
+        InstallUiFrameHooks();
+        FrameHooks& h = FrameLoop::Hooks();
+        h.pollEvents = [this, input = h.pollEvents] {
+            input();
+            for (const InputEvent& e : Input::Take()) events.push_back(Describe(e));
+            events.push_back("frame");
+            ++steps;
+            lastDt = Time::unscaledDeltaTime;
+        };
     }
 
     void TearDown() override {
-        World::Instance().Reset();
-        Scenes::Reset();
-        Assets::Clear();
+        FrameLoop::Hooks() = FrameHooks{};
+        ResetEngine();
         Prefs::DeleteAll();
-        WallClock::Reset();
-        std::filesystem::remove_all(content);
     }
 
-    void Write(const std::string& relative, const std::string& text) {
-        std::filesystem::path p = content / relative;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
+    void Write(const std::string& relative, const std::string& text) { folder.Write(relative, text); }
 
     RunResult Play(const std::string& script, AutomationHooks hooks = {}, float fps = 60) {
-        if (!hooks.step)
-            hooks.step = [this](float dt) {
-                ++steps;
-                lastDt = dt;
-                events.push_back("frame");
-                FrameLoop::RunFrame(dt);
-            };
         std::ostringstream out, err;
         AutomationRunner runner(std::move(hooks), out, err, fps);
         RunResult r;
@@ -178,6 +178,47 @@ class RunnerTest : public ::testing::Test {
         r.out = out.str();
         r.err = err.str();
         return r;
+    }
+
+    static std::string Describe(const InputEvent& e) {
+        std::ostringstream s;
+        switch (e.kind) {
+            case InputEvent::Kind::PointerDown:
+                s << "press " << e.position.x << " " << e.position.y;
+                break;
+            case InputEvent::Kind::PointerMove:
+                s << "move " << e.position.x << " " << e.position.y;
+                break;
+            case InputEvent::Kind::PointerUp:
+                s << "release " << e.position.x << " " << e.position.y;
+                break;
+            case InputEvent::Kind::KeyBack:
+                s << "back";
+                break;
+            default:
+                s << "key";
+        }
+        return s.str();
+    }
+
+    // A canvas root "Ui" with a button "Ui/Play" filling (80, 180)-(120, 220), its centre at
+    // (100, 200), that bumps the Canvas probe when clicked, and a label "Ui/Play/Label".
+    static Button* AddPlayButton() {
+        auto ui = std::make_unique<GameObject>("Ui", true);
+        ui->AddComponent<Canvas>();
+        GameObject* root = World::Instance().activeScene().AddRoot(std::move(ui));
+        auto play = std::make_unique<GameObject>("Play", true);
+        auto& rt = static_cast<RectTransform&>(play->transform());
+        rt.anchorMin = rt.anchorMax = {0, 0};
+        rt.pivot = {0, 0};
+        rt.anchoredPosition = {80, 180};
+        rt.sizeDelta = {40, 40};
+        GameObject* go = root->AddChild(std::move(play));
+        go->AddComponent<Image>();
+        auto* button = go->AddComponent<Button>();
+        button->onClick.configured.push_back({Ref<GameObject>(At("Canvas")), "Probe", "Bump", {}});
+        go->AddChild(std::make_unique<GameObject>("Label", true))->AddComponent<Text>()->text = "Play";
+        return button;
     }
 
     static GameObject* At(const std::string& path) { return World::Instance().FindPath(path); }

@@ -1,3 +1,5 @@
+#include "platform/base/screen.h"
+#include "platform/render/png.h"
 #include "runner_fixture.h"
 
 namespace plumage::testing {
@@ -19,23 +21,17 @@ std::vector<std::string> Keys(const Json& j) {
 }
 
 TEST_F(RunnerTest, PrintShowsFlagsComponentsAndTheirDescribedFields) {
-    AutomationHooks hooks;
-    hooks.describeObject = [](GameObject& go, Json& out) {
-        out["text"] = "drawn " + go.name;
-        out["interactable"] = true;
-    };
-    RunResult r = Play("call Canvas/Panel Probe.Add 7\nprint Canvas/Panel\n", std::move(hooks));
+    RunResult r = Play("call Canvas/Panel Probe.Add 7\nprint Canvas/Panel\n");
     ASSERT_EQ(r.status, 0) << r.err;
     auto lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 1u);
     const Json& j = lines[0];
-    EXPECT_EQ(Keys(j), (std::vector<std::string>{"name", "path", "active", "activeInHierarchy", "components",
-                                                 "text", "interactable"}));
+    EXPECT_EQ(Keys(j),
+              (std::vector<std::string>{"name", "path", "active", "activeInHierarchy", "components"}));
     EXPECT_EQ(j["name"], "Panel");
     EXPECT_EQ(j["path"], "Canvas/Panel");
     EXPECT_EQ(j["active"], false);
     EXPECT_EQ(j["activeInHierarchy"], false);
-    EXPECT_EQ(j["text"], "drawn Panel");
     ASSERT_EQ(j["components"].size(), 2u);
     EXPECT_EQ(j["components"][0]["type"], "Transform");
     EXPECT_EQ(j["components"][0]["fields"]["scale"], Json::parse("[1, 1, 1]"));
@@ -43,6 +39,21 @@ TEST_F(RunnerTest, PrintShowsFlagsComponentsAndTheirDescribedFields) {
     EXPECT_EQ(probe["type"], "Probe");
     EXPECT_EQ(probe["enabled"], true);
     EXPECT_EQ(probe["fields"], Json::parse(R"({"counter": 7, "label": "", "speed": 1.5})"));
+}
+
+TEST_F(RunnerTest, PrintAddsWhatDrawingShows) {
+    AddPlayButton()->interactable = false;
+    RunResult r = Play("print Ui/Play\nprint Ui/Play/Label\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(Keys(lines[0]),
+              (std::vector<std::string>{"name", "path", "active", "activeInHierarchy", "components",
+                                        "screenRect", "image", "interactable"}));
+    EXPECT_EQ(lines[0]["screenRect"], Json::parse("[80, 180, 40, 40]"));
+    EXPECT_TRUE(lines[0]["image"].is_null());  // a plain filled rectangle
+    EXPECT_EQ(lines[0]["interactable"], false);
+    EXPECT_EQ(lines[1]["text"], "Play");
 }
 
 TEST_F(RunnerTest, PrintOfAnUnknownPathIsAScriptError) {
@@ -167,53 +178,32 @@ TEST_P(RunnerMissingHook, IsAScriptErrorSayingWhatTheBuildLacks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunnerMissingHook,
-    ::testing::Values(MissingHook{"tap Canvas", "tap needs the drawing and event system"},
-                      MissingHook{"drag Canvas 1 2", "drag needs the drawing and event system"},
-                      MissingHook{"press 1 2", "press needs the drawing and event system"},
-                      MissingHook{"move 1 2", "move needs the drawing and event system"},
-                      MissingHook{"release 1 2", "release needs the drawing and event system"},
-                      MissingHook{"key back", "key back needs the device keys"},
-                      MissingHook{"screenshot shot.png", "screenshot needs the drawing"},
-                      MissingHook{"ads rewarded ready", "ads needs the simulated ad provider"},
+    ::testing::Values(MissingHook{"ads rewarded ready", "ads needs the simulated ad provider"},
                       MissingHook{"expect sound click", "expect sound needs the audio"},
-                      MissingHook{"expect coins 3", "expect coins needs the game state"},
-                      MissingHook{"expect text Canvas \"Hi\"",
-                                  "expect text needs the drawing and its text components"}));
+                      MissingHook{"expect coins 3", "expect coins needs the game state"}));
 
-// Pointer hooks that record into the fixture's event list, with objects at fixed points.
-AutomationHooks PointerHooks(std::vector<std::string>& events) {
-    AutomationHooks hooks;
-    hooks.pointer = [&events](PointerPhase phase, float x, float y) {
-        const char* name = phase == PointerPhase::Press  ? "press"
-                           : phase == PointerPhase::Move ? "move"
-                                                         : "release";
-        std::ostringstream s;
-        s << name << " " << x << " " << y;
-        events.push_back(s.str());
-    };
-    hooks.screenPoint = [](GameObject& go) -> std::optional<Vector2> {
-        if (!go.activeInHierarchy()) return std::nullopt;
-        return Vector2{100, 200};
-    };
-    return hooks;
-}
-
-TEST_F(RunnerTest, TapPressesForOneFrameThenReleases) {
-    RunResult r = Play("tap Canvas/Button\npress 5 6\n", PointerHooks(events));
+TEST_F(RunnerTest, TapPressesForOneFrameThenReleasesAndClicksTheButton) {
+    AddPlayButton();
+    RunResult r = Play("tap Ui/Play\npress 5 6\nframes 1\n");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"press 100 200", "frame", "release 100 200", "frame", "press 5 6"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"press 100 200", "frame", "release 100 200", "frame",
+                                                "press 5 6", "frame"}));
+    EXPECT_EQ(ProbeAt("Canvas")->counter, 2 + 1);  // the event system clicked the button once
 }
 
 TEST_F(RunnerTest, TapOnAnObjectOffScreenIsAScriptError) {
-    RunResult r = Play("tap Canvas/Panel", PointerHooks(events));
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "line 1: tap Canvas/Panel: \"Canvas/Panel\" is not on screen\n");
+    AddPlayButton();
+    for (const char* path : {"Canvas/Panel", "Canvas"}) {  // inactive; a world object with no camera
+        RunResult r = Play(std::string("tap ") + path);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, std::string("line 1: tap ") + path + ": \"" + path + "\" is not on screen\n");
+    }
     EXPECT_TRUE(events.empty());
 }
 
 TEST_F(RunnerTest, DragMovesOncePerFrameToTheOffset) {
-    RunResult r = Play("drag Canvas 30 -60 0.05", PointerHooks(events));
+    AddPlayButton();
+    RunResult r = Play("drag Ui/Play 30 -60 0.05");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(events,
               (std::vector<std::string>{"press 100 200", "frame", "move 110 180", "frame", "move 120 160",
@@ -231,45 +221,56 @@ TEST_F(RunnerTest, HooksAnswerTheirCommandsAndReportTheirErrors) {
         }
         return true;
     };
-    hooks.keyBack = [&calls] { calls.push_back("back"); };
-    hooks.screenshot = [&calls](const std::string& file, std::string& error) {
-        calls.push_back("shot " + file);
-        error = "cannot write " + file;
-        return false;
-    };
     hooks.soundPlayed = [](const std::string& name) { return name == "click"; };
     hooks.gameState = [] { return Json{{"coins", 5}}; };
-    hooks.describeObject = [](GameObject& go, Json& out) {
-        if (go.name == "Button") out["text"] = "Play";
-    };
     auto play = [&](const std::string& script) { return Play(script, hooks); };
 
-    EXPECT_EQ(play("ads interstitial ready\nkey back\nexpect sound click\nexpect coins 5\n"
-                   "expect text Canvas/Button Play\n")
-                  .status,
-              0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"interstitial ready", "back"}));
+    EXPECT_EQ(play("ads interstitial ready\nexpect sound click\nexpect coins 5\n").status, 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"interstitial ready"}));
 
     RunResult r = play("ads rewarded watch");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "line 1: ads rewarded watch: no rewarded video is loaded\n");
-    r = play("screenshot out/a.png");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "line 1: screenshot out/a.png: cannot write out/a.png\n");
-
     r = play("expect sound tada");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "line 1: expect sound tada\n  expected: tada played\n  actual:   not played\n");
     r = play("expect coins 6");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "line 1: expect coins 6\n  expected: 6\n  actual:   5\n");
-    r = play("expect text Canvas/Button \"Stop\"");
+}
+
+TEST_F(RunnerTest, ExpectTextReadsTheTextComponent) {
+    AddPlayButton();
+    EXPECT_EQ(Play("expect text Ui/Play/Label Play").status, 0);
+    RunResult r = Play("expect text Ui/Play/Label \"Stop\"");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err,
-              "line 1: expect text Canvas/Button \"Stop\"\n  expected: \"Stop\"\n  actual:   \"Play\"\n");
-    r = play("expect text Canvas \"Stop\"");
+              "line 1: expect text Ui/Play/Label \"Stop\"\n  expected: \"Stop\"\n  actual:   \"Play\"\n");
+    r = Play("expect text Ui/Play \"Stop\"");
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(Has(r.err, "actual:   (no text on \"Canvas\")")) << r.err;
+    EXPECT_TRUE(Has(r.err, "actual:   (no text on \"Ui/Play\")")) << r.err;
+}
+
+TEST_F(RunnerTest, KeyBackReachesTheNextFrame) {
+    ASSERT_EQ(Play("key back\nframes 1\n").status, 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"back", "frame"}));
+}
+
+TEST_F(RunnerTest, ScreenshotWritesTheLastFrameDrawn) {
+    AddPlayButton();
+    const std::filesystem::path shot = content / "shot.png";
+    RunResult r = Play("frames 1\nscreenshot " + shot.string() + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string error;
+    std::optional<PixelImage> image = LoadPng(shot, error);
+    ASSERT_TRUE(image) << error;
+    EXPECT_EQ(image->width, Screen::width);
+    EXPECT_EQ(image->height, Screen::height);
+
+    const std::string bad = (content / "no" / "such" / "a.png").string();
+    r = Play("screenshot " + bad);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "line 1: screenshot " + bad + ": cannot write " + bad + "\n");
 }
 
 }  // namespace

@@ -165,9 +165,8 @@ TEST_F(RunnerTest, QuitStopsWithTheStatusSoFar) {
 }
 
 TEST_F(RunnerTest, AFrameThatThrowsIsAScriptError) {
-    AutomationHooks hooks;
-    hooks.step = [](float) { throw std::runtime_error("texture atlas is corrupt"); };
-    RunResult r = Play("wait 1\n", std::move(hooks));
+    FrameLoop::Hooks().render = [] { throw std::runtime_error("texture atlas is corrupt"); };
+    RunResult r = Play("wait 1\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "line 1: wait 1: the game failed: texture atlas is corrupt\n");
 }

@@ -14,7 +14,7 @@ namespace plumage::testing {
 // Writes every trigger and press it hears into a shared journal: "Tool+Target", "Tool-Target", "Tool!".
 class Journal : public Behaviour {
    public:
-    const char* TypeName() const override { return "Journal"; }
+    static constexpr const char* kTypeName = "Journal";
     inline static std::vector<std::string> lines;
     void OnTriggerEnter2D(Collider2D* other) override { lines.push_back(name() + "+" + other->name()); }
     void OnTriggerExit2D(Collider2D* other) override { lines.push_back(name() + "-" + other->name()); }

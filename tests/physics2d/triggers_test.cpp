@@ -33,7 +33,7 @@ TEST_F(PhysicsTest, DraggedTriggerBeginsAndEndsOnceEach) {
 // Follows the pointer while dragged, as a carried make-up tool does.
 class Follower : public Behaviour {
    public:
-    const char* TypeName() const override { return "Follower"; }
+    static constexpr const char* kTypeName = "Follower";
     bool HandlesDrag() const override { return true; }
     void OnDrag(PointerEventData& data) override {
         static_cast<RectTransform&>(transform()).anchoredPosition = data.position;

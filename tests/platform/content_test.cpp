@@ -11,7 +11,7 @@ namespace {
 
 class Holder : public Behaviour {
    public:
-    const char* TypeName() const override { return "Holder"; }
+    static constexpr const char* kTypeName = "Holder";
     static void Describe(Fields<Holder>& f) {
         f.Field("count", &Holder::count);
         f.Field("label", &Holder::label);
@@ -32,24 +32,68 @@ class Holder : public Behaviour {
 
 class Content_ : public EngineTest {
    protected:
-    std::filesystem::path dir;
+    TempContent content{"plumage-content"};
+    const std::filesystem::path& dir = content.path();
     void SetUp() override {
         EngineTest::SetUp();
         TypeRegistry::Instance().Component<Holder>();
-        dir = std::filesystem::temp_directory_path() /
-              ("plumage-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::create_directories(dir / "templates");
-        Content::SetRoot(dir);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        std::filesystem::remove_all(dir);
-    }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) { content.Write(rel, text); }
 };
+
+// A kind of file asset that only this test knows: its kind name and a loader are all it needs.
+struct Tune {
+    static constexpr const char* kAssetKind = "tune";
+    std::string path;
+};
+int tunesLoaded = 0;
+std::shared_ptr<Tune> LoadTune(std::string_view path) {
+    ++tunesLoaded;
+    return std::make_shared<Tune>(Tune{std::string(path)});
+}
+
+class Player : public Behaviour {
+   public:
+    static constexpr const char* kTypeName = "Player";
+    static void Describe(Fields<Player>& f) {
+        f.Field("tune", &Player::tune);
+        f.Field("encore", &Player::encore);
+    }
+    std::shared_ptr<Tune> tune, encore;
+};
+
+TEST_F(Content_, AComponentNeedsItsKindNameAndItsOneRegistryLine) {
+    TypeRegistry::Instance().Component<Player>();
+    Assets::SetLoader(LoadTune);
+    tunesLoaded = 0;
+    Write("scenes/Stage.json", R"({"roots": [{"name": "Band", "components": [
+        {"type": "Player", "tune": "tune:songs/intro", "encore": "tune:songs/intro"}]}]})");
+    Scenes::Load("Stage");
+    Scenes::ApplyPending();
+    Player* p = World::Instance().FindPath("Band")->GetComponent<Player>();
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p->TypeName(), "Player");
+    ASSERT_TRUE(p->tune);
+    EXPECT_EQ(p->tune->path, "songs/intro");
+    EXPECT_EQ(p->tune, p->encore);  // loaded once, shared
+    EXPECT_EQ(tunesLoaded, 1);
+    const TypeInfo* info = TypeRegistry::Instance().Find("Player");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->FindField("tune")->write(p), "tune:songs/intro");
+
+    Write("scenes/Wrong.json", R"({"roots": [{"name": "Band", "components": [
+        {"type": "Player", "tune": "sprite:songs/intro"}]}]})");
+    try {
+        Scenes::Load("Wrong");
+        FAIL() << "a reference of the wrong kind loaded";
+    } catch (const SceneLoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("expected an asset name \"tune:path\""), std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("scenes/Wrong.json"), std::string::npos) << e.what();
+    }
+}
 
 TEST_F(Content_, SceneWithReferencesActionsAndComments) {
     Write("scenes/Main.json", R"({

@@ -4,14 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/log.h"
-#include "platform/content/assets.h"
 #include "platform/content/fields.h"
-#include "platform/content/object_loader.h"
-#include "platform/content/scenes.h"
-#include "platform/loop/frame_loop.h"
 #include "platform/object/platform_types.h"
-#include "platform/object/world.h"
+#include "support/engine_support.h"
 
 namespace plumage::testing {
 
@@ -20,17 +15,9 @@ class EngineTest : public ::testing::Test {
    protected:
     void SetUp() override {
         RegisterPlatformTypes();
-        World::Instance().Reset();
-        Scenes::Reset();
-        FrameLoop::Reset();
-        Log::Clear();
+        ResetEngine();
     }
-    void TearDown() override {
-        World::Instance().Reset();
-        Scenes::Reset();
-        Templates::Clear();
-        Assets::Clear();
-    }
+    void TearDown() override { ResetEngine(); }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0f / 60.0f);
     }

@@ -7,7 +7,7 @@ std::vector<std::string> events;
 
 class Probe : public Behaviour {
    public:
-    const char* TypeName() const override { return "Probe"; }
+    static constexpr const char* kTypeName = "Probe";
     std::string tag = "p";
     void Awake() override { events.push_back(tag + ".Awake"); }
     void OnEnable() override { events.push_back(tag + ".OnEnable"); }
@@ -91,19 +91,21 @@ TEST_F(Lifecycle, FindByNameAndPath) {
     EXPECT_NE(canvas->Find("PopUps/PopUpDialog/Body"), nullptr);
 }
 
+// Adds a Probe tagged "late" in its first Update.
+class Spawner : public Behaviour {
+   public:
+    static constexpr const char* kTypeName = "Spawner";
+    void Update() override {
+        if (done) return;
+        done = true;
+        auto p = MakeComponent<Probe>();
+        p->tag = "late";
+        gameObject().AddComponent(std::move(p));
+    }
+    bool done = false;
+};
+
 TEST_F(Lifecycle, BehavioursEnabledDuringUpdateStartNextFrame) {
-    class Spawner : public Behaviour {
-       public:
-        const char* TypeName() const override { return "Spawner"; }
-        void Update() override {
-            if (done) return;
-            done = true;
-            auto p = std::make_unique<Probe>();
-            p->tag = "late";
-            gameObject().AddComponent(std::move(p));
-        }
-        bool done = false;
-    };
     GameObject* go = AddRoot("A");
     go->AddComponent<Spawner>();
     Frames(1);

@@ -8,7 +8,7 @@ namespace {
 
 class Owner : public Behaviour {
    public:
-    const char* TypeName() const override { return "Owner"; }
+    static constexpr const char* kTypeName = "Owner";
 };
 
 class Routines_ : public EngineTest {

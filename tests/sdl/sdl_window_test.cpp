@@ -17,6 +17,7 @@
 #include "platform/object/platform_types.h"
 #include "platform/object/world.h"
 #include "platform/render/bitmap.h"
+#include "support/engine_support.h"
 
 namespace plumage {
 namespace {
@@ -25,7 +26,7 @@ std::vector<bool> pauses;
 
 class PauseProbe : public Behaviour {
    public:
-    const char* TypeName() const override { return "PauseProbe"; }
+    static constexpr const char* kTypeName = "PauseProbe";
     void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
 };
 
@@ -49,10 +50,8 @@ class SdlWindowTest : public ::testing::Test {
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         RegisterPlatformTypes();
-        World::Instance().Reset();
-        FrameLoop::Reset();
+        plumage::testing::ResetEngine();
         Application::ResetQuit();
-        Log::Clear();
         pauses.clear();
         std::string error;
         SdlWindow::Options options;
@@ -65,7 +64,7 @@ class SdlWindowTest : public ::testing::Test {
     }
     void TearDown() override {
         window.reset();
-        World::Instance().Reset();
+        plumage::testing::ResetEngine();
         Input::Reset();
         Application::ResetQuit();
     }

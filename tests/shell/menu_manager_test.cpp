@@ -15,27 +15,19 @@
 #include "platform/content/scenes.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/object/world.h"
+#include "support/engine_support.h"
 
 namespace plumage::testing {
 namespace {
 
 class Navigation : public ::testing::Test {
    protected:
-    std::filesystem::path dir;
+    TempContent content{"plumage-shell"};
     void SetUp() override {
         RegisterAllTypes();
-        World::Instance().Reset();
-        Scenes::Reset();
-        FrameLoop::Reset();
-        Log::Clear();
+        ResetEngine();
         GlobalVariables::ResetShared();
         MenuManager::lastScene.clear();
-        dir =
-            std::filesystem::temp_directory_path() /
-            ("plumage-shell-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        for (const char* d : {"scenes", "animators"}) std::filesystem::create_directories(dir / d);
-        Content::SetRoot(dir);
         Write("animators/t.json", R"({"defaultState": "Idle", "states": [{"name": "Idle", "length": 0.1},
             {"name": "Transition", "length": 0.5}, {"name": "TransitionReverse", "length": 0.5}]})");
         Write("animators/menu.json", R"({"parameters": [{"name": "IsOpen", "type": "bool"}],
@@ -43,8 +35,7 @@ class Navigation : public ::testing::Test {
             "transitions": [{"from": "Closed", "to": "Open", "conditions": [{"param": "IsOpen", "mode": "if"}]},
                             {"from": "Open", "to": "Closed", "conditions": [{"param": "IsOpen", "mode": "ifNot"}]}]})");
         for (const char* name : {"HomeScene", "Shop", "Other"})
-            Write(std::string("scenes/") + name + ".json",
-                  std::string(R"({"roots": [{"name": "Canvas", "rect": {},
+            Write(ObjectLoader::SceneFile(name), std::string(R"({"roots": [{"name": "Canvas", "rect": {},
                 "components": [{"type": "MenuManager", "disabledObjects": ["@Canvas/Standby"]}],
                 "children": [
                   {"name": "Standby"},
@@ -53,13 +44,8 @@ class Navigation : public ::testing::Test {
                   {"name": "MenuB", "rect": {}, "components": [{"type": "Animator", "controller": "animator:menu"}, {"type": "Menu"}]}
                 ]}]})"));
     }
-    void TearDown() override {
-        World::Instance().Reset();
-        Templates::Clear();
-        Assets::Clear();
-        std::filesystem::remove_all(dir);
-    }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    void TearDown() override { ResetEngine(); }
+    void Write(const std::string& rel, const std::string& text) { content.Write(rel, text); }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0f / 60.0f);
     }

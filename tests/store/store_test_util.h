@@ -10,22 +10,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/engine_support.h"
+
 namespace plumage::test {
 
-class TempDir {
+// A scratch folder for one test, removed with it.
+class TempDir : public plumage::testing::TempFolder {
    public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "plumage-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::filesystem::path path;
+    TempDir() : TempFolder("plumage-store"), path(TempFolder::path()) {}
+    const std::filesystem::path& path;
 };
 
 inline std::string ReadFile(const std::filesystem::path& p) {

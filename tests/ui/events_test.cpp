@@ -10,7 +10,7 @@ namespace {
 
 class Recorder : public Behaviour {
    public:
-    const char* TypeName() const override { return "Recorder"; }
+    static constexpr const char* kTypeName = "Recorder";
     static void Describe(Fields<Recorder>& f) { f.Operation("Note", &Recorder::Note); }
     void Note(std::string what) { log.push_back(what); }
     std::vector<std::string> log;
@@ -109,7 +109,7 @@ TEST_F(Events, DragsOnListEntriesScrollTheListAndStayInside) {
 
 class Handoff : public Behaviour {
    public:
-    const char* TypeName() const override { return "Handoff"; }
+    static constexpr const char* kTypeName = "Handoff";
     bool HandlesDrag() const override { return true; }
     void OnBeginDrag(PointerEventData& d) override {
         // Mostly vertical: not ours, the list takes it.

@@ -15,8 +15,10 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/frame_renderer.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_frame.h"
 #include "platform/ui/ui_types.h"
 #include "platform/view/view_types.h"
+#include "support/engine_support.h"
 
 namespace plumage::testing {
 
@@ -29,21 +31,16 @@ class UiTest : public ::testing::Test {
         RegisterAnimationTypes();
         RegisterViewTypes();
         RegisterUiTypes();
-        World::Instance().Reset();
-        FrameLoop::Reset();
+        ResetEngine();
         Input::Reset();
         EventSystem::Reset();
-        Log::Clear();
         Content::SetRoot(std::string(PLUMAGE_BINARY_DIR) + "/content");
-        FrameHooks& h = FrameLoop::Hooks();
-        h.pollEvents = [] { Input::BeginFrame(); };
-        h.dispatchInput = [] { EventSystem::Process(); };
-        h.render = [] { FrameRenderer::Render(); };
+        InstallUiFrameHooks();
         canvas = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Canvas", true));
         canvas->AddComponent<Canvas>();
     }
     void TearDown() override {
-        World::Instance().Reset();
+        ResetEngine();
         FrameLoop::Hooks() = FrameHooks{};
     }
     static void Frames(int n = 1) {

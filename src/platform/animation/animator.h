@@ -17,7 +17,7 @@ class Fields;
 // at a time, moved on by parameters and transitions (immediate, no blending).
 class Animator : public Behaviour {
    public:
-    const char* TypeName() const override { return "Animator"; }
+    static constexpr const char* kTypeName = "Animator";
     static void Describe(Fields<Animator>& f);
 
     std::shared_ptr<AnimatorController> controller;  // "animator:<path>"

@@ -40,7 +40,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j,
     return Empty(displayName);
 }
 
-std::shared_ptr<AnimatorController> AssetLoader<AnimatorController>::Load(std::string_view relativePath) {
+std::shared_ptr<AnimatorController> LoadAnimatorController(std::string_view relativePath) {
     const std::string display = "animators/" + std::string(relativePath) + ".json";
     if (!Content::IsSafeRelative(relativePath)) {
         Log::Error("animator controller " + display + ": asset name leaves the content folder");

@@ -116,7 +116,8 @@ struct AnimatorTransition {
 
 class AnimatorController {
    public:
-    std::string displayName;  // the file, for messages
+    static constexpr const char* kAssetKind = "animator";  // "animator:ui/pop_up"
+    std::string displayName;                               // the file, for messages
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
@@ -136,11 +137,7 @@ class AnimatorController {
     mutable bool missingTargetsReported = false;
 };
 
-// "animator:ui/pop_up" is content/animators/ui/pop_up.json.
-template <>
-struct AssetLoader<AnimatorController> {
-    static constexpr const char* kind = "animator";
-    static std::shared_ptr<AnimatorController> Load(std::string_view relativePath);
-};
+// "animator:ui/pop_up" is content/animators/ui/pop_up.json (the asset loader of its kind).
+std::shared_ptr<AnimatorController> LoadAnimatorController(std::string_view relativePath);
 
 }  // namespace plumage

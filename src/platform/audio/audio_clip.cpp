@@ -148,7 +148,7 @@ std::shared_ptr<AudioClip> AudioClip::Read(const std::filesystem::path& file, st
     return clip;
 }
 
-std::shared_ptr<AudioClip> AssetLoader<AudioClip>::Load(std::string_view path) {
+std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path) {
     const std::string base = "sounds/" + std::string(path);
     std::string display = base + ".ogg";
     std::filesystem::path file = Content::PathOf(display);

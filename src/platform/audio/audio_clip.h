@@ -11,6 +11,7 @@ namespace plumage {
 // A sound file known to be playable: its header was read and makes sense. The samples are decoded by
 // the audio device that plays it, so the headless build never needs one.
 struct AudioClip {
+    static constexpr const char* kAssetKind = "clip";
     std::string name;  // file stem: "button_click"
     std::filesystem::path file;
     double length = 0;  // seconds
@@ -25,10 +26,6 @@ struct AudioClip {
 
 // "clip:sfx/button_click" -> content/sounds/sfx/button_click.ogg (or .wav). A file that does not
 // load logs an error naming it and gives nullptr: the source stays without a clip.
-template <>
-struct AssetLoader<AudioClip> {
-    static constexpr const char* kind = "clip";
-    static std::shared_ptr<AudioClip> Load(std::string_view path);
-};
+std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path);
 
 }  // namespace plumage

@@ -15,7 +15,6 @@ class Fields;
 class AudioSource : public Behaviour {
    public:
     static constexpr const char* kTypeName = "AudioSource";
-    const char* TypeName() const override { return kTypeName; }
     static void Describe(Fields<AudioSource>& f);
 
     std::shared_ptr<AudioClip> clip;  // nullptr: nothing to play

@@ -1,6 +1,7 @@
 #include "platform/content/assets.h"
 
 #include <map>
+#include <stdexcept>
 
 #include "platform/content/content.h"
 #include "platform/content/fields.h"
@@ -13,6 +14,12 @@ struct AssetState {
     std::map<const void*, std::string> names;
     std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> data;
 };
+
+// Kept across Clear, as the type registry is.
+std::map<std::string, Assets::Loader, std::less<>>& Loaders() {
+    static std::map<std::string, Assets::Loader, std::less<>> loaders;
+    return loaders;
+}
 
 AssetState& S() {
     static AssetState s;
@@ -33,6 +40,20 @@ std::string AssetPathFromReference(const Json& j, ReadContext& ctx, std::string_
     return path;
 }
 }  // namespace detail
+
+void Assets::SetLoader(std::string_view kind, Loader load) { Loaders()[std::string(kind)] = std::move(load); }
+
+std::shared_ptr<void> Assets::Get(std::string_view kind, std::string_view path) {
+    const std::string key = std::string(kind) + ":" + std::string(path);
+    if (auto found = Lookup(key)) return found;
+    auto loader = Loaders().find(kind);
+    if (loader == Loaders().end())
+        throw std::logic_error("no loader for \"" + key + "\": the library of " + std::string(kind) +
+                               " assets registers it with its types");
+    std::shared_ptr<void> loaded = loader->second(path);
+    if (loaded) Remember(key, loaded);
+    return loaded;
+}
 
 std::shared_ptr<void> Assets::Lookup(const std::string& key) {
     auto it = S().byKey.find(key);

@@ -1,7 +1,10 @@
 #pragma once
+#include <concepts>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/content/codec.h"
@@ -9,23 +12,32 @@
 
 namespace plumage {
 
-// Specialise for a kind of asset file: `static constexpr const char* kind` and
-// `static std::shared_ptr<T> Load(std::string_view relativePath)` (never null:
-// a missing file gets a logged error and a visible placeholder).
+// A file asset type names its kind the way records name their type,
+// `static constexpr const char* kAssetKind = "texture";`, and is written "texture:ui/button".
+// The library that reads the files registers the kind's loader with its types.
 template <typename T>
-struct AssetLoader;
+concept FileAsset = requires {
+    { T::kAssetKind } -> std::convertible_to<const char*>;
+};
 
 // Assets by content-relative name, loaded once per run and shared.
 class Assets {
    public:
-    template <typename T>
-    static std::shared_ptr<T> Get(std::string_view path) {
-        const std::string key = std::string(AssetLoader<T>::kind) + ":" + std::string(path);
-        if (auto found = Lookup(key)) return std::static_pointer_cast<T>(found);
-        std::shared_ptr<T> loaded = AssetLoader<T>::Load(path);
-        if (loaded) Remember(key, loaded);
-        return loaded;
+    // Loaders never return null: a missing file gets a logged error and a visible placeholder.
+    using Loader = std::function<std::shared_ptr<void>(std::string_view relativePath)>;
+    static void SetLoader(std::string_view kind, Loader load);
+    template <FileAsset T>
+    static void SetLoader(std::shared_ptr<T> (*load)(std::string_view)) {
+        SetLoader(T::kAssetKind,
+                  [load](std::string_view p) { return std::static_pointer_cast<void>(load(p)); });
     }
+
+    // "kind:path", loaded once; throws std::logic_error when no loader of the kind is registered.
+    template <FileAsset T>
+    static std::shared_ptr<T> Get(std::string_view path) {
+        return std::static_pointer_cast<T>(Get(T::kAssetKind, path));
+    }
+    static std::shared_ptr<void> Get(std::string_view kind, std::string_view path);
 
     // Data assets ("data:categories/dresses"); throws ContentError for a bad file.
     static std::shared_ptr<DataAsset> Data(std::string_view path);
@@ -76,20 +88,18 @@ struct Codec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<DataAsset, T
 
 // File assets (textures, sprites, materials, clips): "kind:path".
 template <typename T>
-    struct Codec < std::shared_ptr<T>,
-    std::enable_if_t < !std::is_base_of_v<DataAsset, T> && requires {
-    AssetLoader<T>::kind;
-} >> {static void Read(std::shared_ptr<T> & out, const Json& j, ReadContext& ctx){out.reset();
-if (j.is_null()) return;
-out = Assets::Get<T>(detail::AssetPathFromReference(j, ctx, AssetLoader<T>::kind));
-}  // namespace plumage
-static Json Write(const std::shared_ptr<T>& v) {
-    if (!v) return nullptr;
-    std::string n = Assets::NameOf(v.get());
-    return n.empty() ? Json("(made at run time)") : Json(n);
-}
-}
-;
+struct Codec<std::shared_ptr<T>, std::enable_if_t<FileAsset<T>>> {
+    static void Read(std::shared_ptr<T>& out, const Json& j, ReadContext& ctx) {
+        out.reset();
+        if (j.is_null()) return;
+        out = Assets::Get<T>(detail::AssetPathFromReference(j, ctx, T::kAssetKind));
+    }
+    static Json Write(const std::shared_ptr<T>& v) {
+        if (!v) return nullptr;
+        std::string n = Assets::NameOf(v.get());
+        return n.empty() ? Json("(made at run time)") : Json(n);
+    }
+};
 
 // A reference to an entry inside a data asset: "data:categories/dresses#2".
 // The item type names its list with `static std::vector<T>* ListIn(DataAsset&)`.

@@ -2,6 +2,7 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/content/assets.h"  // asset fields: "sprite:ui/panel", "data:..."
 #include "platform/content/codec.h"
 #include "platform/content/data_asset.h"
 #include "platform/content/type_info.h"
@@ -162,10 +163,9 @@ const TypeInfo& TypeRegistry::Component() {
         Fields<T> f(info);
         T::Describe(f);
     }
-    info.create = [] { return std::unique_ptr<plumage::Component>(new T()); };
+    info.create = [] { return std::unique_ptr<plumage::Component>(MakeComponent<T>()); };
     info.cast = [](plumage::Component* c) -> void* { return dynamic_cast<T*>(c); };
-    T probe;
-    info.name = probe.TypeName();
+    info.name = T::kTypeName;
     return Add(std::move(info));
 }
 

@@ -61,6 +61,13 @@ void ReadTransform(GameObject& go, const Json& j, ReadContext& ctx) {
     }
 }
 
+// The object's live component of the described type (a derived type too), for merging overrides.
+Component* ComponentOfType(const GameObject& go, const TypeInfo& info) {
+    for (auto& c : go.components())
+        if (!c->destroyed() && info.cast(c.get())) return c.get();
+    return nullptr;
+}
+
 void ReadComponent(GameObject& go, const Json& j, ReadContext& ctx, bool mayMerge) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
         ctx.Fail("a component is an object with \"type\"");
@@ -68,7 +75,7 @@ void ReadComponent(GameObject& go, const Json& j, ReadContext& ctx, bool mayMerg
     const TypeInfo* info = TypeRegistry::Instance().Find(type);
     if (!info || !info->create) ctx.Fail("unknown component type \"" + type + "\"");
     Component* target = nullptr;
-    if (mayMerge) target = go.GetComponentByType(type);
+    if (mayMerge) target = ComponentOfType(go, *info);
     if (!target) target = go.AddComponent(info->create());
     void* obj = info->cast(target);
     ReadFieldsInto(obj, *info, j, ctx, true);
@@ -171,8 +178,10 @@ std::unique_ptr<GameObject> ObjectLoader::Build(const Json& j, ReadContext& ctx,
     return go;
 }
 
+std::string ObjectLoader::SceneFile(const std::string& name) { return "scenes/" + name + ".json"; }
+
 std::filesystem::path ObjectLoader::ScenePath(const std::string& name) {
-    return Content::PathOf("scenes/" + name + ".json");
+    return Content::PathOf(SceneFile(name));
 }
 
 std::unique_ptr<Scene> ObjectLoader::BuildScene(const std::string& name, const Json& doc,
@@ -195,7 +204,7 @@ std::unique_ptr<Scene> ObjectLoader::BuildScene(const std::string& name, const J
 }
 
 std::unique_ptr<Scene> ObjectLoader::LoadScene(const std::string& name) {
-    const std::string display = "scenes/" + name + ".json";
+    const std::string display = SceneFile(name);
     if (!Content::IsSafeRelative(name)) throw ContentError(display, "", "not a scene name");
     return BuildScene(name, Content::ReadJson(ScenePath(name), display), display);
 }

@@ -19,6 +19,8 @@ class ObjectLoader {
     static std::unique_ptr<Scene> BuildScene(const std::string& name, const Json& doc,
                                              const std::string& display);
     static std::unique_ptr<Scene> LoadScene(const std::string& name);
+    // "scenes/NAME.json": where a scene lives in the content folder, as messages name it.
+    static std::string SceneFile(const std::string& name);
     static std::filesystem::path ScenePath(const std::string& name);
     // Applies override keys (name, active, rect, components, children, set) to an object.
     static void ApplyOverrides(GameObject& go, const Json& j, ReadContext& ctx, bool rectParent);

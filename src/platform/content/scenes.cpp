@@ -24,20 +24,23 @@ SceneState& S() {
     return s;
 }
 
-void CheckName(std::string_view name) {
-    if (name.empty()) throw SceneLoadError("Level name to set");
+// Why `name` is not one of the game's scenes; empty when it is one.
+std::string NameProblem(std::string_view name) {
+    if (name.empty()) return "Level name to set";
     if (!Content::IsSafeRelative(name) ||
         !std::filesystem::exists(ObjectLoader::ScenePath(std::string(name))))
-        throw SceneLoadError("Scene '" + std::string(name) +
-                             "' couldn't be loaded because it is not among the game's scenes");
+        return "Scene '" + std::string(name) +
+               "' couldn't be loaded because it is not among the game's scenes";
+    return {};
+}
+
+void CheckName(std::string_view name) {
+    if (std::string problem = NameProblem(name); !problem.empty()) throw SceneLoadError(problem);
 }
 
 }  // namespace
 
-bool Scenes::Exists(std::string_view name) {
-    return !name.empty() && Content::IsSafeRelative(name) &&
-           std::filesystem::exists(ObjectLoader::ScenePath(std::string(name)));
-}
+bool Scenes::Exists(std::string_view name) { return NameProblem(name).empty(); }
 
 void Scenes::Load(std::string_view name) {
     CheckName(name);
@@ -54,7 +57,7 @@ void Scenes::LoadAsync(std::string_view name) {
     SceneState& s = S();
     s.asyncName = std::string(name);
     std::filesystem::path file = ObjectLoader::ScenePath(s.asyncName);
-    std::string display = "scenes/" + s.asyncName + ".json";
+    std::string display = ObjectLoader::SceneFile(s.asyncName);
     s.asyncDoc = std::async(std::launch::async, [file, display] { return Content::ReadJson(file, display); });
 }
 
@@ -67,7 +70,7 @@ void Scenes::ApplyPending() {
     if (!s.pending && s.asyncDoc.valid() && s.waitForAsync) s.asyncDoc.wait();
     if (!s.pending && s.asyncDoc.valid() &&
         s.asyncDoc.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        std::string display = "scenes/" + s.asyncName + ".json";
+        const std::string display = ObjectLoader::SceneFile(s.asyncName);
         try {
             s.pending = ObjectLoader::BuildScene(s.asyncName, s.asyncDoc.get(), display);
         } catch (const std::exception& e) {

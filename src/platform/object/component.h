@@ -1,5 +1,8 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/object/ref.h"
@@ -12,6 +15,10 @@ class Collider2D;
 class Routine;
 class RoutineHandle;
 struct PointerEventData;
+class Component;
+
+template <typename T, typename... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args);
 
 // A piece of behaviour or data attached to a GameObject. Lifecycle hooks are
 // called by the engine in the order written down in frame_loop.cpp.
@@ -22,8 +29,8 @@ class Component : public Object {
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     const std::string& name() const;
-    // Registered type name, as written in content ("MenuManager").
-    virtual const char* TypeName() const = 0;
+    // Type name as written in content ("MenuManager"): the class's static kTypeName.
+    const char* TypeName() const { return typeName_; }
 
     virtual void Awake() {}
     virtual void OnDestroy() {}
@@ -35,6 +42,9 @@ class Component : public Object {
    private:
     friend class GameObject;
     friend class World;
+    template <typename T, typename... Args>
+    friend std::unique_ptr<T> MakeComponent(Args&&... args);
+    const char* typeName_ = "Component";
     GameObject* owner_ = nullptr;
     bool awoken_ = false;
     bool destroyRequested_ = false;
@@ -86,5 +96,15 @@ class Behaviour : public Component {
     bool started_ = false;
     size_t slot_ = 0;  // index in the world's live list
 };
+
+// A new component of type T, named by its kTypeName: every component class declares
+// `static constexpr const char* kTypeName = "...";`, as records do.
+template <typename T, typename... Args>
+std::unique_ptr<T> MakeComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->typeName_ = T::kTypeName;
+    return c;
+}
 
 }  // namespace plumage

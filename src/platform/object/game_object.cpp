@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "platform/content/type_info.h"
 #include "platform/object/rect_transform.h"
 #include "platform/object/scene.h"
 #include "platform/object/world.h"
@@ -13,9 +12,9 @@ namespace plumage {
 GameObject::GameObject(std::string name_, bool rectTransform) : name(std::move(name_)) {
     std::unique_ptr<Transform> t;
     if (rectTransform)
-        t = std::make_unique<RectTransform>();
+        t = MakeComponent<RectTransform>();
     else
-        t = std::make_unique<Transform>();
+        t = MakeComponent<Transform>();
     t->owner_ = this;
     transform_ = t.get();
     components_.push_back(std::move(t));
@@ -154,15 +153,6 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     World::Instance().ComponentAdded(*c);
     return c;
-}
-
-Component* GameObject::GetComponentByType(std::string_view typeName) const {
-    const TypeInfo* info = TypeRegistry::Instance().Find(typeName);
-    for (auto& c : components_) {
-        if (c->destroyed()) continue;
-        if (info && info->cast ? info->cast(c.get()) != nullptr : typeName == c->TypeName()) return c.get();
-    }
-    return nullptr;
 }
 
 std::string GameObject::Path() const {

@@ -47,7 +47,7 @@ class GameObject : public Object {
 
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
-        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T*>(AddComponent(MakeComponent<T>(std::forward<Args>(args)...)));
     }
     Component* AddComponent(std::unique_ptr<Component> component);
 
@@ -79,7 +79,6 @@ class GameObject : public Object {
         for (T* t : GetComponents<T>()) out.push_back(t);
         for (auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
     }
-    Component* GetComponentByType(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Slash path from the scene root ("Canvas/PopUps/PopUpGift").
@@ -96,6 +95,7 @@ class GameObject : public Object {
     Scene* scene_ = nullptr;  // set on roots only
     bool activeSelf_ = true;
     bool destroyRequested_ = false;
+    bool closing_ = false;  // its teardown has begun: nothing in it wakes again
 };
 
 // Owning handle for trees that are not yet (or never) in a scene: templates, fixtures.

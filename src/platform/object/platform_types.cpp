@@ -3,7 +3,24 @@
 #include "platform/content/fields.h"
 #include "platform/object/rect_transform.h"
 
+// The one file of object/ that includes the content layer: the descriptions of the
+// transforms live here, beside their registration, so the rest of object/ needs none of it.
 namespace plumage {
+
+void Transform::Describe(Fields<Transform>& f) {
+    f.Field("position", &Transform::localPosition);
+    f.Field("rotation", &Transform::localEulerAngles);
+    f.Field("scale", &Transform::localScale);
+}
+
+void RectTransform::Describe(Fields<RectTransform>& f) {
+    f.Inherit<Transform>();
+    f.Field("anchorMin", &RectTransform::anchorMin);
+    f.Field("anchorMax", &RectTransform::anchorMax);
+    f.Field("pivot", &RectTransform::pivot);
+    f.Field("anchoredPosition", &RectTransform::anchoredPosition);
+    f.Field("sizeDelta", &RectTransform::sizeDelta);
+}
 
 void RegisterPlatformTypes() {
     auto& r = TypeRegistry::Instance();

@@ -2,19 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/content/fields.h"
 #include "platform/object/game_object.h"
 
 namespace plumage {
-
-void RectTransform::Describe(Fields<RectTransform>& f) {
-    f.Inherit<Transform>();
-    f.Field("anchorMin", &RectTransform::anchorMin);
-    f.Field("anchorMax", &RectTransform::anchorMax);
-    f.Field("pivot", &RectTransform::pivot);
-    f.Field("anchoredPosition", &RectTransform::anchoredPosition);
-    f.Field("sizeDelta", &RectTransform::sizeDelta);
-}
 
 const RectTransform* RectTransform::ParentRect() const {
     const GameObject* p = gameObject().parent();

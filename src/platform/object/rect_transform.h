@@ -9,7 +9,7 @@ namespace plumage {
 // A RectTransform under a non-rect parent (a canvas root) uses sizeDelta as its size.
 class RectTransform : public Transform {
    public:
-    const char* TypeName() const override { return "RectTransform"; }
+    static constexpr const char* kTypeName = "RectTransform";
     static void Describe(Fields<RectTransform>& f);
 
     Vector2 anchorMin{0.5f, 0.5f};

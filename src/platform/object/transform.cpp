@@ -1,15 +1,8 @@
 #include "platform/object/transform.h"
 
-#include "platform/content/fields.h"
 #include "platform/object/game_object.h"
 
 namespace plumage {
-
-void Transform::Describe(Fields<Transform>& f) {
-    f.Field("position", &Transform::localPosition);
-    f.Field("rotation", &Transform::localEulerAngles);
-    f.Field("scale", &Transform::localScale);
-}
 
 Matrix4 Transform::LocalMatrix() const { return Matrix4::TRS(localPosition, localEulerAngles, localScale); }
 

@@ -11,7 +11,7 @@ class Fields;
 // Position, rotation (Euler degrees) and scale relative to the parent.
 class Transform : public Component {
    public:
-    const char* TypeName() const override { return "Transform"; }
+    static constexpr const char* kTypeName = "Transform";
     static void Describe(Fields<Transform>& f);
 
     Vector3 localPosition;

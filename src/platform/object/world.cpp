@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "platform/object/component.h"
 #include "platform/object/routine.h"
@@ -9,18 +10,26 @@
 namespace plumage {
 namespace {
 
+// The children as they are now: a hook may add to the list or move a child away.
+std::vector<GameObject*> ChildrenOf(const GameObject& go) {
+    std::vector<GameObject*> kids;
+    kids.reserve(go.children().size());
+    for (auto& c : go.children()) kids.push_back(c.get());
+    return kids;
+}
+
 // Pre-order walk over the objects of a subtree whose own flags are on.
 void ForActiveSelf(GameObject& go, const std::function<void(GameObject&)>& fn) {
     if (!go.activeSelf()) return;
     fn(go);
-    std::vector<GameObject*> kids;
-    for (auto& c : go.children()) kids.push_back(c.get());
-    for (GameObject* k : kids) ForActiveSelf(*k, fn);
+    for (GameObject* k : ChildrenOf(go))
+        if (k->parent() == &go) ForActiveSelf(*k, fn);
 }
 
 void ForAll(GameObject& go, const std::function<void(GameObject&)>& fn) {
     fn(go);
-    for (auto& c : go.children()) ForAll(*c, fn);
+    for (GameObject* k : ChildrenOf(go))
+        if (k->parent() == &go) ForAll(*k, fn);
 }
 
 std::vector<Component*> Snapshot(GameObject& go) {
@@ -30,6 +39,38 @@ std::vector<Component*> Snapshot(GameObject& go) {
 }
 
 }  // namespace
+
+class World::WalkGuard {
+   public:
+    explicit WalkGuard(World& w) : w_(w) { ++w_.walks_; }
+    ~WalkGuard() {
+        if (--w_.walks_ > 0) return;
+        while (!w_.afterWalks_.empty()) {
+            auto waiting = std::move(w_.afterWalks_);
+            w_.afterWalks_.clear();
+            for (auto& ref : waiting)
+                if (GameObject* go = ref.get()) w_.DestroyImmediate(go);
+        }
+    }
+    WalkGuard(const WalkGuard&) = delete;
+    WalkGuard& operator=(const WalkGuard&) = delete;
+
+   private:
+    World& w_;
+};
+
+bool World::Closing(const GameObject& go) {
+    for (const GameObject* g = &go; g; g = g->parent())
+        if (g->closing_) return true;
+    return false;
+}
+
+std::vector<GameObject*> World::RootsOf(const Scene& s) const {
+    std::vector<GameObject*> roots;
+    roots.reserve(s.roots_.size());
+    for (auto& r : s.roots_) roots.push_back(r.get());
+    return roots;
+}
 
 World& World::Instance() {
     static World world;
@@ -77,6 +118,8 @@ void World::CompactLive() {
 }
 
 void World::Activate(GameObject& go) {
+    if (Closing(go)) return;
+    WalkGuard walk(*this);
     ForActiveSelf(go, [this](GameObject& g) {
         for (Component* c : Snapshot(g)) {
             if (c->destroyed() || !g.activeInHierarchy()) continue;
@@ -88,6 +131,7 @@ void World::Activate(GameObject& go) {
 }
 
 void World::Deactivate(GameObject& go) {
+    WalkGuard walk(*this);
     ForAll(go, [this](GameObject& g) {
         for (Component* c : Snapshot(g))
             if (auto* b = dynamic_cast<Behaviour*>(c); b && b->live_ && !g.activeInHierarchy())
@@ -97,14 +141,17 @@ void World::Deactivate(GameObject& go) {
 
 void World::ComponentAdded(Component& c) {
     GameObject& g = c.gameObject();
-    if (!g.activeInHierarchy()) return;
+    if (!g.activeInHierarchy() || Closing(g)) return;
+    WalkGuard walk(*this);
     Awaken(c);
     if (auto* b = dynamic_cast<Behaviour*>(&c); b && b->enabled() && g.activeInHierarchy()) Register(*b);
 }
 
 void World::BehaviourEnabledChanged(Behaviour& b) {
     if (!b.gameObject().activeInHierarchy()) return;
+    WalkGuard walk(*this);
     if (b.enabled()) {
+        if (Closing(b.gameObject())) return;
         Awaken(b);
         Register(b);
     } else if (b.live_) {
@@ -116,41 +163,60 @@ void World::BehaviourEnabledChanged(Behaviour& b) {
 }
 
 void World::Teardown(GameObject& go) {
-    ForAll(go, [this](GameObject& g) {
-        for (Component* c : Snapshot(g))
-            if (auto* b = dynamic_cast<Behaviour*>(c); b && b->live_) Unregister(*b);
-    });
-    ForAll(go, [](GameObject& g) {
-        for (Component* c : Snapshot(g)) {
-            if (auto* b = dynamic_cast<Behaviour*>(c)) Routines::StopAll(*b);
-            if (c->awoken_) {
-                c->awoken_ = false;
-                c->OnDestroy();
+    WalkGuard walk(*this);
+    go.closing_ = true;
+    // A hook may move a live object into the closing tree: walk again until a walk ends nothing.
+    for (bool ended = true; ended;) {
+        ended = false;
+        ForAll(go, [this, &ended](GameObject& g) {
+            for (Component* c : Snapshot(g))
+                if (auto* b = dynamic_cast<Behaviour*>(c); b && b->live_) {
+                    Unregister(*b);
+                    ended = true;
+                }
+        });
+        ForAll(go, [&ended](GameObject& g) {
+            for (Component* c : Snapshot(g)) {
+                if (auto* b = dynamic_cast<Behaviour*>(c)) Routines::StopAll(*b);
+                if (c->awoken_) {
+                    c->awoken_ = false;
+                    c->OnDestroy();
+                    ended = true;
+                }
             }
-        }
-    });
+        });
+    }
 }
 
 void World::InstallScene(std::unique_ptr<Scene> scene) {
-    std::unique_ptr<Scene> old = std::move(active_);
-    old->live_ = false;
-    for (auto& root : old->roots_) Teardown(*root);
+    // The old scene stays the active one while it closes, so hooks that look up or make
+    // objects find a scene; it is not live, so nothing made in it wakes, and it goes with it.
+    active_->live_ = false;
+    {
+        WalkGuard walk(*this);
+        for (GameObject* root : RootsOf(*active_))
+            if (root->scene_ == active_.get() && !root->parent()) Teardown(*root);
+    }
+    std::unique_ptr<Scene> old = std::exchange(active_, std::move(scene));
     old.reset();
     CompactLive();
-    active_ = std::move(scene);
     active_->live_ = true;
-    std::vector<GameObject*> roots;
-    for (auto& r : active_->roots_) roots.push_back(r.get());
-    for (GameObject* r : roots)
-        if (r->activeSelf()) Activate(*r);
+    for (GameObject* r : RootsOf(*active_))
+        if (r->scene_ == active_.get() && !r->parent() && r->activeSelf()) Activate(*r);
 }
 
 void World::Reset() {
     // Nothing that is going hears about the rest going (trigger exits, for one).
     active_->live_ = persistent_->live_ = false;
     for (Scene* s : {active_.get(), persistent_.get()}) {
-        for (auto& root : s->roots_) Teardown(*root);
+        s->live_ = false;  // what hooks make in a closing scene does not wake
+        {
+            WalkGuard walk(*this);
+            for (GameObject* root : RootsOf(*s))
+                if (root->scene_ == s && !root->parent()) Teardown(*root);
+        }
         s->roots_.clear();
+        s->live_ = true;
     }
     persistent_->live_ = true;
     active_ = std::make_unique<Scene>("");
@@ -187,6 +253,11 @@ void World::Destroy(Component* c) {
 
 void World::DestroyImmediate(GameObject* go) {
     if (!go) return;
+    if (walks_ > 0) {
+        afterWalks_.emplace_back(go);
+        return;
+    }
+    WalkGuard walk(*this);  // hooks of the teardown cannot delete what is being erased here
     Teardown(*go);
     if (GameObject* p = go->parent()) {
         auto& sib = p->children_;
@@ -205,6 +276,7 @@ void World::FlushDestroyed() {
         for (auto& ref : comps) {
             Component* c = ref.get();
             if (!c) continue;
+            WalkGuard walk(*this);  // an OnDestroy that destroys its own object waits for the erase
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 if (b->live_) Unregister(*b);
                 Routines::StopAll(*b);

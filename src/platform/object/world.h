@@ -29,6 +29,8 @@ class World {
 
     void Destroy(GameObject* go);
     void Destroy(Component* c);
+    // Tears down and deletes now; called from a hook while a walk of the tree runs, it
+    // waits until that walk ends.
     void DestroyImmediate(GameObject* go);
     // End of frame: runs the deferred destructions.
     void FlushDestroyed();
@@ -57,7 +59,13 @@ class World {
     void BehaviourEnabledChanged(Behaviour& b);
 
    private:
+    // Held while a walk over the tree calls hooks. Hooks may add and move objects (walks
+    // go over a copy of each child list and skip what moved away); deletions wait for the
+    // last guard to end.
+    class WalkGuard;
     World();
+    static bool Closing(const GameObject& go);
+    std::vector<GameObject*> RootsOf(const Scene& s) const;
     void Teardown(GameObject& go);
     void Register(Behaviour& b);
     void Unregister(Behaviour& b);
@@ -68,6 +76,8 @@ class World {
     std::vector<Behaviour*> live_;
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
+    int walks_ = 0;
+    std::vector<Ref<GameObject>> afterWalks_;  // DestroyImmediate asked for during a walk
 };
 
 // Shorthands used by game code.

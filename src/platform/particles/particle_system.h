@@ -32,7 +32,7 @@ struct ParticleLook {
 // reference pixels, scaled with the object (the canvas scale).
 class ParticleSystem : public Graphic {
    public:
-    const char* TypeName() const override { return "ParticleSystem"; }
+    static constexpr const char* kTypeName = "ParticleSystem";
     static void Describe(Fields<ParticleSystem>& f);
     ParticleSystem() { raycastTarget = false; }
 

@@ -66,7 +66,7 @@ class Collider2D : public Behaviour {
 // A rectangle `size` (own units) centred on `offset`.
 class BoxCollider2D : public Collider2D {
    public:
-    const char* TypeName() const override { return "BoxCollider2D"; }
+    static constexpr const char* kTypeName = "BoxCollider2D";
     static void Describe(Fields<BoxCollider2D>& f);
 
     Vector2 size{1, 1};
@@ -78,7 +78,7 @@ class BoxCollider2D : public Collider2D {
 // with the larger stretch.
 class CircleCollider2D : public Collider2D {
    public:
-    const char* TypeName() const override { return "CircleCollider2D"; }
+    static constexpr const char* kTypeName = "CircleCollider2D";
     static void Describe(Fields<CircleCollider2D>& f);
 
     float radius = 0.5f;

@@ -12,7 +12,7 @@ class Fields;
 // objects' transforms; nothing is moved by forces.
 class Rigidbody2D : public Component {
    public:
-    const char* TypeName() const override { return "Rigidbody2D"; }
+    static constexpr const char* kTypeName = "Rigidbody2D";
     static void Describe(Fields<Rigidbody2D>& f);
 
     // Kinematic: overlaps every other collider. Static: only those of kinematic bodies.

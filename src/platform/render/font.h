@@ -28,6 +28,7 @@ struct FontMetrics {
 // A font that failed to load still works: it is the fallback, which draws every glyph as a box.
 class Font {
    public:
+    static constexpr const char* kAssetKind = "font";  // "font:ui"
     // Never null: a missing or broken file logs one error naming it and gives the fallback.
     static std::shared_ptr<Font> Load(const std::filesystem::path& path);
     static std::shared_ptr<Font> Fallback(std::string name = "fallback");

@@ -9,6 +9,7 @@ namespace plumage {
 
 // What a mesh is drawn with: a texture multiplied by a colour.
 struct Material {
+    static constexpr const char* kAssetKind = "material";  // "material:chick/dress_pink"
     std::shared_ptr<Texture> mainTexture;
     Color color = Color::White();
     std::string name;

@@ -16,6 +16,7 @@ struct SpriteBorder {
 
 // A region of a texture: rectangle in texture pixels (origin bottom-left), nine-slice border, pivot.
 struct Sprite {
+    static constexpr const char* kAssetKind = "sprite";  // "sprite:ui/panel"
     std::shared_ptr<Texture> texture;
     Rect rect;
     SpriteBorder border;

@@ -19,6 +19,7 @@ enum class TextureFormat { RGBA32, RGB24 };
 // Apply().
 class Texture {
    public:
+    static constexpr const char* kAssetKind = "texture";  // "texture:ui/button"
     Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
 
     // Never null: a missing or broken file logs one error and gives a magenta placeholder.

@@ -12,7 +12,7 @@ class Fields;
 // Its target graphic is tinted while pressed or not interactable.
 class Button : public Behaviour {
    public:
-    const char* TypeName() const override { return "Button"; }
+    static constexpr const char* kTypeName = "Button";
     static void Describe(Fields<Button>& f);
 
     ActionList onClick;

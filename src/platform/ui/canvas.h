@@ -11,7 +11,7 @@ class Fields;
 // screen divided by the scale factor, so children lay out in reference pixels.
 class Canvas : public Behaviour {
    public:
-    const char* TypeName() const override { return "Canvas"; }
+    static constexpr const char* kTypeName = "Canvas";
     static void Describe(Fields<Canvas>& f);
 
     Vector2 referenceResolution{576, 1024};
@@ -28,7 +28,7 @@ class Canvas : public Behaviour {
 // Clips the drawing and the pointer hits of everything below it to its rectangle.
 class RectMask2D : public Behaviour {
    public:
-    const char* TypeName() const override { return "RectMask2D"; }
+    static constexpr const char* kTypeName = "RectMask2D";
 };
 
 }  // namespace plumage

@@ -10,7 +10,7 @@ class Fields;
 // Fades a whole subtree: drawing multiplies every colour below it by `alpha`.
 class CanvasGroup : public Behaviour, public ColorTarget {
    public:
-    const char* TypeName() const override { return "CanvasGroup"; }
+    static constexpr const char* kTypeName = "CanvasGroup";
     static void Describe(Fields<CanvasGroup>& f);
 
     float alpha = 1;

@@ -2,7 +2,6 @@
 
 #include "platform/content/fields.h"
 #include "platform/render/painter.h"
-#include "platform/view/asset_loaders.h"
 
 namespace plumage {
 

@@ -10,7 +10,7 @@ namespace plumage {
 // coloured rectangle when there is no sprite.
 class Image : public Graphic {
    public:
-    const char* TypeName() const override { return "Image"; }
+    static constexpr const char* kTypeName = "Image";
     static void Describe(Fields<Image>& f);
 
     std::shared_ptr<Sprite> sprite;
@@ -23,7 +23,7 @@ class Image : public Graphic {
 // A texture (or part of one, by `uvRect` in 0..1) in a rectangle.
 class RawImage : public Graphic {
    public:
-    const char* TypeName() const override { return "RawImage"; }
+    static constexpr const char* kTypeName = "RawImage";
     static void Describe(Fields<RawImage>& f);
 
     std::shared_ptr<Texture> texture;

@@ -16,7 +16,7 @@ class Fields;
 // A one-line text box: a tap focuses it, typed text goes in, Enter ends the edit.
 class InputField : public Behaviour {
    public:
-    const char* TypeName() const override { return "InputField"; }
+    static constexpr const char* kTypeName = "InputField";
     static void Describe(Fields<InputField>& f);
 
     Ref<Text> textComponent;

@@ -32,7 +32,7 @@ class LayoutGroup : public Behaviour {
 
 class VerticalLayoutGroup : public LayoutGroup {
    public:
-    const char* TypeName() const override { return "VerticalLayoutGroup"; }
+    static constexpr const char* kTypeName = "VerticalLayoutGroup";
     static void Describe(Fields<VerticalLayoutGroup>& f);
     float spacing = 0;
     bool childControlWidth = true;  // children take the full inner width
@@ -41,7 +41,7 @@ class VerticalLayoutGroup : public LayoutGroup {
 
 class HorizontalLayoutGroup : public LayoutGroup {
    public:
-    const char* TypeName() const override { return "HorizontalLayoutGroup"; }
+    static constexpr const char* kTypeName = "HorizontalLayoutGroup";
     static void Describe(Fields<HorizontalLayoutGroup>& f);
     float spacing = 0;
     bool childControlHeight = true;  // children take the full inner height
@@ -50,7 +50,7 @@ class HorizontalLayoutGroup : public LayoutGroup {
 
 class GridLayoutGroup : public LayoutGroup {
    public:
-    const char* TypeName() const override { return "GridLayoutGroup"; }
+    static constexpr const char* kTypeName = "GridLayoutGroup";
     static void Describe(Fields<GridLayoutGroup>& f);
     Vector2 cellSize{100, 100};
     Vector2 spacing;

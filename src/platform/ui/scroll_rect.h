@@ -12,7 +12,7 @@ class Fields;
 // moving with inertia after release and stays within the viewport's edges.
 class ScrollRect : public Behaviour {
    public:
-    const char* TypeName() const override { return "ScrollRect"; }
+    static constexpr const char* kTypeName = "ScrollRect";
     static void Describe(Fields<ScrollRect>& f);
 
     Ref<RectTransform> content;

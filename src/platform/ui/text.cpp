@@ -3,7 +3,6 @@
 #include "platform/content/assets.h"
 #include "platform/content/fields.h"
 #include "platform/render/painter.h"
-#include "platform/view/asset_loaders.h"
 
 namespace plumage {
 

@@ -24,7 +24,7 @@ enum class TextAnchor : int32_t {
 // A text label, wrapped or clipped to its rectangle; never drawn outside it.
 class Text : public Graphic {
    public:
-    const char* TypeName() const override { return "Text"; }
+    static constexpr const char* kTypeName = "Text";
     static void Describe(Fields<Text>& f);
 
     std::shared_ptr<Font> font;  // the UI font when none is set

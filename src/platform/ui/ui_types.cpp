@@ -9,7 +9,6 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "platform/view/asset_loaders.h"
 
 namespace plumage {
 

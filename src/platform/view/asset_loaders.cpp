@@ -3,8 +3,13 @@
 #include <filesystem>
 
 #include "platform/base/log.h"
+#include "platform/content/assets.h"
 #include "platform/content/codec.h"
 #include "platform/content/content.h"
+#include "platform/render/font.h"
+#include "platform/render/material.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
 
 namespace plumage {
 namespace {
@@ -26,15 +31,13 @@ const Json& SpriteTable() {
     return table;
 }
 
-}  // namespace
-
-std::shared_ptr<Texture> AssetLoader<Texture>::Load(std::string_view path) {
+std::shared_ptr<Texture> LoadTexture(std::string_view path) {
     auto t = Texture::Load(Content::PathOf("art/" + std::string(path) + ".png"));
     if (t) t->name = std::string(path);
     return t;
 }
 
-std::shared_ptr<Sprite> AssetLoader<Sprite>::Load(std::string_view path) {
+std::shared_ptr<Sprite> LoadSprite(std::string_view path) {
     auto sprite = std::make_shared<Sprite>(Sprite::FromTexture(Assets::Get<Texture>(path)));
     sprite->name = std::string(path);
     const Json& table = SpriteTable();
@@ -55,7 +58,7 @@ std::shared_ptr<Sprite> AssetLoader<Sprite>::Load(std::string_view path) {
     return sprite;
 }
 
-std::shared_ptr<Material> AssetLoader<Material>::Load(std::string_view path) {
+std::shared_ptr<Material> LoadMaterial(std::string_view path) {
     auto m = std::make_shared<Material>();
     m->name = std::string(path);
     const std::string display = "materials/" + std::string(path) + ".json";
@@ -78,10 +81,19 @@ std::shared_ptr<Material> AssetLoader<Material>::Load(std::string_view path) {
     return m;
 }
 
-std::shared_ptr<Font> AssetLoader<Font>::Load(std::string_view path) {
+std::shared_ptr<Font> LoadFont(std::string_view path) {
     auto f = Font::Load(Content::PathOf("fonts/" + std::string(path) + ".ttf"));
     if (f) f->name = std::string(path);
     return f;
+}
+
+}  // namespace
+
+void RegisterAssetLoaders() {
+    Assets::SetLoader(LoadTexture);
+    Assets::SetLoader(LoadSprite);
+    Assets::SetLoader(LoadMaterial);
+    Assets::SetLoader(LoadFont);
 }
 
 }  // namespace plumage

@@ -7,7 +7,6 @@
 #include "platform/object/transform.h"
 #include "platform/object/world.h"
 #include "platform/render/painter.h"
-#include "platform/view/asset_loaders.h"
 #include "platform/view/sprite_renderer.h"
 
 namespace plumage {

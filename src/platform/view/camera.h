@@ -17,7 +17,7 @@ class Bitmap;
 // of its target (the logical screen unless it renders into a texture), origin bottom-left.
 class Camera : public Behaviour {
    public:
-    const char* TypeName() const override { return "Camera"; }
+    static constexpr const char* kTypeName = "Camera";
     static void Describe(Fields<Camera>& f);
 
     enum class Clear : int32_t { SolidColor = 0, Nothing = 1 };

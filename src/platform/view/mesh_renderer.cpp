@@ -1,7 +1,6 @@
 #include "platform/view/mesh_renderer.h"
 
 #include "platform/content/fields.h"
-#include "platform/view/asset_loaders.h"
 
 namespace plumage {
 

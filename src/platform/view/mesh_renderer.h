@@ -13,7 +13,7 @@ class Fields;
 // Draws its object's mesh with a list of materials (slot 0 first).
 class MeshRenderer : public Behaviour {
    public:
-    const char* TypeName() const override { return "MeshRenderer"; }
+    static constexpr const char* kTypeName = "MeshRenderer";
     static void Describe(Fields<MeshRenderer>& f);
 
     std::vector<std::shared_ptr<Material>> materials;

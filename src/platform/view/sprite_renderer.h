@@ -15,7 +15,7 @@ class Camera;
 // A sprite standing in the world, drawn by cameras (backgrounds, props).
 class SpriteRenderer : public Behaviour, public ColorTarget {
    public:
-    const char* TypeName() const override { return "SpriteRenderer"; }
+    static constexpr const char* kTypeName = "SpriteRenderer";
     static void Describe(Fields<SpriteRenderer>& f);
 
     std::shared_ptr<Sprite> sprite;

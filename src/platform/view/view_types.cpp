@@ -1,6 +1,7 @@
 #include "platform/view/view_types.h"
 
 #include "platform/content/fields.h"
+#include "platform/view/asset_loaders.h"
 #include "platform/view/camera.h"
 #include "platform/view/mesh_renderer.h"
 #include "platform/view/sprite_renderer.h"
@@ -12,6 +13,7 @@ void RegisterViewTypes() {
     r.Component<MeshRenderer>();
     r.Component<Camera>();
     r.Component<SpriteRenderer>();
+    RegisterAssetLoaders();
 }
 
 }  // namespace plumage

@@ -4,9 +4,14 @@
 #include <cmath>
 #include <typeindex>
 
+#include "platform/object/rect_transform.h"
 #include "platform/object/scene.h"
 #include "platform/object/world.h"
+#include "platform/render/sprite.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace plumage {
 namespace {
@@ -99,6 +104,14 @@ Json ObjectDetailJson(const GameObject& go) {
         comps.push_back(std::move(cj));
     }
     j["components"] = std::move(comps);
+    // What only drawing shows.
+    if (auto* rt = dynamic_cast<const RectTransform*>(&go.transform())) {
+        Rect r = rt->WorldRect();
+        j["screenRect"] = Json::array({r.x, r.y, r.width, r.height});
+    }
+    if (auto* t = go.GetComponent<Text>()) j["text"] = t->text;
+    if (auto* i = go.GetComponent<Image>()) j["image"] = i->sprite ? Json(i->sprite->name) : Json(nullptr);
+    if (auto* b = go.GetComponent<Button>()) j["interactable"] = b->interactable;
     return j;
 }
 

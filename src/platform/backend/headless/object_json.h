@@ -12,7 +12,8 @@ namespace plumage {
 Json ObjectTreeJson(const GameObject& go);
 // {scene, roots: [...], surviving: [...]}: every root of the active and surviving scenes.
 Json WorldTreeJson();
-// {name, path, active, activeInHierarchy, components: [{type, enabled?, fields}]}
+// {name, path, active, activeInHierarchy, components: [{type, enabled?, fields}]}, then what
+// drawing shows: screenRect (interface rectangles), text, image, interactable (buttons).
 Json ObjectDetailJson(const GameObject& go);
 // The described fields of a component ({} when its type has no description).
 Json ComponentFieldsJson(const Component& c);

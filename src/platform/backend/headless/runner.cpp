@@ -13,13 +13,15 @@
 #include "platform/content/assets.h"
 #include "platform/content/content_error.h"
 #include "platform/content/scenes.h"
+#include "platform/input/input.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/object/world.h"
+#include "platform/render/png.h"
+#include "platform/ui/frame_renderer.h"
+#include "platform/ui/screen_point.h"
 
 namespace plumage {
 namespace {
-
-constexpr const char* kPointerFacility = "the drawing and event system";
 
 // "Canvas/PopUps/Gift": says how far the path does lead, so a typo is found quickly.
 std::string NoObjectMessage(const std::string& path) {
@@ -43,6 +45,8 @@ std::string NoObjectMessage(const std::string& path) {
     }
     return message;
 }
+
+void PushPointer(InputEvent::Kind kind, Vector2 at) { Input::Push({kind, at, {}}); }
 
 std::string Number(double v) {
     std::string s = std::to_string(v);
@@ -101,11 +105,7 @@ long long AutomationRunner::FramesFor(double seconds) const {
 void AutomationRunner::RunFrames(long long n) {
     const float dt = 1.0f / fps_;
     for (long long i = 0; i < n; ++i) {
-        if (hooks_.step) {
-            hooks_.step(dt);
-        } else {
-            FrameLoop::RunFrame(dt);
-        }
+        FrameLoop::RunFrame(dt);
         ++framesRun_;
     }
 }
@@ -136,8 +136,7 @@ AutomationRunner::Outcome AutomationRunner::Execute(const ScriptCommand& c) {
         case K::Drag:
             return Drag(c);
         case K::KeyBack:
-            if (!hooks_.keyBack) return Outcome::Missing("key back", "the device keys");
-            hooks_.keyBack();
+            Input::Push({InputEvent::Kind::KeyBack, {}, {}});
             return Outcome::Ok();
         case K::Call:
             return Call(c);
@@ -160,10 +159,9 @@ AutomationRunner::Outcome AutomationRunner::Execute(const ScriptCommand& c) {
         case K::Dump:
             return Dump();
         case K::Screenshot: {
-            if (!hooks_.screenshot) return Outcome::Missing("screenshot", "the drawing");
-            std::string error;
-            if (!hooks_.screenshot(c.path, error))
-                return Outcome::Error(error.empty() ? "the screenshot was not written" : error);
+            // The last frame drawn (the frame renderer runs in each frame's render hook).
+            if (!SavePng(c.path, FrameRenderer::framebuffer()))
+                return Outcome::Error("cannot write " + c.path);
             return Outcome::Ok();
         }
         case K::Quit: {
@@ -188,55 +186,49 @@ AutomationRunner::Outcome AutomationRunner::Until(const ScriptCommand& c) {
                           "\"");
 }
 
-std::optional<Vector2> AutomationRunner::ScreenPointOf(const ScriptCommand& c, Outcome& failure) {
+std::optional<Vector2> AutomationRunner::ScreenPointOf(const ScriptCommand& c, Outcome& failure) const {
     GameObject* go = Object(c.path, failure);
     if (!go) return std::nullopt;
-    std::optional<Vector2> p = hooks_.screenPoint(*go);
+    std::optional<Vector2> p = plumage::ScreenPointOf(*go);
     if (!p) failure = Outcome::Error("\"" + c.path + "\" is not on screen");
     return p;
 }
 
 AutomationRunner::Outcome AutomationRunner::Tap(const ScriptCommand& c) {
-    if (!hooks_.screenPoint || !hooks_.pointer) return Outcome::Missing("tap", kPointerFacility);
     Outcome failure;
     std::optional<Vector2> p = ScreenPointOf(c, failure);
     if (!p) return failure;
-    hooks_.pointer(PointerPhase::Press, p->x, p->y);
+    PushPointer(InputEvent::Kind::PointerDown, *p);
     RunFrames(1);
-    hooks_.pointer(PointerPhase::Release, p->x, p->y);
+    PushPointer(InputEvent::Kind::PointerUp, *p);
     RunFrames(1);
     return Outcome::Ok();
 }
 
 AutomationRunner::Outcome AutomationRunner::Drag(const ScriptCommand& c) {
-    if (!hooks_.screenPoint || !hooks_.pointer) return Outcome::Missing("drag", kPointerFacility);
     Outcome failure;
     std::optional<Vector2> start = ScreenPointOf(c, failure);
     if (!start) return failure;
     const Vector2 offset{static_cast<float>(c.x), static_cast<float>(c.y)};
-    hooks_.pointer(PointerPhase::Press, start->x, start->y);
+    PushPointer(InputEvent::Kind::PointerDown, *start);
     RunFrames(1);
     const long long steps = std::max(1LL, FramesFor(c.seconds));
     for (long long i = 1; i <= steps; ++i) {
         const Vector2 at = *start + offset * (static_cast<float>(i) / static_cast<float>(steps));
-        hooks_.pointer(PointerPhase::Move, at.x, at.y);
+        PushPointer(InputEvent::Kind::PointerMove, at);
         RunFrames(1);
     }
     const Vector2 end = *start + offset;
-    hooks_.pointer(PointerPhase::Release, end.x, end.y);
+    PushPointer(InputEvent::Kind::PointerUp, end);
     RunFrames(1);
     return Outcome::Ok();
 }
 
 AutomationRunner::Outcome AutomationRunner::Pointer(const ScriptCommand& c) {
-    const char* name = c.kind == ScriptCommandKind::Press  ? "press"
-                       : c.kind == ScriptCommandKind::Move ? "move"
-                                                           : "release";
-    if (!hooks_.pointer) return Outcome::Missing(name, kPointerFacility);
-    const PointerPhase phase = c.kind == ScriptCommandKind::Press  ? PointerPhase::Press
-                               : c.kind == ScriptCommandKind::Move ? PointerPhase::Move
-                                                                   : PointerPhase::Release;
-    hooks_.pointer(phase, static_cast<float>(c.x), static_cast<float>(c.y));
+    const InputEvent::Kind kind = c.kind == ScriptCommandKind::Press  ? InputEvent::Kind::PointerDown
+                                  : c.kind == ScriptCommandKind::Move ? InputEvent::Kind::PointerMove
+                                                                      : InputEvent::Kind::PointerUp;
+    PushPointer(kind, {static_cast<float>(c.x), static_cast<float>(c.y)});
     return Outcome::Ok();
 }
 
@@ -280,9 +272,7 @@ AutomationRunner::Outcome AutomationRunner::Print(const ScriptCommand& c) {
     Outcome failure;
     GameObject* go = Object(c.path, failure);
     if (!go) return failure;
-    Json j = ObjectDetailJson(*go);
-    if (hooks_.describeObject) hooks_.describeObject(*go, j);
-    out_ << JsonLine(j) << '\n';
+    out_ << JsonLine(ObjectDetailJson(*go)) << '\n';
     return Outcome::Ok();
 }
 

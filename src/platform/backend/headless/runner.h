@@ -7,34 +7,23 @@
 
 #include "platform/backend/headless/script.h"
 #include "platform/base/math.h"
-#include "platform/content/type_info.h"
+#include "platform/content/json.h"
 #include "platform/object/game_object.h"
 
 namespace plumage {
 
-enum class PointerPhase { Press, Move, Release };
-
-// What the game plugs into the runner. Every member is optional: a command whose
-// hook is missing stops the script with status 2 and says what the build lacks.
+// What only the game knows, plugged into the runner. The engine side (frames, pointer and
+// keys, screen points, screenshots, what `print` shows of widgets) the runner reaches itself,
+// as a window does. Every member is optional: a command whose hook is missing stops the
+// script with status 2 and says what the build lacks.
 struct AutomationHooks {
-    // Runs one frame of `dt` seconds; when missing, FrameLoop::RunFrame.
-    std::function<void(float dt)> step;
     // {lastScene, coins, itemsUsed}; absent keys show as null.
     std::function<Json()> gameState;
     std::function<Json()> soundsSinceLastDump;     // JSON array
     std::function<Json()> analyticsSinceLastDump;  // JSON array
     std::function<bool(const std::string& name)> soundPlayed;
-    // A pointer event in logical screen pixels, origin bottom-left; delivered in the next frame.
-    std::function<void(PointerPhase phase, float x, float y)> pointer;
-    // Centre of the object on screen; nullopt when it is not shown.
-    std::function<std::optional<Vector2>(GameObject& go)> screenPoint;
-    // Writes the last frame as PNG; false with `error` set.
-    std::function<bool(const std::string& file, std::string& error)> screenshot;
-    std::function<void()> keyBack;
     // kind "rewarded" | "interstitial", verb "ready" | "none" | "watch" | "close"; false with `error` set.
     std::function<bool(const std::string& kind, const std::string& verb, std::string& error)> ads;
-    // Adds what only drawing knows to `print`: screen rect, text, image, interactable.
-    std::function<void(GameObject& go, Json& out)> describeObject;
 };
 
 // Exit status of a script run.
@@ -44,7 +33,9 @@ enum AutomationStatus : int {
     kAutomationScriptError = 2,   // the script or the content is wrong
 };
 
-// Plays an automation script against the live engine, one command at a time.
+// Plays an automation script against the live engine, one command at a time. Frames run
+// through FrameLoop::RunFrame with whatever frame hooks are installed (InstallUiFrameHooks
+// for the game); pointer and key events go into the input queue for the next frame.
 class AutomationRunner {
    public:
     AutomationRunner(AutomationHooks hooks, std::ostream& out, std::ostream& err, float fps = 60);
@@ -79,7 +70,7 @@ class AutomationRunner {
 
     // The object at `path`, or nullptr with an error outcome.
     GameObject* Object(const std::string& path, Outcome& failure) const;
-    std::optional<Vector2> ScreenPointOf(const ScriptCommand& c, Outcome& failure);
+    std::optional<Vector2> ScreenPointOf(const ScriptCommand& c, Outcome& failure) const;
 
     AutomationHooks hooks_;
     std::ostream& out_;

@@ -5,6 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/content/scenes.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/text.h"
 
 namespace plumage {
 namespace {
@@ -58,15 +59,12 @@ AutomationRunner::Outcome AutomationRunner::Expect(const ScriptCommand& c) {
 }
 
 AutomationRunner::Outcome AutomationRunner::ExpectText(const ScriptCommand& c) {
-    if (!hooks_.describeObject) return Outcome::Missing("expect text", "the drawing and its text components");
     Outcome failure;
     GameObject* go = Object(c.path, failure);
     if (!go) return failure;
-    Json facts = Json::object();
-    hooks_.describeObject(*go, facts);
-    if (!facts.contains("text") || !facts["text"].is_string())
-        return Outcome::Failed(Quoted(c.text), "(no text on \"" + c.path + "\")");
-    const std::string actual = facts["text"].get<std::string>();
+    const Text* text = go->GetComponent<Text>();
+    if (!text) return Outcome::Failed(Quoted(c.text), "(no text on \"" + c.path + "\")");
+    const std::string& actual = text->text;
     return actual == c.text ? Outcome::Ok() : Outcome::Failed(Quoted(c.text), Quoted(actual));
 }
 
