@@ -1,5 +1,6 @@
 #include "app/automation_hooks.h"
 
+#include "core/game_balance.h"
 #include "core/global_variables.h"
 #include "platform/input/input.h"
 #include "platform/loop/frame_loop.h"
@@ -44,7 +45,7 @@ AutomationHooks GameAutomationHooks() {
     hooks.gameState = [] {
         Json j = Json::object();
         j["lastScene"] = MenuManager::lastScene;
-        j["coins"] = nullptr;
+        j["coins"] = GameBalance::Instance() ? Json(GameBalance::currentCoins) : Json(nullptr);
         j["itemsUsed"] = GlobalVariables::itemsUsed;
         return j;
     };

@@ -1,6 +1,8 @@
 #include "core/core_types.h"
 
+#include "core/currency_holder.h"
 #include "core/event.h"
+#include "core/game_balance.h"
 #include "core/global_variables.h"
 #include "core/wardrobe.h"
 #include "core/wardrobe_unlocks.h"
@@ -18,6 +20,8 @@ void RegisterCoreTypes() {
     r.Component<GlobalVariables>();
     r.Component<EventListener>();
     r.Component<WardrobeUnlocks>();
+    r.Component<GameBalance>();
+    r.Component<CurrencyHolder>();
 }
 
 }  // namespace plumage
