@@ -1,7 +1,10 @@
 #include "app/automation_hooks.h"
 
+#include <algorithm>
+
 #include "core/game_balance.h"
 #include "core/global_variables.h"
+#include "platform/audio/audio_source.h"
 #include "platform/input/input.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/object/rect_transform.h"
@@ -37,6 +40,25 @@ void Describe(GameObject& go, Json& out) {
     if (auto* b = go.GetComponent<Button>()) out["interactable"] = b->interactable;
 }
 
+// Clip names heard since `cursor`, which then moves past them.
+Json HeardSince(size_t& cursor) {
+    const std::vector<std::string>& heard = AudioPlays::Heard();
+    Json out = Json::array();
+    for (; cursor < heard.size(); ++cursor) out.push_back(heard[cursor]);
+    return out;
+}
+
+void AddSoundHooks(AutomationHooks& hooks) {
+    static size_t dumped = 0;
+    static size_t expected = 0;
+    dumped = expected = AudioPlays::Heard().size();
+    hooks.soundsSinceLastDump = [] { return HeardSince(dumped); };
+    hooks.soundPlayed = [](const std::string& name) {
+        Json since = HeardSince(expected);
+        return std::find(since.begin(), since.end(), Json(name)) != since.end();
+    };
+}
+
 }  // namespace
 
 AutomationHooks GameAutomationHooks() {
@@ -67,6 +89,7 @@ AutomationHooks GameAutomationHooks() {
         return true;
     };
     hooks.describeObject = Describe;
+    AddSoundHooks(hooks);
     return hooks;
 }
 

@@ -8,6 +8,7 @@
 #include "core/core_types.h"
 #include "core/global_variables.h"
 #include "platform/animation/animation_types.h"
+#include "platform/audio/audio_source.h"
 #include "platform/backend/headless/runner.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/base/application.h"
@@ -105,6 +106,7 @@ void RegisterAllTypes() {
     RegisterPlatformTypes();
     RegisterAnimationTypes();
     RegisterViewTypes();
+    RegisterAudioTypes();
     RegisterCoreTypes();
     RegisterUiTypes();
     RegisterShellTypes();

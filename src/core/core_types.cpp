@@ -4,6 +4,8 @@
 #include "core/event.h"
 #include "core/game_balance.h"
 #include "core/global_variables.h"
+#include "core/sound_manager.h"
+#include "core/sound_settings.h"
 #include "core/wardrobe.h"
 #include "core/wardrobe_unlocks.h"
 #include "platform/content/fields.h"
@@ -22,6 +24,8 @@ void RegisterCoreTypes() {
     r.Component<WardrobeUnlocks>();
     r.Component<GameBalance>();
     r.Component<CurrencyHolder>();
+    r.Component<SoundManager>();
+    r.Component<SoundSettings>();
 }
 
 }  // namespace plumage

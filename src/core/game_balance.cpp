@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/currency_holder.h"
+#include "core/sound_manager.h"
 #include "platform/base/log.h"
 #include "platform/content/fields.h"
 #include "platform/object/world.h"
@@ -77,6 +78,7 @@ void GameBalance::AddCoins(int32_t amount) {
     currentCoins = Clamp32(int64_t{currentCoins} + amount);
     SaveCurrentCoins();
     UpdateHolders();
+    if (SoundManager* sound = SoundManager::Instance()) sound->Play_CoinsSound();
 }
 
 bool GameBalance::SpendCoins(int32_t amount) {

@@ -13,6 +13,7 @@ void MenuManager::Describe(Fields<MenuManager>& f) {
     f.Field("disabledObjects", &MenuManager::disabledObjects);
     f.Field("ratePopUp", &MenuManager::ratePopUp);
     DescribeNavigation(f);
+    DescribeSound(f);
 }
 
 void MenuManager::Start() {

@@ -42,11 +42,17 @@ class MenuManager : public Behaviour {
     void CloseMenu(GameObject* menu);
     void OpenPPLink();
 
+    // Sound forwarders bound to interface buttons.
+    void Play_ButtonClick();
+    void Play_ButtonClickDressUp();
+    void Play_ButtonClickMakeUp();
+
     // The scene's controller, as other code finds it.
     static MenuManager* OfScene();
 
    private:
     static void DescribeNavigation(Fields<MenuManager>& f);
+    static void DescribeSound(Fields<MenuManager>& f);
     Routine LoadSceneWithComingTransitionC(std::string sceneName);
     Routine LoadSceneWithComingTransitionAndInterstitialC(std::string sceneName);
     Animator* TransitionAnimator(bool activate);
