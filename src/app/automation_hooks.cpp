@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "ads/ads_providers.h"
+#include "ads/file_analytics.h"
+#include "ads/simulated_ad_network.h"
 #include "core/game_balance.h"
 #include "core/global_variables.h"
 #include "platform/audio/audio_source.h"
@@ -59,6 +62,32 @@ void AddSoundHooks(AutomationHooks& hooks) {
     };
 }
 
+// `ads` steers the built-in network; `dump` lists the analytics events since the last one.
+void AddAdsHooks(AutomationHooks& hooks) {
+    hooks.ads = [](const std::string& kind, const std::string& verb, std::string& error) {
+        auto* sim = dynamic_cast<SimulatedAdNetwork*>(&AdsProviders::Network());
+        if (!sim) {
+            error = "the ad network is not the simulated one";
+            return false;
+        }
+        const AdUnitKind unit = kind == "rewarded" ? AdUnitKind::Rewarded : AdUnitKind::Interstitial;
+        if (verb == "ready" || verb == "none") {
+            sim->SetReady(unit, verb == "ready");
+            return true;
+        }
+        if (verb == "watch" ? sim->WatchRewarded() : sim->CloseShown()) return true;
+        error = "no rewarded video is on screen";
+        return false;
+    };
+    if (auto* file = dynamic_cast<FileAnalytics*>(&AdsProviders::Analytics())) file->TakeUnread();
+    hooks.analyticsSinceLastDump = [] {
+        Json out = Json::array();
+        if (auto* file = dynamic_cast<FileAnalytics*>(&AdsProviders::Analytics()))
+            for (const std::string& e : file->TakeUnread()) out.push_back(e);
+        return out;
+    };
+}
+
 }  // namespace
 
 AutomationHooks GameAutomationHooks() {
@@ -90,6 +119,7 @@ AutomationHooks GameAutomationHooks() {
     };
     hooks.describeObject = Describe;
     AddSoundHooks(hooks);
+    AddAdsHooks(hooks);
     return hooks;
 }
 

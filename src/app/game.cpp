@@ -4,6 +4,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "ads/ads_providers.h"
+#include "ads/ads_types.h"
 #include "app/automation_hooks.h"
 #include "core/core_types.h"
 #include "core/global_variables.h"
@@ -110,6 +112,7 @@ void RegisterAllTypes() {
     RegisterCoreTypes();
     RegisterUiTypes();
     RegisterShellTypes();
+    RegisterAdsTypes();
 }
 
 void InstallFrameHooks(std::function<void()> pollBackend) {
@@ -136,6 +139,7 @@ int RunGame(const CommandLine& cl) {
     }
     Log::SetFile(dataDir / "log.txt");
     Prefs::Open(dataDir);
+    AdsProviders::UseDataFolder(dataDir);
     Random::Seed(cl.seed
                      ? *cl.seed
                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
