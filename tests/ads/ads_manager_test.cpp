@@ -105,7 +105,7 @@ TEST_F(Ads, NoVideoLoadedAnswersFalseDuringTheCallAndAsksForOne) {
     Start();
     RewardScreen& screen = NewScreen();
     const long long before = net->requests(kRewarded);
-    Manager().ShowRewardedAd(AdsManager::Bound(&screen, &Screen::Reward));
+    Manager().ShowRewardedAd(AdsManager::Bound(&screen, &RewardScreen::Reward));
     EXPECT_EQ(screen.got, std::vector<bool>{false});
     EXPECT_EQ(net->requests(kRewarded), before + 1);
     EXPECT_TRUE(analytics->events().empty());
@@ -117,7 +117,7 @@ TEST_F(Ads, WatchedVideoRewardsOnceLaterAndReloads) {
     net->SetReady(kRewarded, true);
     Start();
     RewardScreen& screen = NewScreen();
-    Manager().ShowRewardedAd(AdsManager::Bound(&screen, &Screen::Reward));
+    Manager().ShowRewardedAd(AdsManager::Bound(&screen, &RewardScreen::Reward));
     EXPECT_TRUE(screen.got.empty());
     EXPECT_EQ(analytics->events(), std::vector<std::string>{"VIDEO_REWARD_AD"});
     EXPECT_EQ(Time::timeScale, 0);  // the game waits under the video
@@ -139,7 +139,7 @@ TEST_F(Ads, VideoRunsOutItsCountdownToTheReward) {
     net->SetReady(kRewarded, true);
     Start();
     RewardScreen& screen = NewScreen();
-    Manager().ShowRewardedAd(AdsManager::Bound(&screen, &Screen::Reward));
+    Manager().ShowRewardedAd(AdsManager::Bound(&screen, &RewardScreen::Reward));
     Frames(30);
     EXPECT_TRUE(screen.got.empty());
     Frames(32);
@@ -153,7 +153,7 @@ TEST_F(Ads, VideoClosedEarlyRewardsNothingAndRestoresTime) {
     net->SetReady(kRewarded, true);
     Start();
     RewardScreen& screen = NewScreen();
-    Manager().ShowRewardedAd(AdsManager::Bound(&screen, &Screen::Reward));
+    Manager().ShowRewardedAd(AdsManager::Bound(&screen, &RewardScreen::Reward));
     const long long before = net->requests(kRewarded);
     ASSERT_TRUE(net->CloseShown());
     Frames(400);
@@ -167,8 +167,8 @@ TEST_F(Ads, OnlyTheLatestCallbackIsRewarded) {
     Start();
     RewardScreen& first = NewScreen("First");
     RewardScreen& second = NewScreen("Second");
-    Manager().ShowRewardedAd(AdsManager::Bound(&first, &Screen::Reward));
-    Manager().ShowRewardedAd(AdsManager::Bound(&second, &Screen::Reward));  // none loaded now
+    Manager().ShowRewardedAd(AdsManager::Bound(&first, &RewardScreen::Reward));
+    Manager().ShowRewardedAd(AdsManager::Bound(&second, &RewardScreen::Reward));  // none loaded now
     net->WatchRewarded();
     Frames(2);
     EXPECT_TRUE(first.got.empty());
@@ -179,7 +179,7 @@ TEST_F(Ads, RewardForAScreenThatWasReplacedTouchesNothing) {
     net->SetReady(kRewarded, true);
     Start();
     RewardScreen& screen = NewScreen();
-    Manager().ShowRewardedAd(AdsManager::Bound(&screen, &Screen::Reward));
+    Manager().ShowRewardedAd(AdsManager::Bound(&screen, &RewardScreen::Reward));
     std::ofstream(dir / "scenes/Next.json") << R"({"roots": [{"name": "Other"}]})";
     Scenes::Load("Next");
     Frames(1);  // the screen is gone, the manager survives
