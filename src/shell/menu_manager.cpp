@@ -14,6 +14,8 @@ void MenuManager::Describe(Fields<MenuManager>& f) {
     f.Field("ratePopUp", &MenuManager::ratePopUp);
     DescribeNavigation(f);
     DescribeSound(f);
+    DescribePopUps(f);
+    DescribeButtons(f);
 }
 
 void MenuManager::Start() {
