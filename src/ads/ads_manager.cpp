@@ -80,37 +80,31 @@ void AdsManager::InitializeBannerAds() {
     ads.SetBannerBackgroundColor(bannerAdUnitId, bannerBgColor);
 }
 
-void AdsManager::InitializeRewardedAds() {
-    Ref<AdsManager> self(this);
-    // Handlers reach the manager through a weak handle: the SDK may outlive it.
-    auto on = [self](void (AdsManager::*fn)()) {
-        return [self, fn] {
-            if (AdsManager* m = self.get()) (m->*fn)();
-        };
+// Handlers reach the manager through a weak handle: the SDK may outlive it.
+std::function<void()> AdsManager::Handler(void (AdsManager::*fn)()) {
+    return [self = Ref<AdsManager>(this), fn] {
+        if (AdsManager* m = self.get()) (m->*fn)();
     };
+}
+
+void AdsManager::InitializeRewardedAds() {
     AdUnitEvents e;
-    e.loaded = on(&AdsManager::OnRewardedAdLoadedEvent);
-    e.loadFailed = on(&AdsManager::OnRewardedAdFailedEvent);
-    e.hidden = on(&AdsManager::OnRewardedAdHiddenEvent);
-    e.displayFailed = on(&AdsManager::OnRewardedAdFailedToDisplayEvent);
-    e.rewardReceived = on(&AdsManager::OnRewardedAdReceivedRewardEvent);
+    e.loaded = Handler(&AdsManager::OnRewardedAdLoadedEvent);
+    e.loadFailed = Handler(&AdsManager::OnRewardedAdFailedEvent);
+    e.hidden = Handler(&AdsManager::OnRewardedAdHiddenEvent);
+    e.displayFailed = Handler(&AdsManager::OnRewardedAdFailedToDisplayEvent);
+    e.rewardReceived = Handler(&AdsManager::OnRewardedAdReceivedRewardEvent);
     AdsProviders::Network().SetEvents(AdUnitKind::Rewarded, std::move(e));
     LoadRewardedAd();
 }
 
 void AdsManager::InitializeInterstitialAds() {
-    Ref<AdsManager> self(this);
-    auto on = [self](void (AdsManager::*fn)()) {
-        return [self, fn] {
-            if (AdsManager* m = self.get()) (m->*fn)();
-        };
-    };
     AdUnitEvents e;
-    e.loaded = on(&AdsManager::OnInterstitialLoadedEvent);
-    e.loadFailed = on(&AdsManager::OnInterstitialFailedEvent);
-    e.displayed = on(&AdsManager::OnInterstitialDisplayedEvent);
-    e.hidden = on(&AdsManager::OnInterstitialDismissedEvent);
-    e.displayFailed = on(&AdsManager::OnInterstitialAdFailedToDisplayEvent);
+    e.loaded = Handler(&AdsManager::OnInterstitialLoadedEvent);
+    e.loadFailed = Handler(&AdsManager::OnInterstitialFailedEvent);
+    e.displayed = Handler(&AdsManager::OnInterstitialDisplayedEvent);
+    e.hidden = Handler(&AdsManager::OnInterstitialDismissedEvent);
+    e.displayFailed = Handler(&AdsManager::OnInterstitialAdFailedToDisplayEvent);
     AdsProviders::Network().SetEvents(AdUnitKind::Interstitial, std::move(e));
     LoadInterstitial();
 }

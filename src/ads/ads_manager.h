@@ -69,6 +69,7 @@ class AdsManager : public Behaviour {
     static void ResetShared() { instance_ = nullptr; }
 
    private:
+    std::function<void()> Handler(void (AdsManager::*fn)());
     void LoadInterstitial();
     void LoadRewardedAd();
     void RetryLoad(AdUnitKind kind);
