@@ -4,6 +4,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "ads/ads_providers.h"
+#include "ads/ads_types.h"
 #include "app/automation_hooks.h"
 #include "core/core_types.h"
 #include "core/global_variables.h"
@@ -133,6 +135,7 @@ void RegisterAllTypes() {
     RegisterPhysics2DTypes();
     RegisterParticlesTypes();
     RegisterShellTypes();
+    RegisterAdsTypes();
 }
 
 int RunGame(const CommandLine& cl) {
@@ -149,6 +152,7 @@ int RunGame(const CommandLine& cl) {
     }
     Log::SetFile(dataDir / "log.txt");
     Prefs::Open(dataDir);
+    AdsProviders::UseDataFolder(dataDir);
     Random::Seed(cl.seed
                      ? *cl.seed
                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

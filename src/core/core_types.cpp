@@ -1,7 +1,11 @@
 #include "core/core_types.h"
 
+#include "core/currency_holder.h"
 #include "core/event.h"
+#include "core/game_balance.h"
 #include "core/global_variables.h"
+#include "core/sound_manager.h"
+#include "core/sound_settings.h"
 #include "core/wardrobe.h"
 #include "core/wardrobe_unlocks.h"
 #include "platform/content/fields.h"
@@ -17,6 +21,10 @@ void RegisterCoreTypes() {
     r.Component<GlobalVariables>();
     r.Component<EventListener>();
     r.Component<WardrobeUnlocks>();
+    r.Component<GameBalance>();
+    r.Component<CurrencyHolder>();
+    r.Component<SoundManager>();
+    r.Component<SoundSettings>();
 }
 
 }  // namespace plumage

@@ -24,6 +24,20 @@ void MenuManager::Describe(Fields<MenuManager>& f) {
     f.Operation("ShowMenu", &MenuManager::ShowMenu);
     f.Operation("CloseMenu", &MenuManager::CloseMenu);
     f.Operation("OpenPPLink", &MenuManager::OpenPPLink);
+    f.Operation("ShowPopUpMenu", &MenuManager::ShowPopUpMenu);
+    f.Operation("ClosePopUpMenu", &MenuManager::ClosePopUpMenu);
+    f.Operation("ShowMessage", &MenuManager::ShowMessage);
+    f.Operation("ShowPopUpMessageTitleText", &MenuManager::ShowPopUpMessageTitleText);
+    f.Operation("ShowVideoNotReadyPopUp", &MenuManager::ShowVideoNotReadyPopUp);
+    f.Operation("WatchVideoForCoins", &MenuManager::WatchVideoForCoins);
+    f.Operation("HireStylist", &MenuManager::HireStylist);
+    f.Operation("DeleteCurrentOutfit", &MenuManager::DeleteCurrentOutfit);
+    f.Operation("RateNoThanks", &MenuManager::RateNoThanks);
+    f.Operation("EnableObject", &MenuManager::EnableObject);
+    f.Operation("DisableObject", &MenuManager::DisableObject);
+    f.Operation("Play_ButtonClick", &MenuManager::Play_ButtonClick);
+    f.Operation("Play_ButtonClickDressUp", &MenuManager::Play_ButtonClickDressUp);
+    f.Operation("Play_ButtonClickMakeUp", &MenuManager::Play_ButtonClickMakeUp);
 }
 
 void MenuManager::Start() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,48 @@ class MenuManager : public Behaviour {
     void CloseMenu(GameObject* menu);
     void OpenPPLink();
 
+    // Pop-ups, under this object's "PopUps" (menu_manager_popups.cpp, _messages, _dialogs).
+    void ShowPopUpMenu(GameObject* menu);
+    void ClosePopUpMenu(GameObject* menu);
+    void ShowMessage(std::string message);
+    void ShowPopUpMessageTitleText(std::string messageTitleText);
+    void ShowPopUpMessage(const std::string& title, const std::string& messageText);
+    void ShowVideoNotReadyPopUp();
+    // Removes the actions added to both buttons; the configured ones stay.
+    void ShowPopUpDialog(const std::string& dialogTitleText, const std::string& dialogMessageText);
+    void ShowPopUpDialog(const std::string& dialogTitleText, const std::string& dialogMessageText,
+                         std::function<void()> yes, std::function<void()> no);
+    void ShowPopUpDialogNoCoins(const std::string& dialogTitleText, const std::string& dialogMessageText);
+    void ShowPopUpDialogNoCoins(const std::string& dialogTitleText, const std::string& dialogMessageText,
+                                std::function<void()> yes, std::function<void()> no);
+
+    // Interface buttons (menu_manager_video_coins.cpp, _hire_stylist, _outfit, _rate, _objects).
+    void WatchVideoForCoins();
+    void RewardAds1(bool check);
+    void HireStylist();
+    void RewardAds2(bool check);
+    void DeleteCurrentOutfit();
+    void RateNoThanks();
+    void EnableObject(GameObject* go);
+    void DisableObject(GameObject* go);
+
+    // Sound forwarders bound to interface buttons.
+    void Play_ButtonClick();
+    void Play_ButtonClickDressUp();
+    void Play_ButtonClickMakeUp();
+
     // The scene's controller, as other code finds it.
     static MenuManager* OfScene();
 
    private:
+    Routine HidePopUp(Ref<GameObject> menu);
+    // The object at `path` under this one, or nullptr with the configuration error logged.
+    GameObject* PopUpPart(const std::string& path) const;
+    void SetPopUpText(const std::string& path, const std::string& text) const;
+    void ShowDialog(const std::string& root, const std::string& title, const std::string& text);
+    void ShowDialog(const std::string& root, const std::string& title, const std::string& text,
+                    std::function<void()> yes, std::function<void()> no);
+    void RemoveAddedActions(const std::string& root) const;
     Routine LoadSceneWithComingTransitionC(std::string sceneName);
     Routine LoadSceneWithComingTransitionAndInterstitialC(std::string sceneName);
     Animator* TransitionAnimator(bool activate);

@@ -3,6 +3,7 @@
 #include "platform/content/fields.h"
 #include "shell/menu.h"
 #include "shell/menu_manager.h"
+#include "shell/menu_manager_link.h"
 #include "shell/splash_scene.h"
 
 namespace plumage {
@@ -11,6 +12,7 @@ void RegisterShellTypes() {
     auto& r = TypeRegistry::Instance();
     r.Component<Menu>();
     r.Component<MenuManager>();
+    r.Component<MenuManagerLink>();
     r.Component<SplashScene>();
 }
 

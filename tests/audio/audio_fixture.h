@@ -12,6 +12,7 @@
 #include "platform/audio/null_audio_device.h"
 #include "platform/content/content.h"
 #include "platform/engine_fixture.h"
+#include "support/wav_file.h"
 
 namespace plumage::testing {
 
@@ -45,32 +46,9 @@ class AudioTest : public EngineTest {
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
-    // A RIFF/WAVE file; `dataBytes` of silence, unless the data chunk is left out.
     static std::vector<unsigned char> Wav(int channels, int rate, int bits, uint32_t dataBytes,
                                           bool withData = true) {
-        const size_t header = withData ? 44 : 36;
-        std::vector<unsigned char> b(header + (withData ? dataBytes : 0), 0);
-        auto put = [&b](size_t at, uint32_t v, int bytes) {
-            for (int i = 0; i < bytes; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
-        };
-        auto tag = [&b](size_t at, const char* t) { std::copy(t, t + 4, b.begin() + std::ptrdiff_t(at)); };
-        const uint32_t block = uint32_t(channels * bits / 8);
-        tag(0, "RIFF");
-        put(4, uint32_t(b.size() - 8), 4);
-        tag(8, "WAVE");
-        tag(12, "fmt ");
-        put(16, 16, 4);
-        put(20, 1, 2);
-        put(22, uint32_t(channels), 2);
-        put(24, uint32_t(rate), 4);
-        put(28, uint32_t(rate) * block, 4);
-        put(32, block, 2);
-        put(34, uint32_t(bits), 2);
-        if (withData) {
-            tag(36, "data");
-            put(40, dataBytes, 4);
-        }
-        return b;
+        return WavFile(channels, rate, bits, dataBytes, withData);
     }
 
     // A sound of the game's own content, as built.

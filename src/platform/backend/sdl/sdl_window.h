@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/math.h"
+#include "platform/base/screen.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -76,6 +77,7 @@ class SdlWindow {
 
     bool focused_ = true;
     bool minimized_ = false;
+    int appliedSleepTimeout_ = SleepTimeout::SystemSetting;
     bool paused_ = false;
 };
 

@@ -11,6 +11,14 @@ namespace plumage {
 void SdlWindow::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    // The game asks to keep the screen awake for the whole run (the sound manager does at start).
+    if (Screen::sleepTimeout != appliedSleepTimeout_) {
+        appliedSleepTimeout_ = Screen::sleepTimeout;
+        if (appliedSleepTimeout_ == SleepTimeout::NeverSleep)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    }
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& e) {

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace plumage {
+
+void RegisterAdsTypes();
+
+}  // namespace plumage

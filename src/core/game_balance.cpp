@@ -1,0 +1,119 @@
+#include "core/game_balance.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "core/currency_holder.h"
+#include "core/sound_manager.h"
+#include "platform/base/log.h"
+#include "platform/content/fields.h"
+#include "platform/object/world.h"
+#include "platform/store/prefs.h"
+
+namespace plumage {
+namespace {
+
+constexpr const char* kCoinsKey = "CurrentCoins";
+// Far beyond what any play earns; a stored balance outside [0, this] is a damaged value.
+constexpr int32_t kPlausibleCoins = 1'000'000'000;
+
+int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
+void GameBalance::Describe(Fields<GameBalance>& f) {
+    f.Field("startingCoins", &GameBalance::startingCoins);
+    f.Field("videoRewardCoins", &GameBalance::videoRewardCoins);
+    f.Field("firstPlaceReward", &GameBalance::firstPlaceReward);
+    f.Field("secondPlaceReward", &GameBalance::secondPlaceReward);
+    f.Field("thirdPlaceReward", &GameBalance::thirdPlaceReward);
+    f.Field("hireStylistPrice", &GameBalance::hireStylistPrice);
+    f.Operation("AddCoins", &GameBalance::AddCoins);
+    f.Operation("SpendCoins", &GameBalance::SpendCoins);
+    f.Operation("SaveCurrentCoins", &GameBalance::SaveCurrentCoins);
+}
+
+void GameBalance::Awake() {
+    if (instance_ && instance_.get() != this) {
+        Destroy(&gameObject());
+        return;
+    }
+    instance_ = this;
+    DontDestroyOnLoad(&gameObject());
+}
+
+void GameBalance::Start() {
+    if (instance_.get() != this) return;
+    if (!Prefs::HasKey(kCoinsKey)) {
+        currentCoins = startingCoins;
+        SaveCurrentCoins();
+        return;
+    }
+    ReadStoredCoins();
+}
+
+// A key of another type reads as the default, so two different defaults tell it apart.
+void GameBalance::ReadStoredCoins() {
+    const int low = Prefs::GetInt(kCoinsKey, INT_MIN);
+    if (low != Prefs::GetInt(kCoinsKey, INT_MAX)) {
+        Log::Error(std::string("GameBalance: \"") + kCoinsKey +
+                   "\" in the preferences is not a whole number (\"" + Prefs::GetString(kCoinsKey) +
+                   "\"); starting from " + std::to_string(startingCoins) + " coins");
+        currentCoins = startingCoins;
+        SaveCurrentCoins();
+        return;
+    }
+    if (low < 0 || low > kPlausibleCoins) {
+        Log::Error(std::string("GameBalance: \"") + kCoinsKey + "\" holds the impossible balance " +
+                   std::to_string(low) + "; keeping it within 0.." + std::to_string(kPlausibleCoins));
+        currentCoins = std::clamp(low, 0, kPlausibleCoins);
+        SaveCurrentCoins();
+        return;
+    }
+    currentCoins = low;
+}
+
+void GameBalance::AddCoins(int32_t amount) {
+    currentCoins = Clamp32(int64_t{currentCoins} + amount);
+    SaveCurrentCoins();
+    UpdateHolders();
+    if (SoundManager* sound = SoundManager::Instance()) sound->Play_CoinsSound();
+}
+
+bool GameBalance::SpendCoins(int32_t amount) {
+    if (amount < 0) {
+        Log::Error("GameBalance: SpendCoins of a negative amount (" + std::to_string(amount) + ") refused");
+        return false;
+    }
+    if (currentCoins < amount) return false;
+    currentCoins -= amount;
+    SaveCurrentCoins();
+    UpdateHolders();
+    return true;
+}
+
+void GameBalance::SaveCurrentCoins() {
+    Prefs::SetInt(kCoinsKey, currentCoins);
+    Prefs::Save();
+}
+
+void GameBalance::UpdateHolders() {
+    size_t i = 0;
+    while (i < holders.size()) {
+        if (!holders[i]) {
+            holders.erase(holders.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        holders[i]->UpdateHolder();
+        ++i;
+    }
+}
+
+void GameBalance::ResetShared() {
+    instance_ = nullptr;
+    currentCoins = 0;
+    holders.clear();
+}
+
+}  // namespace plumage

@@ -1,0 +1,3 @@
+CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN ('int','float','string')), value);
+INSERT INTO prefs VALUES('MusicOn','int',0);
+INSERT INTO prefs VALUES('SoundOn','int',1);
