@@ -24,10 +24,15 @@ SceneState& S() {
     return s;
 }
 
+// Without throwing: a name too long for the file system simply is no scene.
+bool FileExists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(p, ec);
+}
+
 void CheckName(std::string_view name) {
     if (name.empty()) throw SceneLoadError("Level name to set");
-    if (!Content::IsSafeRelative(name) ||
-        !std::filesystem::exists(ObjectLoader::ScenePath(std::string(name))))
+    if (!Content::IsSafeRelative(name) || !FileExists(ObjectLoader::ScenePath(std::string(name))))
         throw SceneLoadError("Scene '" + std::string(name) +
                              "' couldn't be loaded because it is not among the game's scenes");
 }
@@ -36,7 +41,7 @@ void CheckName(std::string_view name) {
 
 bool Scenes::Exists(std::string_view name) {
     return !name.empty() && Content::IsSafeRelative(name) &&
-           std::filesystem::exists(ObjectLoader::ScenePath(std::string(name)));
+           FileExists(ObjectLoader::ScenePath(std::string(name)));
 }
 
 void Scenes::Load(std::string_view name) {

@@ -1,0 +1,71 @@
+#include "platform/base/file_read.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace plumage {
+namespace {
+
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "not a regular file";
+}
+
+std::string Size(size_t bytes) {
+    if (bytes >= 1024 * 1024) return std::to_string(bytes / (1024 * 1024)) + " MB";
+    if (bytes >= 1024) return std::to_string(bytes / 1024) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
+}  // namespace
+
+bool ReadRegularFile(const std::filesystem::path& path, size_t maxBytes, std::string& out,
+                     std::string& error) {
+    out.clear();
+    // Non-blocking, so that opening a FIFO returns at once; the kind is checked on what was opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno == ENOENT ? "file not found" : std::string("cannot open: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok) {
+        error = std::string("cannot read: ") + std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        error = "is " + KindOf(st.st_mode) + ", not a file";
+        ok = false;
+    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        error = "is " + Size(static_cast<size_t>(st.st_size)) + ", more than the " + Size(maxBytes) +
+                " a file may have";
+        ok = false;
+    }
+    if (ok) {
+        out.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = std::string("cannot read: ") + std::strerror(errno);
+                ok = false;
+                break;
+            }
+            if (n == 0) break;  // shrank while reading: keep what is there
+            done += static_cast<size_t>(n);
+        }
+        out.resize(done);
+    }
+    ::close(fd);
+    if (!ok) out.clear();
+    return ok;
+}
+
+}  // namespace plumage
