@@ -133,6 +133,8 @@ int RunGame(const CommandLine& cl) {
         return 1;
     }
     Log::SetFile(dataDir / "log.txt");
+    // What stops a scene or damages the saved game must reach the console, not only log.txt.
+    Log::SetProblemStream(&std::cerr);
     Prefs::Open(dataDir);
     Random::Seed(cl.seed
                      ? *cl.seed
@@ -159,6 +161,7 @@ int RunGame(const CommandLine& cl) {
     }
     World::Instance().Reset();
     Prefs::Close();
+    Log::SetProblemStream(nullptr);
     return status;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/content/fields.h"
 #include "shell/menu.h"
 #include "shell/menu_manager.h"
+#include "shell/save_notice.h"
 #include "shell/splash_scene.h"
 
 namespace plumage {
@@ -12,6 +13,7 @@ void RegisterShellTypes() {
     r.Component<Menu>();
     r.Component<MenuManager>();
     r.Component<SplashScene>();
+    r.Component<SaveDamageNotice>();
 }
 
 }  // namespace plumage
