@@ -96,6 +96,9 @@ TEST_F(HostileContent, RefusedWithFilePlaceAndProblem) {
         {"templates/Tower.json", R"({"name": "Top", "children": [{"template": "Tall"}]})"},
         {"scenes/S.json",
          R"({"roots": [{"template": "Tower"}, )" + Nested(60, R"({"template": "Tower"})") + "]}"}};
+    std::string keys = R"({"roots": [], "names": {)";
+    for (int i = 0; i < 200000; ++i) keys += std::string(i ? "," : "") + "\"k" + std::to_string(i) + "\": 0";
+    keys += "}}";
     std::string wide = R"({"roots": [)";
     for (int i = 0; i < 50001; ++i) wide += std::string(i ? "," : "") + "{}";
     wide += "]}";
@@ -141,6 +144,9 @@ TEST_F(HostileContent, RefusedWithFilePlaceAndProblem) {
         {"an error that is not the loader's own",
          {{"scenes/S.json", R"({"roots": [{"name": "X", "components": [{"type": "Fragile", "boom": 1}]}]})"}},
          {"scenes/S.json", "roots[0].components[0].boom", "vector too long"}},
+        {"an object of 200,000 keys",
+         {{"scenes/S.json", keys}},
+         {"scenes/S.json", "line 1, column", "an object with more than 10000 members"}},
         {"a file past the size limit",
          {{"scenes/S.json", R"({"roots": []})" + std::string(Content::kMaxFileBytes, ' ')}},
          {"scenes/S.json", "more than the 4 MB"}},

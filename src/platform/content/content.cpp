@@ -1,5 +1,7 @@
 #include "platform/content/content.h"
 
+#include <vector>
+
 #include "platform/base/file_read.h"
 #include "platform/content/content_error.h"
 
@@ -19,10 +21,11 @@ std::string PlaceOf(const std::string& text, size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
-// Finds the first bracket that nests deeper than the limit, outside strings and comments, so a
-// hostile file is refused before anything is built from it. npos when the nesting is fine.
-size_t TooDeepAt(const std::string& text, int limit) {
-    int depth = 0;
+// Finds where the text nests deeper than the limit, or where an object gets more members than the
+// limit, outside strings and comments, so a hostile file is refused before anything is built from it
+// (ordered objects look keys up one by one). npos when the shape is fine.
+size_t BadShapeAt(const std::string& text, std::string& problem) {
+    std::vector<std::pair<bool, size_t>> open;  // per level: an object?, its commas so far
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"') {
@@ -34,9 +37,17 @@ size_t TooDeepAt(const std::string& text, int limit) {
             const size_t end = text.find("*/", i + 2);
             i = end == std::string::npos ? text.size() : end + 1;
         } else if (c == '[' || c == '{') {
-            if (++depth > limit) return i;
+            open.emplace_back(c == '{', 0);
+            if (open.size() > size_t(Content::kMaxJsonDepth)) {
+                problem = "nested deeper than " + std::to_string(Content::kMaxJsonDepth) + " levels";
+                return i;
+            }
         } else if (c == ']' || c == '}') {
-            --depth;
+            if (!open.empty()) open.pop_back();
+        } else if (c == ',' && !open.empty() && open.back().first &&
+                   ++open.back().second >= Content::kMaxObjectMembers) {
+            problem = "an object with more than " + std::to_string(Content::kMaxObjectMembers) + " members";
+            return i;
         }
     }
     return std::string::npos;
@@ -64,9 +75,9 @@ std::filesystem::path Content::PathOf(std::string_view relative) {
 }
 
 Json Content::ParseJson(const std::string& text, const std::string& displayName) {
-    if (size_t at = TooDeepAt(text, kMaxJsonDepth); at != std::string::npos)
-        throw ContentError(displayName, PlaceOf(text, at),
-                           "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+    std::string problem;
+    if (size_t at = BadShapeAt(text, problem); at != std::string::npos)
+        throw ContentError(displayName, PlaceOf(text, at), problem);
     try {
         return Json::parse(text, nullptr, true, true);
     } catch (const Json::parse_error& e) {
