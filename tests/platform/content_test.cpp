@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine_fixture.h"
+#include "content_dir.h"
 #include "platform/content/action_list.h"
 
 namespace plumage::testing {
@@ -30,25 +30,12 @@ class Holder : public Behaviour {
     void Rename(std::string name) { label = name; }
 };
 
-class Content_ : public EngineTest {
+class Content_ : public ContentDirTest {
    protected:
-    std::filesystem::path dir;
     void SetUp() override {
-        EngineTest::SetUp();
+        ContentDirTest::SetUp();
         TypeRegistry::Instance().Component<Holder>();
-        dir = std::filesystem::temp_directory_path() /
-              ("plumage-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "scenes");
-        std::filesystem::create_directories(dir / "templates");
-        Content::SetRoot(dir);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        std::filesystem::remove_all(dir);
-    }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
 };
 
 TEST_F(Content_, SceneWithReferencesActionsAndComments) {

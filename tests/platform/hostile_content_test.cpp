@@ -5,8 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine_fixture.h"
-#include "platform/content/content.h"
+#include "content_dir.h"
 
 namespace plumage {
 
@@ -35,27 +34,11 @@ class Fragile : public Behaviour {
     Exploding boom;
 };
 
-class HostileContent : public EngineTest {
+class HostileContent : public ContentDirTest {
    protected:
-    std::filesystem::path dir;
     void SetUp() override {
-        EngineTest::SetUp();
+        ContentDirTest::SetUp();
         TypeRegistry::Instance().Component<Fragile>();
-        dir = std::filesystem::temp_directory_path() /
-              ("plumage-hostile-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "scenes");
-        std::filesystem::create_directories(dir / "templates");
-        Content::SetRoot(dir);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        std::filesystem::remove_all(dir);
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        std::filesystem::create_directories((dir / rel).parent_path());
-        std::ofstream(dir / rel) << text;
     }
     // Loads scene NAME and returns the error message, or "" when it loaded.
     static std::string LoadError(const std::string& name) {

@@ -1,6 +1,8 @@
 #include "platform/store/prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <climits>
@@ -182,9 +184,38 @@ bool HasDatabaseHeader(const fs::path& file, std::string& reason) {
     return false;
 }
 
+// A new store is made under a temporary name and renamed into place, so that prefs.sqlite is never
+// seen empty or half made, even after a kill at the worst moment: an empty one is always damage.
+// On failure the open that follows makes the file itself and reports what is wrong.
+void CreateIfMissing(const fs::path& file) {
+    std::error_code ec;
+    if (fs::symlink_status(file, ec).type() != fs::file_type::not_found || ec) return;
+    const fs::path temp = file.string() + ".new";
+    fs::remove(temp, ec);
+    fs::remove(temp.string() + "-journal", ec);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    if (sqlite3_close(db) != SQLITE_OK) rc = SQLITE_ERROR;
+    if (rc == SQLITE_OK) fs::rename(temp, file, ec);
+    if (rc != SQLITE_OK || ec) {
+        fs::remove(temp, ec);
+        return;
+    }
+    // The rename itself must reach the disk before anything is saved into the file.
+    if (const int dir =
+            ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 // Opens and checks the file, and on success hands the connection and its contents to the store.
 OpenResult TryOpen(const fs::path& file, std::string& reason) {
     if (!HasDatabaseHeader(file, reason)) return OpenResult::unreadable;
+    CreateIfMissing(file);
     Connection c;
     int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
