@@ -270,5 +270,28 @@ TEST_F(PngTest, HostilePicturesAreRefusedBeforeTheirPixelsAreAllocated) {
     }
 }
 
+TEST_F(PngTest, PicturesTogetherStayWithinTheirBudget) {
+    // The largest picture allowed, one colour so the file is small.
+    PixelImage big{kMaxPngSide, kMaxPngSide, true, std::vector<uint8_t>(size_t(kMaxPngPixels) * 4, 0x80)};
+    ASSERT_TRUE(SavePng(dir / "big.png", big));
+    big.rgba = {};
+    const size_t before = Texture::LoadedBytes();
+    auto first = Texture::Load(dir / "big.png");
+    EXPECT_FALSE(first->isPlaceholder());
+    EXPECT_EQ(Texture::LoadedBytes(), before + kMaxPngPixels * 4);
+    Log::Clear();
+    auto second = Texture::Load(dir / "big.png");  // 128 MB together: refused before it is allocated
+    EXPECT_TRUE(second->isPlaceholder());
+    ASSERT_EQ(test::CountErrors(), 1);
+    EXPECT_NE(Log::Lines()[0].find(
+                  "big.png: its 4096 x 4096 pixels (64 MB) would take the pictures loaded past 96 MB"),
+              std::string::npos)
+        << Log::Lines()[0];
+    first.reset();  // its share is given back
+    EXPECT_EQ(Texture::LoadedBytes(), before);
+    EXPECT_FALSE(Texture::Load(dir / "big.png")->isPlaceholder());
+    EXPECT_EQ(Texture::LoadedBytes(), before);
+}
+
 }  // namespace
 }  // namespace plumage

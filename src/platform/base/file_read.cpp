@@ -26,45 +26,51 @@ std::string Size(size_t bytes) {
 
 }  // namespace
 
-bool ReadRegularFile(const std::filesystem::path& path, size_t maxBytes, std::string& out,
-                     std::string& error) {
-    out.clear();
+int OpenRegularFile(const std::filesystem::path& path, size_t maxBytes, size_t& size, std::string& error) {
     // Non-blocking, so that opening a FIFO returns at once; the kind is checked on what was opened.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = errno == ENOENT ? "file not found" : std::string("cannot open: ") + std::strerror(errno);
-        return false;
+        return -1;
     }
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (!ok) {
+    if (::fstat(fd, &st) != 0) {
         error = std::string("cannot read: ") + std::strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
         error = "is " + KindOf(st.st_mode) + ", not a file";
-        ok = false;
     } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         error = "is " + Size(static_cast<size_t>(st.st_size)) + ", more than the " + Size(maxBytes) +
                 " a file may have";
-        ok = false;
-    }
-    if (ok) {
-        out.resize(static_cast<size_t>(st.st_size));
-        size_t done = 0;
-        while (done < out.size()) {
-            const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                error = std::string("cannot read: ") + std::strerror(errno);
-                ok = false;
-                break;
-            }
-            if (n == 0) break;  // shrank while reading: keep what is there
-            done += static_cast<size_t>(n);
-        }
-        out.resize(done);
+    } else {
+        size = static_cast<size_t>(st.st_size);
+        return fd;
     }
     ::close(fd);
-    if (!ok) out.clear();
+    return -1;
+}
+
+bool ReadRegularFile(const std::filesystem::path& path, size_t maxBytes, std::string& out,
+                     std::string& error) {
+    out.clear();
+    size_t size = 0;
+    const int fd = OpenRegularFile(path, maxBytes, size, error);
+    if (fd < 0) return false;
+    out.resize(size);
+    size_t done = 0;
+    bool ok = true;
+    while (done < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::string("cannot read: ") + std::strerror(errno);
+            ok = false;
+            break;
+        }
+        if (n == 0) break;  // shrank while reading: keep what is there
+        done += static_cast<size_t>(n);
+    }
+    out.resize(ok ? done : 0);
+    ::close(fd);
     return ok;
 }
 

@@ -10,4 +10,8 @@ namespace plumage {
 bool ReadRegularFile(const std::filesystem::path& path, size_t maxBytes, std::string& out,
                      std::string& error);
 
+// The same checks, leaving the reading to the caller: an open descriptor (close it) and the file's
+// size, or -1 with `error` set.
+int OpenRegularFile(const std::filesystem::path& path, size_t maxBytes, size_t& size, std::string& error);
+
 }  // namespace plumage

@@ -1,6 +1,7 @@
 #include "platform/render/png.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -20,8 +21,7 @@ constexpr size_t kMaxInflation = 1100;
 constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;  // text and colour-profile chunks
 
 struct Reader {
-    const std::string* bytes;
-    size_t pos;
+    std::FILE* file;
 };
 
 // libpng reports errors by calling this and never returning: jump back to the setjmp in our caller.
@@ -37,14 +37,12 @@ void OnWarning(png_structp, png_const_charp) {}
 
 void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
     auto* r = static_cast<Reader*>(png_get_io_ptr(png));
-    if (count > r->bytes->size() - r->pos) png_error(png, "file is truncated");
-    std::memcpy(out, r->bytes->data() + r->pos, count);
-    r->pos += count;
+    if (std::fread(out, 1, count, r->file) != count) png_error(png, "file is truncated");
 }
 
 // Everything that changes after setjmp lives outside this frame (in `header` and `rows`), so nothing here is
 // left indeterminate by the jump.
-bool Decode(const std::string& bytes, bool opaqueAsRgb, const PngRows& rowsFor, PngHeader& header,
+bool Decode(std::FILE* file, size_t fileBytes, bool opaqueAsRgb, const PngRows& rowsFor, PngHeader& header,
             std::vector<uint8_t*>& rows, std::string& error) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
     if (!png) {
@@ -52,13 +50,14 @@ bool Decode(const std::string& bytes, bool opaqueAsRgb, const PngRows& rowsFor, 
         return false;
     }
     png_infop info = png_create_info_struct(png);
-    Reader reader{&bytes, 0};
+    Reader reader{file};
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         if (error.empty()) error = "decode error";
         return false;
     }
     png_set_read_fn(png, &reader, ReadBytes);
+    png_set_sig_bytes(png, 8);  // checked by the caller
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
     png_read_info(png, info);
 
@@ -70,9 +69,9 @@ bool Decode(const std::string& bytes, bool opaqueAsRgb, const PngRows& rowsFor, 
         png_error(png, nullptr);
     }
     // The rows as stored (before expansion), each with its filter byte.
-    if ((png_get_rowbytes(png, info) + 1) * height > bytes.size() * kMaxInflation) {
+    if ((png_get_rowbytes(png, info) + 1) * height > fileBytes * kMaxInflation) {
         error = "declares " + std::to_string(width) + " x " + std::to_string(height) +
-                " pixels, more than its " + std::to_string(bytes.size()) + " bytes could hold";
+                " pixels, more than its " + std::to_string(fileBytes) + " bytes could hold";
         png_error(png, nullptr);
     }
     int colorType = png_get_color_type(png, info);
@@ -95,7 +94,10 @@ bool Decode(const std::string& bytes, bool opaqueAsRgb, const PngRows& rowsFor, 
     } catch (const std::bad_alloc&) {
         rows.clear();
     }
-    if (rows.size() != height) png_error(png, "no memory for the pixels");
+    if (rows.size() != height) {
+        if (error.empty()) error = "no memory for the pixels";
+        png_error(png, nullptr);
+    }
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -137,15 +139,27 @@ bool Encode(std::FILE* file, const PixelImage& image, std::vector<uint8_t>& rgbR
 bool DecodePng(const std::filesystem::path& path, bool opaqueAsRgb, const PngRows& rowsFor,
                std::string& error) {
     error.clear();
-    std::string bytes;
-    if (!ReadRegularFile(path, kMaxPngFileBytes, bytes, error)) return false;
-    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0) {
-        error = "not a PNG file";
+    size_t size = 0;
+    const int fd = OpenRegularFile(path, kMaxPngFileBytes, size, error);
+    if (fd < 0) return false;
+    // Read as it decodes: the compressed bytes are never held whole.
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        error = "cannot read the file";
         return false;
     }
-    PngHeader header;
-    std::vector<uint8_t*> rows;
-    return Decode(bytes, opaqueAsRgb, rowsFor, header, rows, error);
+    png_byte signature[8] = {};
+    bool ok = std::fread(signature, 1, 8, file) == 8 && png_sig_cmp(signature, 0, 8) == 0;
+    if (!ok) {
+        error = "not a PNG file";
+    } else {
+        PngHeader header;
+        std::vector<uint8_t*> rows;
+        ok = Decode(file, size, opaqueAsRgb, rowsFor, header, rows, error);
+    }
+    std::fclose(file);
+    return ok;
 }
 
 std::optional<PixelImage> LoadPng(const std::filesystem::path& path, std::string& error) {

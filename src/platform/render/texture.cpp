@@ -1,6 +1,7 @@
 #include "platform/render/texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -21,7 +22,20 @@ int CheckedSide(int side, const char* what) {
     return std::clamp(side, 1, kMaxSide);
 }
 
+std::atomic<size_t>& Loaded() {
+    static std::atomic<size_t> bytes{0};
+    return bytes;
+}
+
+std::string Megabytes(size_t bytes) {
+    return std::to_string((bytes + 1024 * 1024 - 1) / (1024 * 1024)) + " MB";
+}
+
 }  // namespace
+
+Texture::LoadedShare::~LoadedShare() { Loaded() -= bytes; }
+
+size_t Texture::LoadedBytes() { return Loaded(); }
 
 Texture::Texture(int width, int height, TextureFormat format)
     : width_(CheckedSide(width, "width")),
@@ -35,9 +49,18 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& png) {
     std::string stem = png.stem().string();
     std::shared_ptr<Texture> texture;
     // Decoded straight into the texture's own pixels, bottom row first.
-    auto rowsFor = [&texture](const PngHeader& h) {
+    auto rowsFor = [&texture, &error](const PngHeader& h) -> std::vector<uint8_t*> {
+        const size_t bytes = size_t(h.width) * size_t(h.height) * (h.hasAlpha ? 4 : 3);
+        if (Loaded() + bytes > kMaxLoadedBytes) {
+            error = "its " + std::to_string(h.width) + " x " + std::to_string(h.height) + " pixels (" +
+                    Megabytes(bytes) + ") would take the pictures loaded past " + Megabytes(kMaxLoadedBytes) +
+                    " (" + Megabytes(Loaded()) + " loaded)";
+            return {};
+        }
         texture = std::make_shared<Texture>(h.width, h.height,
                                             h.hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24);
+        texture->loaded_.bytes = bytes;
+        Loaded() += bytes;
         std::vector<uint8_t*> rows(size_t(h.height));
         for (int y = 0; y < h.height; ++y)
             rows[size_t(y)] = texture->pixels_.data() + texture->Offset(0, h.height - 1 - y);
