@@ -19,7 +19,11 @@ std::string KindOf(mode_t mode) {
 }
 
 std::string Size(size_t bytes) {
-    if (bytes >= 1024 * 1024) return std::to_string(bytes / (1024 * 1024)) + " MB";
+    if (bytes >= 1024 * 1024) {
+        // One decimal, cut rather than rounded, so a file just past a limit never reads as the limit.
+        const size_t tenths = bytes * 10 / (1024 * 1024);
+        return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " MB";
+    }
     if (bytes >= 1024) return std::to_string(bytes / 1024) + " KB";
     return std::to_string(bytes) + " bytes";
 }
