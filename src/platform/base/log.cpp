@@ -55,6 +55,13 @@ void Log::SetFile(const std::filesystem::path& path) {
     LogState& s = State();
     if (s.file.is_open()) s.file.close();
     if (path.empty()) return;
+    // Opening a pipe for writing would wait for a reader forever; a folder cannot be written at all.
+    std::error_code ec;
+    const auto type = std::filesystem::status(path, ec).type();
+    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular) {
+        std::cerr << "cannot open log file " << path.string() << ": it is not a regular file\n";
+        return;
+    }
     s.file.open(path, std::ios::out | std::ios::app);
     if (!s.file) std::cerr << "cannot open log file " << path.string() << '\n';
 }
