@@ -279,6 +279,19 @@ TEST_F(PrefsRecoveryTest, KeyStoredWithAnotherTypeReadsAsDefault) {
     EXPECT_EQ(Prefs::GetString("coins"), "lots");
 }
 
+// A new store is made beside its place and renamed into it, so that a kill during the making leaves
+// no empty prefs.sqlite (which now counts as damage); what such a kill leaves beside it is cleared.
+TEST_F(PrefsRecoveryTest, ANewStoreIsMadeAsideAndLeftoversOfAnInterruptedOneCleared) {
+    WriteFile(dir.path / "prefs.sqlite.new", "half made");
+    WriteFile(dir.path / "prefs.sqlite.new-journal", "half made");
+    ASSERT_TRUE(Prefs::Open(dir.path));
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_FALSE(fs::exists(dir.path / "prefs.sqlite.new"));
+    EXPECT_FALSE(fs::exists(dir.path / "prefs.sqlite.new-journal"));
+    EXPECT_EQ(ReadFile(File()).substr(0, 16), std::string("SQLite format 3", 16));
+    EXPECT_EQ(RawDb(File()).Query("SELECT count(*) FROM prefs"), "0");
+}
+
 // A sound database without any table yet (made by the sqlite3 tool, say) gets the table added.
 TEST_F(PrefsRecoveryTest, DatabaseWithoutTablesGetsThePrefsTable) {
     { RawDb(File()).Exec("PRAGMA user_version = 7"); }

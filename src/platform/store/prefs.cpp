@@ -189,7 +189,8 @@ bool HasDatabaseHeader(const fs::path& file, std::string& reason) {
 // On failure the open that follows makes the file itself and reports what is wrong.
 void CreateIfMissing(const fs::path& file) {
     std::error_code ec;
-    if (fs::symlink_status(file, ec).type() != fs::file_type::not_found || ec) return;
+    // (A missing file also sets `ec`: only the type says what is there.)
+    if (fs::symlink_status(file, ec).type() != fs::file_type::not_found) return;
     const fs::path temp = file.string() + ".new";
     fs::remove(temp, ec);
     fs::remove(temp.string() + "-journal", ec);
