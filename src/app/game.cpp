@@ -1,6 +1,7 @@
 #include "app/game.h"
 
-#include <fstream>
+#include <csignal>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
@@ -16,6 +17,7 @@
 #include "platform/backend/sdl/sdl_audio_device.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/base/application.h"
+#include "platform/base/file_read.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/content/content.h"
@@ -44,6 +46,27 @@ namespace {
 constexpr const char* kFirstScene = "Splash";
 constexpr const char* kServicesTemplate = "services/Services";
 
+constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
+
+// The signal that asked the game to stop; 0 while none has. The handler only records it: the next
+// frame turns it into a quit, which then ends the game as closing the window does.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;  // a second signal ends a game that is stuck at once
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void QuitWhenSignalled() {
+    if (stopSignal) Application::Quit();
+}
+
 bool StartScene(const CommandLine& cl) {
     std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
     try {
@@ -67,23 +90,23 @@ int RunScript(const CommandLine& cl) {
         ss << std::cin.rdbuf();
         text = ss.str();
     } else {
-        std::ifstream in(cl.script);
-        if (!in) {
-            std::cerr << "plumage: cannot read script " << cl.script << "\n";
+        std::string error;
+        if (!ReadRegularFile(cl.script, kMaxScriptBytes, text, error)) {
+            std::cerr << "plumage: cannot read script " << cl.script << ": " << error << "\n";
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
     }
     AutomationRunner runner(GameAutomationHooks(), std::cout, std::cerr, static_cast<float>(cl.fps));
     return runner.Run(text);
 }
 
-// The engine's frame hooks plus what the game adds to them: the 2D physics step and presses
-// that no interface element took.
+// The engine's frame hooks plus what the game adds to them: a stop signal seen at the frame's
+// start, the 2D physics step and presses that no interface element took.
 void InstallGameFrameHooks(std::function<void()> pollBackend) {
-    InstallUiFrameHooks(std::move(pollBackend));
+    InstallUiFrameHooks([poll = std::move(pollBackend)] {
+        QuitWhenSignalled();
+        if (poll) poll();
+    });
     FrameLoop::Hooks().physicsStep = [] { Physics2D::Step(); };
     EventSystem::unhandledPress = [](Vector2 p, GameObject* uiHit) { Physics2D::Press(p, uiHit); };
 }
@@ -150,7 +173,10 @@ int RunGame(const CommandLine& cl) {
         std::cerr << "plumage: " << error << "\n";
         return 1;
     }
+    CatchStopSignals();
     Log::SetFile(dataDir / "log.txt");
+    // What stops a scene or damages the saved game must reach the console, not only log.txt.
+    Log::SetProblemStream(&std::cerr);
     Prefs::Open(dataDir);
     AdsProviders::UseDataFolder(dataDir);
     Random::Seed(cl.seed
@@ -172,12 +198,18 @@ int RunGame(const CommandLine& cl) {
             InstallGameFrameHooks(nullptr);
             Scenes::SetWaitForBackgroundLoads(true);
             status = RunScript(cl);
+            // A script cut short did not pass: say so in the status, as a shell does for a signal.
+            if (stopSignal) status = 128 + stopSignal;
         }
     } else {
         status = RunWindow(cl);
     }
     World::Instance().Reset();
     Prefs::Close();
+    Log::SetProblemStream(nullptr);
+    if (stopSignal)
+        std::cerr << "plumage: stopped by " << (stopSignal == SIGINT ? "SIGINT" : "SIGTERM")
+                  << "; the game was saved\n";
     return status;
 }
 

@@ -18,7 +18,7 @@ void RequestLoad(const std::string& levelName, Request request) {
     try {
         request(levelName);
     } catch (const SceneLoadError& e) {
-        Log::Write(std::string("Can't load scene: ") + e.what());
+        Log::Report(std::string("Can't load scene: ") + e.what());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "shell/menu.h"
 #include "shell/menu_manager.h"
 #include "shell/menu_manager_link.h"
+#include "shell/save_notice.h"
 #include "shell/splash_scene.h"
 
 namespace plumage {
@@ -14,6 +15,7 @@ void RegisterShellTypes() {
     r.Component<MenuManager>();
     r.Component<MenuManagerLink>();
     r.Component<SplashScene>();
+    r.Component<SaveDamageNotice>();
 }
 
 }  // namespace plumage

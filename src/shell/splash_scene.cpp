@@ -15,7 +15,7 @@ Routine SplashScene::LoadNext(std::string scene) {
     try {
         Scenes::Load(scene);
     } catch (const SceneLoadError& e) {
-        Log::Write(std::string("Can't load scene: ") + e.what());
+        Log::Report(std::string("Can't load scene: ") + e.what());
     }
 }
 

@@ -97,7 +97,7 @@ TEST(ScriptParse, CommentsBlankLinesAndQuotes) {
 }
 
 struct BadLine {
-    const char* line;
+    std::string line;
     const char* message;  // a part of the error
 };
 
@@ -141,7 +141,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect log \"unclosed", "is not closed"},
         BadLine{"expect log \"a\\n\"", "unknown escape \\n"},
         BadLine{"expect log \"a\"b", "closing quote must be followed by a blank"},
-        BadLine{"expect log a\"b\"", "a quote inside a word"}));
+        BadLine{"expect log a\"b\"", "a quote inside a word"},
+        // Bounds: past one simulated day a script would run practically forever.
+        BadLine{"wait 1e9", "seconds must be at most 86400 (one day), found 1e9"},
+        BadLine{"wait 86400.5", "at most 86400"},
+        BadLine{"frames 9223372036854775807", "frame count must be at most 5184000"},
+        BadLine{"frames 99999999999999999999", "not a whole number"},
+        BadLine{"until-scene X 1e12", "at most 86400"}, BadLine{"drag Canvas 1 1 1e7", "at most 86400"},
+        BadLine{std::string("tap Canvas\0/Button", 18), "a NUL byte at column 11"}));
+
+TEST(ScriptParse, BoundsStillAllowADay) {
+    auto s = AutomationScript::Parse("wait 86400\nframes 5184000\nuntil-scene X 86400\n");
+    EXPECT_TRUE(s.ok());
+}
 
 TEST(ScriptParse, EveryBadLineIsReported) {
     auto s = AutomationScript::Parse("wiat 1\nframes 1\nexpect\n");

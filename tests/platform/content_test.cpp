@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine_fixture.h"
+#include "content_dir.h"
 #include "platform/content/action_list.h"
 
 namespace plumage::testing {
@@ -30,17 +30,12 @@ class Holder : public Behaviour {
     void Rename(std::string name) { label = name; }
 };
 
-class Content_ : public EngineTest {
+class Content_ : public ContentDirTest {
    protected:
-    TempContent content{"plumage-content"};
-    const std::filesystem::path& dir = content.path();
     void SetUp() override {
-        EngineTest::SetUp();
+        ContentDirTest::SetUp();
         TypeRegistry::Instance().Component<Holder>();
-        std::filesystem::create_directories(dir / "scenes");
-        std::filesystem::create_directories(dir / "templates");
     }
-    void Write(const std::string& rel, const std::string& text) { content.Write(rel, text); }
 };
 
 // A kind of file asset that only this test knows: its kind name and a loader are all it needs.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -122,6 +123,19 @@ TEST_P(PngFormats, DecodeToStraightRgba) {
     EXPECT_EQ(image->height, c.file.height);
     EXPECT_EQ(image->hasAlpha, c.hasAlpha);
     EXPECT_EQ(image->rgba, c.rgba);
+    // Decoding straight into a texture gives the same pixels as going through the image, and its
+    // drawing copy is each pixel premultiplied.
+    auto direct = Texture::Load(path);
+    auto viaImage = Texture::FromImage(*image, "in");
+    EXPECT_FALSE(direct->isPlaceholder());
+    EXPECT_EQ(direct->format(), c.hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24);
+    EXPECT_EQ(direct->GetPixels(), viaImage->GetPixels());
+    EXPECT_EQ(direct->Premultiplied(), viaImage->Premultiplied());
+    for (int row = 0; row < image->height; ++row)
+        for (int x = 0; x < image->width; ++x) {
+            const uint8_t* p = image->rgba.data() + (row * image->width + x) * 4;
+            EXPECT_EQ(direct->Premultiplied().Row(row)[x], PackPixel(Premultiply({p[0], p[1], p[2], p[3]})));
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PngFormats, testing::ValuesIn(FormatCases()),
@@ -208,6 +222,75 @@ TEST_F(PngTest, BrokenFilesGiveTheMagentaPlaceholderAndOneError) {
         EXPECT_EQ(test::CountErrors(), 1);
         EXPECT_NE(Log::Lines()[0].find(name), std::string::npos) << Log::Lines()[0];
     }
+}
+
+// A PNG that is only a header and a few bytes of data, declaring any size.
+std::string DeclaredOnly(uint32_t width, uint32_t height) {
+    auto crc = [](const std::string& bytes) {
+        uint32_t c = 0xFFFFFFFFu;
+        for (unsigned char b : bytes) {
+            c ^= b;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+        }
+        return c ^ 0xFFFFFFFFu;
+    };
+    auto be = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        return be(uint32_t(data.size())) + type + data + be(crc(type + data));
+    };
+    std::string ihdr = be(width) + be(height) + std::string{8, 6, 0, 0, 0};  // 8-bit RGBA
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) +
+           chunk("IDAT", std::string(10, '\x01')) + chunk("IEND", "");
+}
+
+TEST_F(PngTest, HostilePicturesAreRefusedBeforeTheirPixelsAreAllocated) {
+    const std::pair<std::string, std::string> files[] = {
+        {"huge.png", "is 8192 x 8192 pixels"},
+        {"wide.png", "is 5000 x 1 pixels"},
+        {"hollow.png", "declares 4096 x 4096 pixels, more than its 67 bytes could hold"},
+        {"folder.png", "is a folder"},
+        {"pipe.png", "is a pipe"},
+    };
+    std::ofstream(dir / "huge.png", std::ios::binary) << DeclaredOnly(8192, 8192);
+    std::ofstream(dir / "wide.png", std::ios::binary) << DeclaredOnly(5000, 1);
+    std::ofstream(dir / "hollow.png", std::ios::binary) << DeclaredOnly(4096, 4096);
+    std::filesystem::create_directories(dir / "folder.png");
+    ASSERT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0600), 0);
+    for (const auto& [name, reason] : files) {
+        SCOPED_TRACE(name);
+        Log::Clear();
+        std::shared_ptr<Texture> tex = Texture::Load(dir / name);
+        EXPECT_TRUE(tex->isPlaceholder());
+        ASSERT_EQ(test::CountErrors(), 1);
+        EXPECT_NE(Log::Lines()[0].find(name), std::string::npos) << Log::Lines()[0];
+        EXPECT_NE(Log::Lines()[0].find(reason), std::string::npos) << Log::Lines()[0];
+        std::string error;
+        EXPECT_FALSE(LoadPng(dir / name, error));
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+}
+
+TEST_F(PngTest, PicturesTogetherStayWithinTheirBudget) {
+    // The largest picture allowed, one colour so the file is small.
+    PixelImage big{kMaxPngSide, kMaxPngSide, true, std::vector<uint8_t>(size_t(kMaxPngPixels) * 4, 0x80)};
+    ASSERT_TRUE(SavePng(dir / "big.png", big));
+    big.rgba = {};
+    const size_t before = Texture::LoadedBytes();
+    auto first = Texture::Load(dir / "big.png");
+    EXPECT_FALSE(first->isPlaceholder());
+    EXPECT_EQ(Texture::LoadedBytes(), before + kMaxPngPixels * 4);
+    Log::Clear();
+    auto second = Texture::Load(dir / "big.png");  // 128 MB together: refused before it is allocated
+    EXPECT_TRUE(second->isPlaceholder());
+    ASSERT_EQ(test::CountErrors(), 1);
+    EXPECT_NE(Log::Lines()[0].find(
+                  "big.png: its 4096 x 4096 pixels (64 MB) would take the pictures loaded past 96 MB"),
+              std::string::npos)
+        << Log::Lines()[0];
+    first.reset();  // its share is given back
+    EXPECT_EQ(Texture::LoadedBytes(), before);
+    EXPECT_FALSE(Texture::Load(dir / "big.png")->isPlaceholder());
+    EXPECT_EQ(Texture::LoadedBytes(), before);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -205,7 +206,9 @@ TEST_F(TextTest, SimdAndScalarDrawTheSameText) {
 TEST_F(TextTest, MissingOrBrokenFontFallsBackToMagentaBoxes) {
     auto dir = test::TempFolder("fonts");
     std::ofstream(dir / "broken.ttf", std::ios::binary) << "definitely not a font";
-    for (const char* name : {"missing.ttf", "broken.ttf"}) {
+    std::filesystem::create_directories(dir / "folder.ttf");
+    ASSERT_EQ(::mkfifo((dir / "pipe.ttf").c_str(), 0600), 0);  // FreeType alone would block on it
+    for (const char* name : {"missing.ttf", "broken.ttf", "folder.ttf", "pipe.ttf"}) {
         SCOPED_TRACE(name);
         Log::Clear();
         auto fallback = Font::Load(dir / name);

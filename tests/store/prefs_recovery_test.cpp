@@ -66,6 +66,8 @@ class PrefsRecoveryTest : public ::testing::Test {
         EXPECT_NE(errors[0].find(File().string()), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(copies[0].string()), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(reasonPart), std::string::npos) << errors[0];
+        EXPECT_EQ(Prefs::LastMovedAside().copy, copies[0]);
+        EXPECT_NE(Prefs::LastMovedAside().reason.find(reasonPart), std::string::npos);
 
         Prefs::SetInt("after", 1);
         ASSERT_TRUE(Prefs::Save());
@@ -125,6 +127,61 @@ TEST_F(PrefsRecoveryTest, UnreadableFileIsMovedAsideAndTheStoreStartsEmpty) {
              return ReadFile(d / "prefs.sqlite");
          },
          "table prefs has columns (name, data)"},
+        {"empty",
+         [](const fs::path& d) {
+             WriteFile(d / "prefs.sqlite", "");
+             return std::string();
+         },
+         "the file is empty"},
+        {"one byte",
+         [](const fs::path& d) {
+             WriteFile(d / "prefs.sqlite", "S");
+             return std::string("S");
+         },
+         "1 bytes without the SQLite header"},
+        {"index out of step with its table",
+         [](const fs::path& d) {
+             // A row id inside the key index points at the wrong row: only the full check sees it.
+             int root = 0;
+             {
+                 RawDb raw(d / "prefs.sqlite");
+                 raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)");
+                 for (int i = 0; i < 100; ++i) {
+                     char key[8];
+                     std::snprintf(key, sizeof key, "k%03d", i);
+                     raw.Exec("INSERT INTO prefs VALUES ('" + std::string(key) + "', 'int', " +
+                              std::to_string(i) + ")");
+                 }
+                 root = std::stoi(
+                     raw.Query("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_prefs_1'"));
+             }
+             std::string bytes = ReadFile(d / "prefs.sqlite");
+             const size_t page = size_t(root - 1) * 4096;
+             const size_t at = bytes.find("k050", page);
+             EXPECT_LT(at, page + 4096);
+             bytes[at + 4] = char(bytes[at + 4] + 1);
+             WriteFile(d / "prefs.sqlite", bytes);
+             EXPECT_EQ(RawDb(d / "prefs.sqlite").Query("PRAGMA quick_check"), "ok");
+             return bytes;
+         },
+         "missing from index"},
+        {"another program's database",
+         [](const fs::path& d) {
+             { RawDb(d / "prefs.sqlite").Exec("CREATE TABLE notes(x); INSERT INTO notes VALUES (1)"); }
+             return ReadFile(d / "prefs.sqlite");
+         },
+         "not this game's preferences database (it holds table notes)"},
+        {"our table beside another's",
+         [](const fs::path& d) {
+             {
+                 RawDb(d / "prefs.sqlite")
+                     .Exec(
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value); CREATE TABLE "
+                         "photos(x)");
+             }
+             return ReadFile(d / "prefs.sqlite");
+         },
+         "it holds table photos"},
         {"prefs is a view",
          [](const fs::path& d) {
              { RawDb(d / "prefs.sqlite").Exec("CREATE TABLE t(x); CREATE VIEW prefs AS SELECT x FROM t"); }
@@ -172,13 +229,6 @@ TEST_F(PrefsRecoveryTest, ExistingCorruptCopyIsNeverOverwritten) {
     const bool counted = fs::exists(dir.path / (taken[0] + "-2")) || fs::exists(dir.path / (taken[1] + "-2"));
     EXPECT_TRUE(counted);
     EXPECT_EQ(CorruptCopies(dir.path).size(), 3u);
-}
-
-TEST_F(PrefsRecoveryTest, EmptyFileIsANewDatabase) {
-    WriteFile(File(), "");
-    EXPECT_TRUE(Prefs::Open(dir.path));
-    EXPECT_TRUE(CorruptCopies(dir.path).empty());
-    EXPECT_TRUE(Errors().empty());
 }
 
 // Rows that a foreign writer or an older build left behind: the good ones load, each bad one is
@@ -229,15 +279,29 @@ TEST_F(PrefsRecoveryTest, KeyStoredWithAnotherTypeReadsAsDefault) {
     EXPECT_EQ(Prefs::GetString("coins"), "lots");
 }
 
-// A database that is fine but has no prefs table (or other tables too) gets the table added.
-TEST_F(PrefsRecoveryTest, MissingTableIsCreatedAndOtherTablesKept) {
-    { RawDb(File()).Exec("CREATE TABLE notes(x); INSERT INTO notes VALUES (1)"); }
+// A new store is made beside its place and renamed into it, so that a kill during the making leaves
+// no empty prefs.sqlite (which now counts as damage); what such a kill leaves beside it is cleared.
+TEST_F(PrefsRecoveryTest, ANewStoreIsMadeAsideAndLeftoversOfAnInterruptedOneCleared) {
+    WriteFile(dir.path / "prefs.sqlite.new", "half made");
+    WriteFile(dir.path / "prefs.sqlite.new-journal", "half made");
+    ASSERT_TRUE(Prefs::Open(dir.path));
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_FALSE(fs::exists(dir.path / "prefs.sqlite.new"));
+    EXPECT_FALSE(fs::exists(dir.path / "prefs.sqlite.new-journal"));
+    EXPECT_EQ(ReadFile(File()).substr(0, 16), std::string("SQLite format 3", 16));
+    EXPECT_EQ(RawDb(File()).Query("SELECT count(*) FROM prefs"), "0");
+}
+
+// A sound database without any table yet (made by the sqlite3 tool, say) gets the table added.
+TEST_F(PrefsRecoveryTest, DatabaseWithoutTablesGetsThePrefsTable) {
+    { RawDb(File()).Exec("PRAGMA user_version = 7"); }
     ASSERT_TRUE(Prefs::Open(dir.path));
     Prefs::SetInt("k", 1);
     ASSERT_TRUE(Prefs::Save());
     EXPECT_TRUE(CorruptCopies(dir.path).empty());
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(Prefs::LastMovedAside().copy.empty());
     RawDb raw(File());
-    EXPECT_EQ(raw.Query("SELECT x FROM notes"), "1");
     EXPECT_EQ(raw.Query("SELECT value FROM prefs WHERE key = 'k'"), "1");
 }
 

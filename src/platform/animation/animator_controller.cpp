@@ -33,8 +33,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j,
         return Parse(j, displayName);
     } catch (const ContentError& e) {
         Log::Error(std::string("animator controller ") + e.what());
-    } catch (const Json::exception& e) {
-        // A shape the reader did not check for; still bad content, not a crash.
+    } catch (const std::exception& e) {
+        // A shape the reader did not check for, or a library's own error: still bad content, not a crash.
         Log::Error("animator controller " + displayName + ": " + e.what());
     }
     return Empty(displayName);

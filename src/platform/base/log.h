@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,12 @@ class Log {
    public:
     static void Write(std::string_view line);
     static void Error(std::string_view line);
+    // A line the player or a modder must see (a scene that cannot load): written like any other,
+    // and also to the problem stream, as errors are.
+    static void Report(std::string_view line);
+
+    // Where errors and reports also go (the game: stderr, its console); nullptr for none.
+    static void SetProblemStream(std::ostream* out);
 
     // Switches the log off for the rest of the run (lines are dropped).
     static void SetEnabled(bool enabled);

@@ -93,12 +93,14 @@ std::shared_ptr<DataAsset> Assets::Data(std::string_view path) {
     }
     std::shared_ptr<DataAsset> asset = info->createDataAsset();
     void* raw = info->castDataAsset(asset.get());
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() == "type") continue;
-        const FieldInfo* f = info->FindField(it.key());
-        if (!f) ctx.Fail("unknown field \"" + it.key() + "\" of " + typeName);
-        f->read(raw, it.value(), ctx);
-    }
+    ctx.Guard([&] {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (it.key() == "type") continue;
+            const FieldInfo* f = info->FindField(it.key());
+            if (!f) ctx.Fail("unknown field \"" + it.key() + "\" of " + typeName);
+            f->read(raw, it.value(), ctx);
+        }
+    });
     asset->info = info;
     asset->path = std::string(path);
     auto slash = asset->path.rfind('/');

@@ -1,6 +1,7 @@
 #include "platform/content/codec.h"
 
 #include <cctype>
+#include <cmath>
 
 namespace plumage {
 
@@ -11,6 +12,8 @@ void ReadFloats(float* out, int count, const Json& j, ReadContext& ctx, const ch
         if (!j[static_cast<size_t>(i)].is_number())
             ctx.Fail(std::string("expected ") + what + ", found " + j.dump());
         out[i] = j[static_cast<size_t>(i)].get<float>();
+        if (!std::isfinite(out[i]))
+            ctx.Fail(std::string("expected ") + what + " of finite numbers, found " + j.dump());
     }
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -43,6 +45,9 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
     static void Read(T& out, const Json& j, ReadContext& ctx) {
         if (!j.is_number_integer())
             ctx.Fail(std::string("expected a whole number, found ") + detail::JsonKind(j));
+        // Above the largest long long it would wrap round to a negative number.
+        if (j.is_number_unsigned() && j.get<unsigned long long>() > std::numeric_limits<long long>::max())
+            ctx.Fail("number " + j.dump() + " is out of range");
         auto v = j.get<long long>();
         if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
             v > static_cast<long long>(std::numeric_limits<T>::max()))
@@ -57,6 +62,7 @@ struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(T& out, const Json& j, ReadContext& ctx) {
         if (!j.is_number()) ctx.Fail(std::string("expected a number, found ") + detail::JsonKind(j));
         out = j.get<T>();
+        if (!std::isfinite(out)) ctx.Fail("number " + j.dump() + " is out of range");
     }
     static Json Write(T v) { return v; }
 };

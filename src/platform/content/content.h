@@ -9,6 +9,13 @@ namespace plumage {
 // Where the game's content lives and how its JSON files are read.
 class Content {
    public:
+    // Content files are small; a larger one is refused before it is read.
+    static constexpr size_t kMaxFileBytes = 4 * 1024 * 1024;
+    // Brackets nested deeper than this are refused before parsing (objects use two per level).
+    static constexpr int kMaxJsonDepth = 1024;
+    // Content objects have a few dozen keys; each key is looked up among the ones before it.
+    static constexpr size_t kMaxObjectMembers = 10000;
+
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
     // content/<relative>; no check that it exists.

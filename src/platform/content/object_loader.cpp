@@ -1,5 +1,6 @@
 #include "platform/content/object_loader.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/content/assets.h"
@@ -148,14 +149,26 @@ void ObjectLoader::ApplyOverrides(GameObject& go, const Json& j, ReadContext& ct
             if (!it.value().is_object()) ctx.Fail("expected an object of overrides");
             Json o = it.value();
             o["template"] = true;  // merge components by type, as a template use does
+            // Children added here sit below the named child, not below this object.
+            const int below = 1 + static_cast<int>(std::count(it.key().begin(), it.key().end(), '/'));
+            ctx.depth += below;
             ApplyOverrides(*child, o, ctx, rectParent);
+            ctx.depth -= below;
         }
     }
 }
 
 std::unique_ptr<GameObject> ObjectLoader::Build(const Json& j, ReadContext& ctx, bool rectParent) {
     if (!j.is_object()) ctx.Fail("an object must be a JSON object");
+    // Checked before going deeper, so a hostile file cannot run the loader out of stack.
+    if (ctx.depth >= kMaxDepth) ctx.Fail("objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+    struct Deeper {
+        int& depth;
+        explicit Deeper(int& d) : depth(++d) {}
+        ~Deeper() { --depth; }
+    } deeper(ctx.depth);
     std::unique_ptr<GameObject> go;
+    size_t made = 1;
     if (j.contains("template")) {
         CheckKeys(j, ctx, true);
         ReadContext::Scope s(ctx, "template");
@@ -164,13 +177,21 @@ std::unique_ptr<GameObject> ObjectLoader::Build(const Json& j, ReadContext& ctx,
                 ? Json("template:" + j["template"].get<std::string>())
                 : j["template"],
             ctx, "template");
+        const Templates::Shape* shape = nullptr;
         try {
-            go = Clone(Templates::Get(path));
+            shape = &Templates::ShapeOf(path);
         } catch (const ContentError& e) {
             ctx.Fail(std::string("template \"") + path + "\": " + e.what());
         }
+        if (ctx.depth - 1 + shape->height > kMaxDepth)
+            ctx.Fail("template \"" + path + "\" (" + std::to_string(shape->height) +
+                     " levels) makes objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+        made = shape->count;
+        CountObjects(ctx, made);
+        go = Clone(*shape->root);
     } else {
         CheckKeys(j, ctx, false);
+        CountObjects(ctx, made);
         bool rect = rectParent || j.contains("rect");
         go = std::make_unique<GameObject>("GameObject", rect);
     }
@@ -179,6 +200,12 @@ std::unique_ptr<GameObject> ObjectLoader::Build(const Json& j, ReadContext& ctx,
 }
 
 std::string ObjectLoader::SceneFile(const std::string& name) { return "scenes/" + name + ".json"; }
+
+void ObjectLoader::CountObjects(ReadContext& ctx, size_t added) {
+    ctx.objectCount += added;
+    if (ctx.objectCount > kMaxObjects)
+        ctx.Fail("the file makes more than " + std::to_string(kMaxObjects) + " objects (templates included)");
+}
 
 std::filesystem::path ObjectLoader::ScenePath(const std::string& name) {
     return Content::PathOf(SceneFile(name));
@@ -193,13 +220,15 @@ std::unique_ptr<Scene> ObjectLoader::BuildScene(const std::string& name, const J
     {
         ReadContext::Scope s(ctx, "roots");
         const Json& roots = doc["roots"];
-        for (size_t i = 0; i < roots.size(); ++i) {
-            ReadContext::Scope si(ctx, "[" + std::to_string(i) + "]");
-            scene->AddRoot(Build(roots[i], ctx));
-        }
+        ctx.Guard([&] {
+            for (size_t i = 0; i < roots.size(); ++i) {
+                ReadContext::Scope si(ctx, "[" + std::to_string(i) + "]");
+                scene->AddRoot(Build(roots[i], ctx));
+            }
+        });
     }
     Scene* sp = scene.get();
-    ctx.ResolveReferences([sp](std::string_view path) { return sp->FindPath(path); });
+    ctx.Guard([&] { ctx.ResolveReferences([sp](std::string_view path) { return sp->FindPath(path); }); });
     return scene;
 }
 
@@ -212,31 +241,58 @@ std::unique_ptr<Scene> ObjectLoader::LoadScene(const std::string& name) {
 // ---- templates
 
 namespace {
-std::map<std::string, std::unique_ptr<GameObject>, std::less<>>& TemplateCache() {
-    static std::map<std::string, std::unique_ptr<GameObject>, std::less<>> cache;
+
+std::map<std::string, Templates::Shape, std::less<>>& TemplateCache() {
+    static std::map<std::string, Templates::Shape, std::less<>> cache;
     return cache;
 }
+
+// Templates being built right now, outermost first: a use of one of them is a cycle.
+std::vector<std::string>& InProgress() {
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+int HeightOf(const GameObject& go) {
+    int below = 0;
+    for (auto& child : go.children()) below = std::max(below, HeightOf(*child));
+    return below + 1;
+}
+
 }  // namespace
 
-const GameObject& Templates::Get(std::string_view path) {
+const GameObject& Templates::Get(std::string_view path) { return *ShapeOf(path).root; }
+
+const Templates::Shape& Templates::ShapeOf(std::string_view path) {
     auto& cache = TemplateCache();
-    if (auto it = cache.find(path); it != cache.end()) return *it->second;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
     const std::string display = "templates/" + std::string(path) + ".json";
     if (!Content::IsSafeRelative(path))
         throw ContentError(display, "", "template name leaves the content folder");
+    auto& busy = InProgress();
+    if (auto first = std::find(busy.begin(), busy.end(), path); first != busy.end()) {
+        std::string chain;
+        for (auto it = first; it != busy.end(); ++it) chain += *it + " -> ";
+        throw ContentError(display, "", "templates use each other in a cycle: " + chain + std::string(path));
+    }
+    busy.emplace_back(path);
+    struct Done {
+        ~Done() { InProgress().pop_back(); }
+    } done;
     Json j = Content::ReadJson(Content::PathOf(display), display);
     ReadContext ctx(display);
-    auto root = ObjectLoader::Build(j, ctx, j.contains("rect"));
+    auto root = ctx.Guard([&] { return ObjectLoader::Build(j, ctx, j.is_object() && j.contains("rect")); });
     GameObject* r = root.get();
     // Paths inside a template start at its root: "@Root/Child".
-    ctx.ResolveReferences([r](std::string_view p) -> GameObject* {
-        size_t slash = p.find('/');
-        if (p.substr(0, slash) != r->name) return nullptr;
-        return slash == std::string_view::npos ? r : r->Find(p.substr(slash + 1));
+    ctx.Guard([&] {
+        ctx.ResolveReferences([r](std::string_view p) -> GameObject* {
+            size_t slash = p.find('/');
+            if (p.substr(0, slash) != r->name) return nullptr;
+            return slash == std::string_view::npos ? r : r->Find(p.substr(slash + 1));
+        });
     });
-    auto& slot = cache[std::string(path)];
-    slot = std::move(root);
-    return *slot;
+    Shape shape{std::move(root), ctx.objectCount, HeightOf(*r)};
+    return cache.emplace(std::string(path), std::move(shape)).first->second;
 }
 
 void Templates::Clear() { TemplateCache().clear(); }

@@ -13,6 +13,10 @@ namespace plumage {
 // hook runs until they are added to a live scene or parent.
 class ObjectLoader {
    public:
+    // Bounds a hostile file cannot pass: how deep objects nest and how many one file makes.
+    static constexpr int kMaxDepth = 256;
+    static constexpr size_t kMaxObjects = 50000;
+
     // One object (with its children). `rectParent`: the parent carries a RectTransform.
     static std::unique_ptr<GameObject> Build(const Json& j, ReadContext& ctx, bool rectParent = false);
     // A whole scene file content/scenes/NAME.json; throws ContentError.
@@ -24,13 +28,23 @@ class ObjectLoader {
     static std::filesystem::path ScenePath(const std::string& name);
     // Applies override keys (name, active, rect, components, children, set) to an object.
     static void ApplyOverrides(GameObject& go, const Json& j, ReadContext& ctx, bool rectParent);
+
+   private:
+    static void CountObjects(ReadContext& ctx, size_t added);
 };
 
 // Object templates "template:ui/PopUps" (content/templates/ui/PopUps.json), loaded once.
 class Templates {
    public:
-    // The detached original; throws ContentError.
+    // The detached original; throws ContentError (also for templates that use each other).
     static const GameObject& Get(std::string_view path);
+    // The original with how many objects it holds and how many levels deep it is.
+    struct Shape {
+        std::unique_ptr<GameObject> root;
+        size_t count = 0;
+        int height = 0;
+    };
+    static const Shape& ShapeOf(std::string_view path);
     static void Clear();
 };
 

@@ -24,11 +24,16 @@ SceneState& S() {
     return s;
 }
 
+// Without throwing: a name too long for the file system simply is no scene.
+bool FileExists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::exists(p, ec);
+}
+
 // Why `name` is not one of the game's scenes; empty when it is one.
 std::string NameProblem(std::string_view name) {
     if (name.empty()) return "Level name to set";
-    if (!Content::IsSafeRelative(name) ||
-        !std::filesystem::exists(ObjectLoader::ScenePath(std::string(name))))
+    if (!Content::IsSafeRelative(name) || !FileExists(ObjectLoader::ScenePath(std::string(name))))
         return "Scene '" + std::string(name) +
                "' couldn't be loaded because it is not among the game's scenes";
     return {};

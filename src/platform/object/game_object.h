@@ -67,17 +67,17 @@ class GameObject : public Object {
     // Depth-first, this object first; inactive objects only when asked.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
-        for (auto& child : children_)
-            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        T* found = nullptr;
+        VisitActive(includeInactive, [&found](const GameObject& g) { return (found = g.GetComponent<T>()); });
+        return found;
     }
     template <typename T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy()) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
-        for (auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+        VisitActive(includeInactive, [&out](const GameObject& g) {
+            for (auto& c : g.components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+            return false;
+        });
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -86,6 +86,22 @@ class GameObject : public Object {
     bool destroyed() const { return destroyRequested_; }
 
    private:
+    // Calls `visit` on this object and its descendants, depth-first, until it returns true. Below an
+    // object active in the hierarchy a child is active exactly when its own flag is, so each object
+    // costs one check rather than a walk to the root; and no recursion, so depth costs no stack.
+    template <typename F>
+    void VisitActive(bool includeInactive, F&& visit) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        std::vector<const GameObject*> pending{this};
+        while (!pending.empty()) {
+            const GameObject* g = pending.back();
+            pending.pop_back();
+            if (visit(*g)) return;
+            for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it)
+                if (includeInactive || (*it)->activeSelf_) pending.push_back(it->get());
+        }
+    }
+
     friend class World;
     friend class Scene;
     std::vector<std::unique_ptr<GameObject>> children_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/file_read.h"
 #include "platform/base/log.h"
 
 namespace plumage {
@@ -13,6 +14,7 @@ namespace plumage {
 struct Font::Face {
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    std::string bytes;  // the file, which FreeType reads from for as long as the face lives
     mutable int selectedSize = 0;
     ~Face() {
         if (face) FT_Done_Face(face);
@@ -23,6 +25,7 @@ struct Font::Face {
 namespace {
 
 constexpr int kMaxPixelSize = 512;
+constexpr size_t kMaxFontFileBytes = 32 * 1024 * 1024;
 
 int ClampSize(int pixelSize) { return std::clamp(pixelSize, 1, kMaxPixelSize); }
 
@@ -47,9 +50,10 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& path) {
     if (FT_Init_FreeType(&face->library) != 0) {
         face->library = nullptr;
         reason = "FreeType did not start";
-    } else if (!std::filesystem::exists(path)) {
-        reason = "file not found";
-    } else if (FT_New_Face(face->library, path.string().c_str(), 0, &face->face) != 0) {
+    } else if (!ReadRegularFile(path, kMaxFontFileBytes, face->bytes, reason)) {
+        // A pipe or a folder is refused here rather than left for FreeType to block on.
+    } else if (FT_New_Memory_Face(face->library, reinterpret_cast<const FT_Byte*>(face->bytes.data()),
+                                  static_cast<FT_Long>(face->bytes.size()), 0, &face->face) != 0) {
         face->face = nullptr;
         reason = "not a font FreeType can read";
     } else if (!FT_IS_SCALABLE(face->face)) {

@@ -1,13 +1,13 @@
 #include "platform/render/png.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
+#include "platform/base/file_read.h"
 #include "platform/base/log.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/texture.h"
@@ -15,17 +15,21 @@
 namespace plumage {
 namespace {
 
-constexpr png_uint_32 kMaxSide = 8192;  // larger images are refused rather than risk a huge allocation
+// Deflate packs at most about 1032 bytes into one; a header declaring more pixels than its file could
+// hold is refused before the pixel memory is taken.
+constexpr size_t kMaxInflation = 1100;
+constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;  // text and colour-profile chunks
 
 struct Reader {
-    const std::vector<uint8_t>* bytes;
-    size_t pos;
+    std::FILE* file;
 };
 
 // libpng reports errors by calling this and never returning: jump back to the setjmp in our caller.
 void OnError(png_structp png, png_const_charp message) {
     auto* error = static_cast<std::string*>(png_get_error_ptr(png));
-    if (error) *error = message ? message : "decode error";
+    // A null message keeps the reason already set by the caller.
+    if (error && message) *error = message;
+    if (error && error->empty()) *error = "decode error";
     png_longjmp(png, 1);
 }
 
@@ -33,50 +37,67 @@ void OnWarning(png_structp, png_const_charp) {}
 
 void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
     auto* r = static_cast<Reader*>(png_get_io_ptr(png));
-    if (count > r->bytes->size() - r->pos) png_error(png, "file is truncated");
-    std::memcpy(out, r->bytes->data() + r->pos, count);
-    r->pos += count;
+    if (std::fread(out, 1, count, r->file) != count) png_error(png, "file is truncated");
 }
 
-// Everything that changes after setjmp lives outside this frame (in `image` and `rows`), so nothing here is
+// Everything that changes after setjmp lives outside this frame (in `header` and `rows`), so nothing here is
 // left indeterminate by the jump.
-bool Decode(const std::vector<uint8_t>& bytes, PixelImage& image, std::vector<png_bytep>& rows,
-            std::string& error) {
+bool Decode(std::FILE* file, size_t fileBytes, bool opaqueAsRgb, const PngRows& rowsFor, PngHeader& header,
+            std::vector<uint8_t*>& rows, std::string& error) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
     if (!png) {
         error = "out of memory";
         return false;
     }
     png_infop info = png_create_info_struct(png);
-    Reader reader{&bytes, 0};
+    Reader reader{file};
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
         if (error.empty()) error = "decode error";
         return false;
     }
     png_set_read_fn(png, &reader, ReadBytes);
-    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_sig_bytes(png, 8);  // checked by the caller
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
     png_read_info(png, info);
 
     png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    if (width > png_uint_32(kMaxPngSide) || height > png_uint_32(kMaxPngSide) ||
+        size_t(width) * height > kMaxPngPixels) {
+        error = "is " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels; a picture may have " + std::to_string(kMaxPngSide) + " on a side";
+        png_error(png, nullptr);
+    }
+    // The rows as stored (before expansion), each with its filter byte.
+    if ((png_get_rowbytes(png, info) + 1) * height > fileBytes * kMaxInflation) {
+        error = "declares " + std::to_string(width) + " x " + std::to_string(height) +
+                " pixels, more than its " + std::to_string(fileBytes) + " bytes could hold";
+        png_error(png, nullptr);
+    }
     int colorType = png_get_color_type(png, info);
     bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
-    image.hasAlpha = (colorType & PNG_COLOR_MASK_ALPHA) != 0 || hasTrns;
+    header = {int(width), int(height), (colorType & PNG_COLOR_MASK_ALPHA) != 0 || hasTrns};
 
-    // Bring every colour type to 8-bit RGBA.
+    // Bring every colour type to 8-bit RGBA (or RGB).
     png_set_expand(png);  // palette to RGB, low-bit grey to 8 bits, tRNS to alpha
     png_set_scale_16(png);
     if (!(colorType & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
-    if (!image.hasAlpha) png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    const bool rgb = opaqueAsRgb && !header.hasAlpha;
+    if (!header.hasAlpha && !rgb) png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unsupported pixel layout");
+    if (png_get_rowbytes(png, info) != size_t(width) * (rgb ? 3 : 4))
+        png_error(png, "unsupported pixel layout");
 
-    image.width = int(width);
-    image.height = int(height);
-    image.rgba.assign(size_t(width) * height * 4, 0);
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = image.rgba.data() + size_t(y) * width * 4;
+    try {
+        rows = rowsFor(header);
+    } catch (const std::bad_alloc&) {
+        rows.clear();
+    }
+    if (rows.size() != height) {
+        if (error.empty()) error = "no memory for the pixels";
+        png_error(png, nullptr);
+    }
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -115,21 +136,44 @@ bool Encode(std::FILE* file, const PixelImage& image, std::vector<uint8_t>& rgbR
 
 }  // namespace
 
-std::optional<PixelImage> LoadPng(const std::filesystem::path& path, std::string& error) {
+bool DecodePng(const std::filesystem::path& path, bool opaqueAsRgb, const PngRows& rowsFor,
+               std::string& error) {
     error.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = std::filesystem::exists(path) ? "cannot open file" : "file not found";
-        return std::nullopt;
+    size_t size = 0;
+    const int fd = OpenRegularFile(path, kMaxPngFileBytes, size, error);
+    if (fd < 0) return false;
+    // Read as it decodes: the compressed bytes are never held whole.
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        error = "cannot read the file";
+        return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+    png_byte signature[8] = {};
+    bool ok = std::fread(signature, 1, 8, file) == 8 && png_sig_cmp(signature, 0, 8) == 0;
+    if (!ok) {
         error = "not a PNG file";
-        return std::nullopt;
+    } else {
+        PngHeader header;
+        std::vector<uint8_t*> rows;
+        ok = Decode(file, size, opaqueAsRgb, rowsFor, header, rows, error);
     }
+    std::fclose(file);
+    return ok;
+}
+
+std::optional<PixelImage> LoadPng(const std::filesystem::path& path, std::string& error) {
     PixelImage image;
-    std::vector<png_bytep> rows;
-    if (!Decode(bytes, image, rows, error)) return std::nullopt;
+    auto rowsFor = [&image](const PngHeader& h) {
+        image.width = h.width;
+        image.height = h.height;
+        image.hasAlpha = h.hasAlpha;
+        image.rgba.assign(size_t(h.width) * size_t(h.height) * 4, 0);
+        std::vector<uint8_t*> rows(size_t(h.height));
+        for (size_t y = 0; y < rows.size(); ++y) rows[y] = image.rgba.data() + y * size_t(h.width) * 4;
+        return rows;
+    };
+    if (!DecodePng(path, false, rowsFor, error)) return std::nullopt;
     return image;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/render/texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 #include "platform/base/log.h"
 #include "platform/render/pixel_rect.h"
@@ -20,7 +22,20 @@ int CheckedSide(int side, const char* what) {
     return std::clamp(side, 1, kMaxSide);
 }
 
+std::atomic<size_t>& Loaded() {
+    static std::atomic<size_t> bytes{0};
+    return bytes;
+}
+
+std::string Megabytes(size_t bytes) {
+    return std::to_string((bytes + 1024 * 1024 - 1) / (1024 * 1024)) + " MB";
+}
+
 }  // namespace
+
+Texture::LoadedShare::~LoadedShare() { Loaded() -= bytes; }
+
+size_t Texture::LoadedBytes() { return Loaded(); }
 
 Texture::Texture(int width, int height, TextureFormat format)
     : width_(CheckedSide(width, "width")),
@@ -31,24 +46,50 @@ Texture::Texture(int width, int height, TextureFormat format)
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& png) {
     std::string error;
-    std::optional<PixelImage> image = LoadPng(png, error);
     std::string stem = png.stem().string();
-    if (!image) {
+    std::shared_ptr<Texture> texture;
+    // Decoded straight into the texture's own pixels, bottom row first.
+    auto rowsFor = [&texture, &error](const PngHeader& h) -> std::vector<uint8_t*> {
+        const size_t bytes = size_t(h.width) * size_t(h.height) * (h.hasAlpha ? 4 : 3);
+        if (Loaded() + bytes > kMaxLoadedBytes) {
+            error = "its " + std::to_string(h.width) + " x " + std::to_string(h.height) + " pixels (" +
+                    Megabytes(bytes) + ") would take the pictures loaded past " + Megabytes(kMaxLoadedBytes) +
+                    " (" + Megabytes(Loaded()) + " loaded)";
+            return {};
+        }
+        texture = std::make_shared<Texture>(h.width, h.height,
+                                            h.hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24);
+        texture->loaded_.bytes = bytes;
+        Loaded() += bytes;
+        std::vector<uint8_t*> rows(size_t(h.height));
+        for (int y = 0; y < h.height; ++y)
+            rows[size_t(y)] = texture->pixels_.data() + texture->Offset(0, h.height - 1 - y);
+        return rows;
+    };
+    if (!DecodePng(png, true, rowsFor, error)) {
         Log::Error("Cannot load texture " + png.string() + ": " + error);
         return Placeholder(stem);
     }
-    return FromImage(*image, stem);
+    texture->name = std::move(stem);
+    texture->Apply();
+    return texture;
 }
 
 std::shared_ptr<Texture> Texture::FromImage(const PixelImage& image, std::string name) {
     auto texture = std::make_shared<Texture>(image.width, image.height,
                                              image.hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24);
     texture->name = std::move(name);
-    if (image.rgba.size() == size_t(image.width) * size_t(image.height) * 4) {
+    const size_t width = size_t(image.width);
+    if (image.width > 0 && image.height > 0 && image.rgba.size() == width * size_t(image.height) * 4) {
         for (int row = 0; row < image.height; ++row) {
-            const uint8_t* p = image.rgba.data() + size_t(row) * size_t(image.width) * 4;
-            for (int x = 0; x < image.width; ++x, p += 4)
-                texture->SetRaw(x, image.height - 1 - row, {p[0], p[1], p[2], p[3]});
+            const uint8_t* src = image.rgba.data() + size_t(row) * width * 4;
+            uint8_t* dst = texture->pixels_.data() + texture->Offset(0, image.height - 1 - row);
+            if (texture->channels_ == 4) {
+                std::memcpy(dst, src, width * 4);
+            } else {
+                for (size_t x = 0; x < width; ++x, src += 4, dst += 3)
+                    dst[0] = src[0], dst[1] = src[1], dst[2] = src[2];
+            }
         }
     } else {
         Log::Error("Texture " + texture->name + ": image data does not match its size");
@@ -154,7 +195,22 @@ const Bitmap& Texture::Premultiplied() const {
     } else {
         for (int y = 0; y < height_; ++y) {
             uint32_t* row = cache_.Row(height_ - 1 - y);
-            for (int x = 0; x < width_; ++x) row[x] = PackPixel(Premultiply(Raw(x, y)));
+            const uint8_t* p = pixels_.data() + Offset(0, y);
+            if (channels_ == 3) {
+                for (int x = 0; x < width_; ++x, p += 3)
+                    row[x] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
+                continue;
+            }
+            for (int x = 0; x < width_; ++x, p += 4) {
+                // Opaque and clear pixels, most of any picture, need no multiplying.
+                const uint8_t a = p[3];
+                if (a == 255)
+                    row[x] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
+                else if (a == 0)
+                    row[x] = 0;
+                else
+                    row[x] = PackPixel(Premultiply({p[0], p[1], p[2], a}));
+            }
         }
     }
     cacheVersion_ = version_;

@@ -22,8 +22,13 @@ class Texture {
     static constexpr const char* kAssetKind = "texture";  // "texture:ui/button"
     Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
 
-    // Never null: a missing or broken file logs one error and gives a magenta placeholder.
+    // Never null: a missing or broken file logs one error and gives a magenta placeholder. So does a
+    // picture that would take the pictures loaded from files past kMaxLoadedBytes together.
     static std::shared_ptr<Texture> Load(const std::filesystem::path& png);
+    // What pictures loaded from files may hold at once (their drawing copies take as much again);
+    // several times the game's own art.
+    static constexpr size_t kMaxLoadedBytes = size_t(96) * 1024 * 1024;
+    static size_t LoadedBytes();
     static std::shared_ptr<Texture> FromImage(const PixelImage& image, std::string name);
     static std::shared_ptr<Texture> Placeholder(std::string name);
 
@@ -71,6 +76,15 @@ class Texture {
     mutable Bitmap cache_;
     mutable uint64_t cacheVersion_ = UINT64_MAX;
     mutable bool readErrorLogged_ = false;
+
+    // This texture's part of LoadedBytes(), given back when it goes; a copy holds no part.
+    struct LoadedShare {
+        size_t bytes = 0;
+        LoadedShare() = default;
+        LoadedShare(const LoadedShare&) {}
+        LoadedShare& operator=(const LoadedShare&) { return *this; }
+        ~LoadedShare();
+    } loaded_;
 };
 
 }  // namespace plumage

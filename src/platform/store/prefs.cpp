@@ -1,10 +1,14 @@
 #include "platform/store/prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 #include <system_error>
@@ -34,6 +38,7 @@ struct Store {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
+    Prefs::MovedAside movedAside;
 };
 
 Store& S() {
@@ -162,8 +167,56 @@ void ReportSkipped(const fs::path& file, const std::vector<std::string>& skipped
                " entries with a bad type or value (" + names + "); they are left in the file");
 }
 
+// A file that is there but does not start as a database does (empty, cut short, something else) is
+// damaged; SQLite itself would take an empty or tiny file for a new database and write over it.
+bool HasDatabaseHeader(const fs::path& file, std::string& reason) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return true;  // missing: a new store; not a file: the open says why
+    const auto size = fs::file_size(file, ec);
+    if (ec) return true;
+    static constexpr char kHeader[] = "SQLite format 3";  // with its terminating NUL: 16 bytes
+    char head[sizeof kHeader] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(head, sizeof head);
+    if (size >= sizeof head && in && std::memcmp(head, kHeader, sizeof head) == 0) return true;
+    reason = size == 0 ? "the file is empty, not a database"
+                       : "not a database: " + std::to_string(size) + " bytes without the SQLite header";
+    return false;
+}
+
+// A new store is made under a temporary name and renamed into place, so that prefs.sqlite is never
+// seen empty or half made, even after a kill at the worst moment: an empty one is always damage.
+// On failure the open that follows makes the file itself and reports what is wrong.
+void CreateIfMissing(const fs::path& file) {
+    std::error_code ec;
+    // (A missing file also sets `ec`: only the type says what is there.)
+    if (fs::symlink_status(file, ec).type() != fs::file_type::not_found) return;
+    const fs::path temp = file.string() + ".new";
+    fs::remove(temp, ec);
+    fs::remove(temp.string() + "-journal", ec);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+    if (sqlite3_close(db) != SQLITE_OK) rc = SQLITE_ERROR;
+    if (rc == SQLITE_OK) fs::rename(temp, file, ec);
+    if (rc != SQLITE_OK || ec) {
+        fs::remove(temp, ec);
+        return;
+    }
+    // The rename itself must reach the disk before anything is saved into the file.
+    if (const int dir =
+            ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 // Opens and checks the file, and on success hands the connection and its contents to the store.
 OpenResult TryOpen(const fs::path& file, std::string& reason) {
+    if (!HasDatabaseHeader(file, reason)) return OpenResult::unreadable;
+    CreateIfMissing(file);
     Connection c;
     int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
@@ -177,9 +230,10 @@ OpenResult TryOpen(const fs::path& file, std::string& reason) {
     // journal: both belong to the copy that is moved aside.
     sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // Read-only checks first, so that a file we are about to move aside is not touched.
+    // Read-only checks first, so that a file we are about to move aside is not touched. The store is
+    // small, so the full check (which also compares every index with its table) costs little.
     std::string check;
-    if ((rc = c.Run("PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
+    if ((rc = c.Run("PRAGMA integrity_check", &check)) != SQLITE_OK) return fail(rc);
     if (check != "ok") {
         reason = "integrity check failed: " + check;
         return OpenResult::unreadable;
@@ -190,6 +244,16 @@ OpenResult TryOpen(const fs::path& file, std::string& reason) {
         return fail(rc);
     if (!kind.empty() && kind != "table") {
         reason = "prefs is a " + kind + ", not a table";
+        return OpenResult::unreadable;
+    }
+    // Anything beside our table means the file belongs to someone else: never write into it.
+    std::string other;
+    if ((rc = c.Run("SELECT type || ' ' || name FROM sqlite_master WHERE name NOT IN ('prefs', "
+                    "'sqlite_autoindex_prefs_1') COLLATE NOCASE",
+                    &other)) != SQLITE_OK)
+        return fail(rc);
+    if (!other.empty()) {
+        reason = "it is not this game's preferences database (it holds " + other + ")";
         return OpenResult::unreadable;
     }
     std::map<std::string, Value, std::less<>> values;
@@ -304,6 +368,7 @@ std::string FloatText(float f) {
 
 bool Prefs::Open(const fs::path& dataDir) {
     Close();
+    S().movedAside = {};
     std::error_code ec;
     fs::create_directories(dataDir, ec);  // a failure shows up as the open's own error
     const fs::path file = dataDir / "prefs.sqlite";
@@ -319,6 +384,7 @@ bool Prefs::Open(const fs::path& dataDir) {
         }
         Log::Error("prefs: " + file.string() + " is not a readable preferences database (" + reason +
                    "); moved it to " + movedTo.string() + " and started with empty preferences");
+        S().movedAside = {movedTo, reason};
         result = TryOpen(file, reason);
     }
     if (result != OpenResult::ok) {
@@ -344,6 +410,8 @@ void Prefs::Close() {
 }
 
 bool Prefs::IsOpen() { return S().db != nullptr; }
+
+const Prefs::MovedAside& Prefs::LastMovedAside() { return S().movedAside; }
 
 bool Prefs::HasKey(std::string_view key) { return S().values.find(key) != S().values.end(); }
 

@@ -12,10 +12,16 @@ namespace plumage {
 class Prefs {
    public:
     // Opens DIR/prefs.sqlite (creating it) and replaces what is in memory with its contents.
-    // A file that is not a readable database is moved aside to prefs.sqlite.corrupt-<time> with a
-    // logged error, and the store starts empty. Returns false only when no file could be opened at
-    // all; the store then works in memory.
+    // A file that is not a readable database (empty, damaged anywhere, or another program's) is moved
+    // aside to prefs.sqlite.corrupt-<time> with a logged error, and the store starts empty. Returns false
+    // only when no file could be opened at all; the store then works in memory.
     static bool Open(const std::filesystem::path& dataDir);
+    // The damaged file the last Open() moved aside, so the player can be told; empty `copy` when none.
+    struct MovedAside {
+        std::filesystem::path copy;
+        std::string reason;
+    };
+    static const MovedAside& LastMovedAside();
     // Saves, then closes; the store then works in memory, empty.
     static void Close();
     static bool IsOpen();

@@ -23,8 +23,8 @@ const Json& SpriteTable() {
         try {
             Json j = Content::ReadJson(file, display);
             return j.is_object() ? j : Json::object();
-        } catch (const ContentError& e) {
-            Log::Error(e.what());
+        } catch (const std::exception& e) {
+            Log::Error(std::string(e.what()).rfind(display, 0) == 0 ? e.what() : display + ": " + e.what());
             return Json::object();
         }
     }();
@@ -54,6 +54,8 @@ std::shared_ptr<Sprite> LoadSprite(std::string_view path) {
         if (it->contains("pivot")) Codec<Vector2>::Read(sprite->pivot, (*it)["pivot"], ctx);
     } catch (const ContentError& e) {
         Log::Error(e.what());
+    } catch (const std::exception& e) {
+        Log::Error("art/sprites.json: at " + std::string(path) + ": " + e.what());
     }
     return sprite;
 }
@@ -74,8 +76,9 @@ std::shared_ptr<Material> LoadMaterial(std::string_view path) {
             ReadContext::Scope s(ctx, "color");
             Codec<Color>::Read(m->color, j["color"], ctx);
         }
-    } catch (const ContentError& e) {
-        Log::Error(e.what());
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        Log::Error(what.rfind(display, 0) == 0 ? what : display + ": " + what);
         m->mainTexture = Texture::Placeholder(std::string(path));
     }
     return m;

@@ -127,7 +127,12 @@ Json DataAssetJson(const DataAsset& asset) {
 
 Json PrefsJson() {
     Json j = Json::object();
-    for (const Prefs::Entry& e : Prefs::All()) j[e.key] = PrefValue(e);
+    // All() is sorted and has each key once, so entries are appended as they are: j[key] would search
+    // the ordered object for the key each time, quadratic in the number of keys.
+    auto& entries = static_cast<Json::object_t::Container&>(j.get_ref<Json::object_t&>());
+    const std::vector<Prefs::Entry> all = Prefs::All();
+    entries.reserve(all.size());
+    for (const Prefs::Entry& e : all) entries.emplace_back(e.key, PrefValue(e));
     return j;
 }
 

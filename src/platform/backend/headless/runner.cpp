@@ -6,6 +6,7 @@
 
 #include "platform/backend/headless/object_json.h"
 #include "platform/backend/headless/runner_outcome.h"
+#include "platform/base/application.h"
 #include "platform/base/date_time.h"
 #include "platform/base/log.h"
 #include "platform/base/time.h"
@@ -80,6 +81,8 @@ int AutomationRunner::Run(const AutomationScript& script) {
             o = Outcome::Error(std::string("the game failed: ") + e.what());
         }
         out_.flush();
+        // The game is quitting (a signal, say): the command was cut short, so its outcome says nothing.
+        if (Application::quitRequested()) break;
         if (o.status == kAutomationExpectFailed) {
             err_ << "line " << c.line << ": " << c.source << '\n'
                  << "  expected: " << o.expected << '\n'
@@ -104,7 +107,7 @@ long long AutomationRunner::FramesFor(double seconds) const {
 
 void AutomationRunner::RunFrames(long long n) {
     const float dt = 1.0f / fps_;
-    for (long long i = 0; i < n; ++i) {
+    for (long long i = 0; i < n && !Application::quitRequested(); ++i) {
         FrameLoop::RunFrame(dt);
         ++framesRun_;
     }
@@ -177,7 +180,7 @@ AutomationRunner::Outcome AutomationRunner::Execute(const ScriptCommand& c) {
 AutomationRunner::Outcome AutomationRunner::Until(const ScriptCommand& c) {
     if (Scenes::ActiveName() == c.path) return Outcome::Ok();
     const long long limit = FramesFor(c.seconds);
-    for (long long i = 0; i < limit; ++i) {
+    for (long long i = 0; i < limit && !Application::quitRequested(); ++i) {
         RunFrames(1);
         if (Scenes::ActiveName() == c.path) return Outcome::Ok();
     }

@@ -8,6 +8,10 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// Longer waits are typos or attacks: a script that really needed them would run for hours.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr long long kMaxFrames = 24LL * 60 * 60 * 60;  // a day at 60 frames a second
+
 // Splits `line` into words and finds where the content ends (a comment or the line end).
 bool Tokenize(std::string_view line, std::vector<std::string>& words, std::string& error,
               size_t& contentEnd) {
@@ -145,6 +149,9 @@ class CommandReader {
         if (out < 0 || (!zeroAllowed && out == 0))
             return Fail(std::string("seconds must be ") + (zeroAllowed ? "0 or more" : "more than 0") +
                         ", found " + w_[index]);
+        if (out > kMaxSeconds)
+            return Fail("seconds must be at most " + std::to_string(static_cast<long long>(kMaxSeconds)) +
+                        " (one day), found " + w_[index]);
         return true;
     }
 
@@ -157,6 +164,9 @@ class CommandReader {
         if (!Arity(2, 2, "frames COUNT")) return false;
         if (!ReadWhole(w_[1], c_.count) || c_.count < 0)
             return Fail("frame count \"" + w_[1] + "\" is not a whole number 0 or more");
+        if (c_.count > kMaxFrames)
+            return Fail("frame count must be at most " + std::to_string(kMaxFrames) +
+                        " (a day at 60 frames a second), found " + w_[1]);
         return true;
     }
     bool UntilScene() {
@@ -305,6 +315,11 @@ AutomationScript AutomationScript::Parse(std::string_view text) {
         ++lineNo;
         std::string error;
         size_t contentEnd = 0;
+        if (const size_t nul = line.find('\0'); nul != std::string_view::npos) {
+            script.errors_.push_back({lineNo, "a NUL byte at column " + std::to_string(nul + 1) +
+                                                  "; a script is text (is this the right file?)"});
+            continue;
+        }
         if (!Tokenize(line, words, error, contentEnd)) {
             script.errors_.push_back({lineNo, error});
             continue;

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+#include "platform/object/component.h"
+#include "platform/object/ref.h"
+
+namespace plumage {
+
+template <typename T>
+class Fields;
+class Text;
+
+// Tells the player, once per run, that the saved game was damaged and where the damaged copy was
+// kept: shows `panel` with `message` filled in until Dismiss().
+class SaveDamageNotice : public Behaviour {
+   public:
+    static constexpr const char* kTypeName = "SaveDamageNotice";
+    static void Describe(Fields<SaveDamageNotice>& f);
+
+    Ref<GameObject> panel;
+    Ref<Text> message;
+
+    void Start() override;
+    void Dismiss();
+
+    // The words shown for a copy kept at `copy`.
+    static std::string MessageFor(const std::string& copy);
+};
+
+}  // namespace plumage

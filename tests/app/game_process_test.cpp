@@ -1,0 +1,200 @@
+// The game binary as a player or a modder starts it: what reaches the console, and how it ends.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/store/prefs.h"
+
+extern char** environ;
+
+namespace plumage {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class GameProcess : public ::testing::Test {
+   public:
+    fs::path dir;
+    fs::path data;
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "plumage-game-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        data = dir / "data";
+        fs::create_directories(data);
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        Prefs::Close();
+        fs::remove_all(dir);
+    }
+
+    // Starts the game headless with `script` (written to DIR/script.txt unless that is a folder).
+    void Start(const std::string& script, std::vector<std::string> extra = {}) {
+        std::ofstream(dir / "script.txt") << script;
+        std::vector<std::string> args = {PLUMAGE_BINARY_DIR "/src/plumage",
+                                         "--headless",
+                                         "--seed",
+                                         "1",
+                                         "--data-dir",
+                                         data.string(),
+                                         "--content",
+                                         content.string(),
+                                         "--script",
+                                         (dir / "script.txt").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_addopen(&files, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        ASSERT_EQ(posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&files);
+    }
+    // Waits up to 20 s for the game to end; its raw wait status.
+    int Wait() {
+        int status = 0;
+        for (int i = 0; i < 2000; ++i) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return status;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ADD_FAILURE() << "the game did not end";
+        return -1;
+    }
+    bool WaitForOutput(const std::string& part) {
+        for (int i = 0; i < 2000; ++i) {
+            if (ReadAll(dir / "out.txt").find(part) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    std::string Err() const { return ReadAll(dir / "err.txt"); }
+
+    fs::path content = PLUMAGE_BINARY_DIR "/content";
+    pid_t pid_ = -1;
+};
+
+TEST_F(GameProcess, StopSignalsQuitCleanlyAndKeepTheSavedGame) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        fs::remove_all(data);
+        Prefs::Open(data);
+        Prefs::SetInt("coins", 120);
+        Prefs::Close();
+        Start(
+            "until-scene HomeScene 5\n"
+            "call Canvas MenuManager.LoadScene DressUp\n"
+            "until-scene DressUp 2\n"
+            "call Canvas/Content WardrobeUnlocks.SaveUnlocked\n"
+            "dump\n"
+            "wait 3600\n"
+            "expect coins 1\n");
+        ASSERT_TRUE(WaitForOutput("\"dressesUnlocked\"")) << Err();
+        ::kill(pid_, signal);
+        const int status = Wait();
+        // Without the handler the game dies of the signal, its store never closed.
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << "a script cut short has not passed";
+        EXPECT_NE(Err().find(signal == SIGTERM ? "stopped by SIGTERM; the game was saved"
+                                               : "stopped by SIGINT; the game was saved"),
+                  std::string::npos)
+            << Err();
+        EXPECT_FALSE(fs::exists(data / "prefs.sqlite-wal")) << "the store was closed, its journal merged";
+        ASSERT_TRUE(Prefs::Open(data));
+        EXPECT_EQ(Prefs::GetInt("coins"), 120);
+        EXPECT_TRUE(Prefs::HasKey("dressesUnlocked"));
+        Prefs::Close();
+    }
+}
+
+TEST_F(GameProcess, ProblemsReachTheConsoleWithTheirFile) {
+    struct Case {
+        const char* what;
+        std::function<void(GameProcess&)> prepare;
+        std::string script;
+        int exitStatus;
+        std::vector<std::string> err;  // parts of stderr
+    };
+    auto copyContent = [](GameProcess& t) {
+        fs::copy(t.content, t.dir / "content", fs::copy_options::recursive);
+        t.content = t.dir / "content";
+    };
+    const std::vector<Case> cases = {
+        {"a damaged saved game",
+         [](GameProcess& t) { std::ofstream(t.data / "prefs.sqlite") << std::string(3000, 'x'); },
+         "until-scene HomeScene 5\n",
+         0,
+         {"prefs.sqlite is not a readable preferences database", "moved it to", "prefs.sqlite.corrupt-"}},
+        {"a broken home scene",
+         [copyContent](GameProcess& t) {
+             copyContent(t);
+             std::ofstream(t.content / "scenes/HomeScene.json") << R"({"roots": [{"name": 3}]})";
+         },
+         "until-scene HomeScene 5\n",
+         2,
+         {"Can't load scene: scenes/HomeScene.json: at roots[0].name: expected a text",
+          "scene \"HomeScene\" was not reached"}},
+        {"a home scene that is a pipe",
+         [copyContent](GameProcess& t) {
+             copyContent(t);
+             fs::remove(t.content / "scenes/HomeScene.json");
+             ASSERT_EQ(::mkfifo((t.content / "scenes/HomeScene.json").c_str(), 0600), 0);
+         },
+         "until-scene HomeScene 5\n",
+         2,
+         {"scenes/HomeScene.json: cannot be read: is a pipe"}},
+        {"a script that is a folder",
+         [](GameProcess& t) {
+             fs::remove(t.dir / "script.txt");
+             fs::create_directories(t.dir / "script.txt");
+         },
+         "",
+         2,
+         {"cannot read script", "script.txt: is a folder, not a file"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(data);
+        fs::create_directories(data);
+        fs::remove_all(dir / "content");
+        fs::remove_all(dir / "script.txt");
+        content = PLUMAGE_BINARY_DIR "/content";
+        c.prepare(*this);
+        Start(c.script);
+        const int status = Wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.exitStatus) << Err();
+        for (const std::string& part : c.err) EXPECT_NE(Err().find(part), std::string::npos) << Err();
+    }
+}
+
+}  // namespace
+}  // namespace plumage
