@@ -1,8 +1,9 @@
 """Writes every output of the heroine generator under a repository root."""
 import json
+import re
 import os
 
-from . import art_body, art_face_parts, face_layout, garments, gltf, mesh_face
+from . import art_body, art_face_parts, face_layout, garments, gltf, hair, mesh_face, template
 from .layout import AlphaBox, CulledGrid, MeshBuilder, RenderAlpha, Svg
 
 MESHES, ART, MATERIALS = "content/meshes/heroine", "content/art/heroine", "content/materials/heroine"
@@ -25,6 +26,8 @@ class Out:
 
     def Json(self, rel, value, comment=None):
         text = json.dumps(value, indent=1)
+        # short lists of numbers or names on one line
+        text = re.sub(r"\[\s+([^\[\]{}]*?)\s+\]", lambda m: "[" + ", ".join(v.strip() for v in m.group(1).split(",")) + "]", text)
         if comment:
             text = f"// {comment}\n{text}"
         self.Text(rel, text + "\n")
@@ -72,7 +75,7 @@ GARMENT_CELL = 10.0  # mesh grid, design px
 def WritePiece(out, name, palettes, draw, wrap, defs_of, scale, cell=GARMENT_CELL):
     """One mesh shaped to the piece's art, and a texture and material per palette (first = default).
     Returns the names of the materials written."""
-    first = wrap(draw(garments.PALETTES[palettes[0]]))
+    first = wrap(draw(palettes[0]))
     box = AlphaBox(first, defs_of(palettes[0]), pad=6, step=int(cell))
     w, h = int(box[2]), int(box[3])
     alpha = RenderAlpha(Svg(w, h, box, first, defs_of(palettes[0])), w, h)
@@ -82,7 +85,7 @@ def WritePiece(out, name, palettes, draw, wrap, defs_of, scale, cell=GARMENT_CEL
     materials = []
     for i, palette in enumerate(palettes):
         tex = name if i == 0 else f"{name}_{palette}"
-        art = first if i == 0 else wrap(draw(garments.PALETTES[palette]))
+        art = first if i == 0 else wrap(draw(palette))
         out.Text(f"{ART}/{tex}.svg", Svg(int(round(w * scale)), int(round(h * scale)), box, art, defs_of(palette)))
         out.Material(tex, tex)
         materials.append(tex)
@@ -94,15 +97,37 @@ def WriteGarments(out):
     for slot, make in garments.SLOTS.items():
         slots[slot] = []
         for name, (palettes, draw) in make().items():
-            mats = WritePiece(out, name, palettes, draw, art_body.BodyTransform,
+            mats = WritePiece(out, name, palettes, lambda p, draw=draw: draw(garments.PALETTES[p]), art_body.BodyTransform,
                               lambda p: garments.Gradient("g", garments.PALETTES[p]), GARMENT_SCALE)
             slots[slot].append((name, mats))
     return slots
+
+
+HAIR_SCALE = 1.6
+
+
+def WriteHair(out):
+    """Each hairstyle: a front mesh (the holder's child) and a back mesh (its child "back")."""
+    styles = []
+    for name, (colour, front, back) in hair.Styles().items():
+        c = hair.COLOURS[colour]
+        for part, draw in ((name, front), (f"{name}_back", back)):
+            WritePiece(out, part, [colour], lambda p, draw=draw: draw(c), lambda svg: svg,
+                       lambda p: hair.Defs(colour), HAIR_SCALE)
+        styles.append(name)
+    return styles
 
 
 def WriteAll(root):
     out = Out(root)
     WriteFace(out)
     WriteFaceRegions(out)
-    WriteGarments(out)
+    slots = WriteGarments(out)
+    styles = WriteHair(out)
+    out.Json("content/templates/heroine/Chick.json", template.Chick(slots, styles),
+             "The heroine: body, brows, eyes and six garment holders (made by tools/make_heroine.py).")
+    out.Json("content/animators/heroine/chick.json", template.ChickAnimator(),
+             "The heroine breathes; the photo shoot's \"shootingStart\" adds a gentle sway.")
+    out.Json("content/animators/heroine/blink.json", template.BlinkAnimator(),
+             "The heroine blinks (blend shape 1 of her body); \"Blinking\" off leaves the lids to the game.")
     return out.written
