@@ -17,7 +17,7 @@ DEFS = """
   <stop offset="0" stop-color="#EFAE99" stop-opacity="0.75"/><stop offset="1" stop-color="#EFAE99" stop-opacity="0"/>
 </linearGradient>
 <linearGradient id="lidShade" x1="0" y1="0" x2="0" y2="1">
-  <stop offset="0" stop-color="#F4B3C3" stop-opacity="0"/><stop offset="1" stop-color="#EC9DB6" stop-opacity="0.7"/>
+  <stop offset="0" stop-color="#F4B3C3" stop-opacity="0"/><stop offset="1" stop-color="#EC9DB6" stop-opacity="0.4"/>
 </linearGradient>
 <linearGradient id="lips" x1="0" y1="0" x2="0" y2="1">
   <stop offset="0" stop-color="#E27893"/><stop offset="1" stop-color="#EE93A9"/>
@@ -99,8 +99,6 @@ def BodyArt():
     clothes = (f'<clipPath id="wearClip"><path d="{TORSO}"/><path d="{LEG}"/></clipPath>'
                f'<clipPath id="wearClipR"><path d="{Mirrored(LEG)}"/></clipPath>'
                f'<g clip-path="url(#wearClip)">{inner}</g><g clip-path="url(#wearClipR)">{inner}</g>'
-               f'<g fill="none" stroke="{OUTLINE}" stroke-width="2.5" stroke-linecap="round">'
-               '<path d="M256 378 L252 352"/><path d="M344 378 L348 352"/></g>'
                f'<path d="M292 392 C295 388 299 390 300 393 C301 390 305 388 308 392 C308 397 302 400 300 403 '
                f'C298 400 292 397 292 392 Z" fill="#F7A8C4" stroke="{OUTLINE}" stroke-width="1.5"/>')
     arms = (Limb(ARM, "armL") + f'<g {MIRROR}>{Limb(ARM, "armR")}</g>'

@@ -3,7 +3,7 @@ import json
 import re
 import os
 
-from . import art_body, art_face_parts, face_layout, garments, gltf, hair, mesh_face, template
+from . import art_body, art_face_parts, face_layout, garments, gltf, hair, makeup_overlays, mesh_face, template
 from .layout import AlphaBox, CulledGrid, MeshBuilder, RenderAlpha, Svg
 
 MESHES, ART, MATERIALS = "content/meshes/heroine", "content/art/heroine", "content/materials/heroine"
@@ -66,6 +66,14 @@ def WriteFaceRegions(out):
     for ident in face_layout.REGIONS:
         out.Text(f"{ART}/masks/{ident}.svg", face_layout.MaskSvg(layout, ident))
         out.Text(f"{ART}/regions/{ident}.svg", face_layout.RegionSvg(layout, ident))
+    origin = makeup_overlays.PlacementOrigin(face_layout.MaskSvg(layout, "face_paint"))
+    out.Text(f"{ART}/makeup/lips_pattern.svg", makeup_overlays.LipsPattern(origin))
+    out.Text(f"{ART}/makeup/lip_gloss.svg", makeup_overlays.LipGloss(origin))
+    for name in makeup_overlays.FACE_PAINTS:
+        out.Text(f"{ART}/makeup/face_paint_{name}.svg", makeup_overlays.FacePaint(origin, name))
+    shadow_origin = makeup_overlays.PlacementOrigin(face_layout.MaskSvg(layout, "eye_shadow_pattern"))
+    out.Text(f"{ART}/makeup/eye_shadow_pattern.svg", makeup_overlays.EyeShadowPattern())
+    return origin, shadow_origin
 
 
 GARMENT_SCALE = 1.5  # texels per design px
@@ -121,7 +129,8 @@ def WriteHair(out):
 def WriteAll(root):
     out = Out(root)
     WriteFace(out)
-    WriteFaceRegions(out)
+    origins = WriteFaceRegions(out)
+    print("make_heroine: placement texels (x, row from the top): face paint %s, eye shadow %s" % origins)
     slots = WriteGarments(out)
     styles = WriteHair(out)
     out.Json("content/templates/heroine/Chick.json", template.Chick(slots, styles),

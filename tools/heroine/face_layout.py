@@ -99,7 +99,11 @@ def _FacePaint():
         grown = F.Eye(e.side)
         grown.rx, grown.ry_top, grown.ry_bottom = e.rx + 2, e.ry_top + 2, e.ry_bottom + 2
         holes.append(grown.ContourPath())
-    return f'<path fill-rule="evenodd" d="{F.Poly(face)} {" ".join(holes)}"/>'
+    # A speck at the texture's left edge on the same lowest row (outside the drawn face, where no
+    # triangle shows it) puts the placement origin at column 0, so overlays can reach the whole face.
+    x, b = F.HEAD_BOX[0], F.FACE_PAINT_BOTTOM
+    anchor = f'<rect x="{x}" y="{b - 1.5}" width="1.5" height="1.5"/>'
+    return f'<path fill-rule="evenodd" d="{F.Poly(face)} {" ".join(holes)}"/>' + anchor
 
 
 def _Group(ident, inner):

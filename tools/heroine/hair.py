@@ -17,9 +17,19 @@ COLOURS = {  # light, main, dark
 }
 
 
+FEATHER = ('<g transform="translate(377 107) rotate(35) scale(0.8)" stroke="#5B2A5E" stroke-width="3" stroke-linejoin="round">'
+           '<path fill="url(#feather)" d="M0 -52 C16 -36 20 -6 12 20 C8 32 4 38 0 44 C-4 38 -8 32 -12 20 C-20 -6 -16 -36 0 -52 Z"/>'
+           '<path d="M0 -44 C2 -10 2 20 0 60" fill="none" stroke="#FFFFFF" stroke-width="2.5"/>'
+           '<g fill="none" stroke="#FFFFFF" stroke-width="2" opacity="0.7"><path d="M1 -20 L10 -30 M1 0 L12 -10 M1 18 L10 10"/>'
+           '<path d="M0 -20 L-9 -30 M0 0 L-11 -10 M0 18 L-10 10"/></g>'
+           '<rect x="-10" y="36" width="20" height="10" rx="4" fill="#F5C242"/></g>')
+
+
 def Defs(colour):
     light, main, dark = COLOURS[colour]
-    return (f'<linearGradient id="hair" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{light}"/>'
+    return ('<linearGradient id="feather" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#A8E6CF"/>'
+            '<stop offset="0.5" stop-color="#F7A8C4"/><stop offset="1" stop-color="#E97FA9"/></linearGradient>'
+            f'<linearGradient id="hair" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{light}"/>'
             f'<stop offset="0.35" stop-color="{main}"/><stop offset="1" stop-color="{dark}"/></linearGradient>'
             f'<linearGradient id="hairBack" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="{main}"/>'
             f'<stop offset="1" stop-color="{dark}"/></linearGradient>')
@@ -102,7 +112,8 @@ def Styles():
                   left=(196, 318, 220), right=(406, 322, 382))
         swoop = ("M262 108 C286 126 330 134 380 134 C370 114 352 96 326 90 C300 86 276 94 262 108 Z")
         return (Shape(cap) + Shape(swoop) + Shine(c[0])
-                + Strands(c[2], ["M284 98 C304 114 332 122 360 124", "M210 200 C210 240 208 270 204 300", "M392 200 C394 240 394 280 398 306"]))
+                + Strands(c[2], ["M284 98 C304 114 332 122 360 124", "M210 200 C210 240 208 270 204 300", "M392 200 C394 240 394 280 398 306"])
+                + FEATHER)
 
     def long_back(c):
         d = ("M300 50 C226 50 188 100 186 180 C184 240 174 290 180 350 C184 400 166 430 176 470 C194 488 222 484 236 470 "

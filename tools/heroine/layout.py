@@ -16,16 +16,18 @@ OUTLINE = "#5B2A5E"
 LINE = 3.0  # outline width in design px
 
 # Depth of each layer (the Transform z of its object), back to front.
-Z_HAIR_BACK = -0.30
-Z_EYES = -0.03
+# Kept close: a turn of 60 degrees moves a layer by 0.87 x its depth, and more than a few
+# pixels between hair and face splits her head.
+Z_HAIR_BACK = -0.10
+Z_EYES = -0.015
 Z_BODY = 0.0
-Z_EYEBROWS = 0.03
-Z_SHOES = 0.06
-Z_PANTS = 0.10
-Z_SKIRTS = 0.14
-Z_DRESSES = 0.16
-Z_SHIRTS = 0.20
-Z_HAIR = 0.34
+Z_EYEBROWS = 0.015
+Z_SHOES = 0.03
+Z_PANTS = 0.05
+Z_SKIRTS = 0.065
+Z_DRESSES = 0.075
+Z_SHIRTS = 0.09
+Z_HAIR = 0.12
 
 
 def Bulge(x):

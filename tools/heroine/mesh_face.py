@@ -22,7 +22,7 @@ def _EyeAt(x):
 
 def _HeadColumns():
     x, _, w, _ = F.HEAD_BOX
-    cols = [c for c in _Uniform(x, x + w, 6.0) if _EyeAt(c) is None]
+    cols = [c for c in _Uniform(x, x + w, 8.0) if _EyeAt(c) is None]
     for e in F.EYES:
         cols += e.Columns()
     return sorted(set(round(c, 4) for c in cols))
@@ -50,7 +50,7 @@ def _HeadRows():
     top, bottom = F.EYE_BAND
     rows = [_Row(v) for v in _Uniform(y, top, 8.0)]
     rows += [_Row(curve=c) for c in CURVES]
-    rows += [_Row(v) for v in _Uniform(bottom, y + h, 5.0)]
+    rows += [_Row(v) for v in _Uniform(bottom, y + h, 6.0)]
     return rows
 
 
@@ -80,7 +80,7 @@ def HeadAndBodyPrimitive():
     # body first (the head is drawn over the neck)
     box = F.BODY_BOX
     svg = Svg(int(box[2]), int(box[3]), box, art_body.BodyArt(), art_body.DEFS)
-    CulledGrid(b, RenderAlpha(svg, int(box[2]), int(box[3])), box, 10.0, F.BodyUv, tag="body")
+    CulledGrid(b, RenderAlpha(svg, int(box[2]), int(box[3])), box, 13.0, F.BodyUv, tag="body")
     body_vertices = len(b.positions)
     head_alpha = RenderAlpha(Svg(int(F.HEAD_BOX[2]), int(F.HEAD_BOX[3]), F.HEAD_BOX,
                                  art_body.EyeHolesClip("h") + f'<g clip-path="url(#h)">{art_body.HeadArt()}</g>',

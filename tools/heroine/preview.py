@@ -59,6 +59,13 @@ def _Affine(src, dst):
     return (a, b, c, d, u0 - a * x0 - c * y0, v0 - b * x0 - d * y0)
 
 
+def _Grow(tri, px):
+    """The triangle pushed out by about px from its centre, so runs drawn apart leave no seams."""
+    cx, cy = sum(p[0] for p in tri) / 3, sum(p[1] for p in tri) / 3
+    # per axis, so long thin slivers (stretched lids) grow sideways too
+    return [(x + math.copysign(px, x - cx), y + math.copysign(px, y - cy)) for x, y in tri]
+
+
 def Svg(layers, view, scale, angle=0.0, background="#FBEAF2"):
     """view = (left, top, width, height) in world units (top is the highest y)."""
     left, top, width, height = view
@@ -111,7 +118,8 @@ def Svg(layers, view, scale, angle=0.0, background="#FBEAF2"):
                 runs.append((key, current))
             for m, tris in runs:
                 clip += 1
-                d = " ".join("M%.2f %.2f L%.2f %.2f L%.2f %.2f Z" % (a[0], a[1], b[0], b[1], c[0], c[1]) for a, b, c in tris)
+                d = " ".join("M%.2f %.2f L%.2f %.2f L%.2f %.2f Z" % sum(_Grow(t, 0.3 if len(runs) > 1 else 0.0), ())
+                             for t in tris)
                 defs.append(f'<clipPath id="c{clip}"><path d="{d}"/></clipPath>')
                 body.append(f'<g clip-path="url(#c{clip})"><use href="#{images[tex]}" '
                             f'transform="matrix({" ".join("%.5f" % v for v in m)})"/></g>')

@@ -53,3 +53,67 @@ def Compose(cells, out_png, columns, label_px=22):
                      f'<text x="{x + cw / 2}" y="{y + ch + label_px - 6}" font-family="sans-serif" font-size="15" '
                      f'text-anchor="middle" fill="#5B2A5E">{label}</text>')
     preview.Render(f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}">{"".join(parts)}</svg>', out_png)
+
+
+def _ReadJson(path):
+    import json
+    with open(path) as f:
+        text = f.read()
+    lines = [l for l in text.splitlines() if not l.lstrip().startswith("//")]
+    return json.loads("\n".join(lines))
+
+
+class Figure:
+    """Her template as layers: every active object with a mesh, placed at its summed depth."""
+
+    def __init__(self, root, bake):
+        self.root, self.bake = root, bake
+        self.template = _ReadJson(os.path.join(root, "content/templates/heroine/Chick.json"))
+
+    def Texture(self, material_ref):
+        name = material_ref.split(":", 1)[1]
+        mat = _ReadJson(os.path.join(self.root, "content/materials", name + ".json"))
+        return self.bake.Png(mat["texture"].split(":", 1)[1].split("/", 1)[1])
+
+    def Layers(self, show=None, hide=(), materials=None, blink=0.0, smile=0.0):
+        """show: {holder: child name or None}; materials: {object name: material ref} to swap."""
+        show, materials = show or {}, materials or {}
+        layers = []
+
+        def walk(o, z, parent):
+            if parent in show:
+                active = o["name"] == show[parent]
+            else:
+                active = o.get("active", True)
+            if not active or o["name"] in hide:
+                return
+            z += o.get("transform", {}).get("position", [0, 0, 0])[2]
+            for c in o.get("components", []):
+                mesh = c.get("sharedMesh") if c["type"] == "SkinnedMeshRenderer" else None
+                if c["type"] == "MeshFilter":
+                    mesh = c["mesh"]
+                if not mesh:
+                    continue
+                renderer = c if c["type"] == "SkinnedMeshRenderer" else next(
+                    r for r in o["components"] if r["type"] == "MeshRenderer")
+                mats = list(renderer["materials"])
+                if o["name"] in materials:
+                    mats[0] = materials[o["name"]]
+                weights = (smile, blink) if c["type"] == "SkinnedMeshRenderer" else ()
+                layers.append(preview.Layer(os.path.join(self.root, "content/meshes", mesh.split(":", 1)[1] + ".gltf"),
+                                            [self.Texture(m) for m in mats], z, weights))
+            for child in o.get("children", []):
+                walk(child, z, o["name"])
+
+        walk(self.template, 0.0, None)
+        return layers
+
+    def Holder(self, name):
+        def find(o):
+            if o["name"] == name and "components" not in o:
+                return o
+            for c in o.get("children", []):
+                r = find(c)
+                if r:
+                    return r
+        return find(self.template)
