@@ -63,9 +63,13 @@ def SlotSheet(root, fig, out, holder):
 def FaceSheet(root, fig, bake, out):
     view, scale = (-1.25, 7.0, 2.5, 2.6), 120
     face = fig.Layers(hide=("hair",))
-    cells = [(Cell(out, "face_open", face, view, scale), "open"),
-             (Cell(out, "face_shut", fig.Layers(hide=("hair",), blink=100), view, scale), "shut"),
-             (Cell(out, "face_smile", fig.Layers(hide=("hair",), smile=100), view, scale), "smile (shape 0)")]
+    cells = [(Cell(out, "face_open", face, view, scale), "open")]
+    # blend shapes stretch single triangles, which the clipped SVG preview shows with seams: drawn exactly
+    for name, label, kw in (("face_shut", "shut (weight 100)", {"blink": 100}), ("face_half", "half shut (50)", {"blink": 50}),
+                            ("face_smile", "smile (shape 0)", {"smile": 100})):
+        path = os.path.join(out, "cells", name + ".png")
+        preview.Raster(fig.Layers(hide=("hair",), **kw), view, scale, path)
+        cells.append((path, label))
     body = os.path.join(root, "content/meshes/heroine/chick_body01.gltf")
     for ident in face_layout.REGIONS:
         region = bake.Png(f"regions/{ident}")

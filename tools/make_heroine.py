@@ -16,6 +16,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from heroine import build  # noqa: E402
+from heroine import checks  # noqa: E402
 from heroine import gltf  # noqa: E402
 
 
@@ -31,12 +32,15 @@ def main():
         build.WriteAll(args.root)
     meshes = sorted(glob.glob(os.path.join(args.root, "content/meshes/heroine/*.gltf")))
     problems = [p for m in meshes for p in gltf.Check(m)]
+    if meshes:
+        problems += checks.All(args.root)
     for p in problems:
         print("make_heroine:", p, file=sys.stderr)
     if not meshes:
         print("make_heroine: no meshes under content/meshes/heroine", file=sys.stderr)
         return 1
-    print(f"make_heroine: {len(meshes)} meshes checked" + (", problems above" if problems else ", all sound"))
+    print(f"make_heroine: {len(meshes)} meshes, the template's references and the masks checked"
+          + (", problems above" if problems else ", all sound"))
     return 1 if problems else 0
 
 

@@ -17,7 +17,7 @@ DEFS = """
   <stop offset="0" stop-color="#EFAE99" stop-opacity="0.75"/><stop offset="1" stop-color="#EFAE99" stop-opacity="0"/>
 </linearGradient>
 <linearGradient id="lidShade" x1="0" y1="0" x2="0" y2="1">
-  <stop offset="0" stop-color="#F4B3C3" stop-opacity="0"/><stop offset="1" stop-color="#EC9DB6" stop-opacity="0.4"/>
+  <stop offset="0" stop-color="#F4B3C3" stop-opacity="0"/><stop offset="1" stop-color="#EC9DB6" stop-opacity="0.3"/>
 </linearGradient>
 <linearGradient id="lips" x1="0" y1="0" x2="0" y2="1">
   <stop offset="0" stop-color="#E27893"/><stop offset="1" stop-color="#EE93A9"/>

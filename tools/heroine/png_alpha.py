@@ -27,10 +27,11 @@ def ReadRgba(path):
             idat.append(body)
         pos += 12 + length
     width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or colour != 6 or interlace:
-        raise ValueError(f"{path}: expected 8-bit RGBA without interlace")
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError(f"{path}: expected 8-bit RGB or RGBA without interlace")
     raw = zlib.decompress(b"".join(idat))
-    stride, bpp = width * 4, 4
+    bpp = 4 if colour == 6 else 3  # an opaque picture may come as RGB
+    stride = width * bpp
     rows, prev = [], bytearray(stride)
     for y in range(height):
         start = y * (stride + 1)
@@ -51,8 +52,13 @@ def ReadRgba(path):
                 left = line[i - bpp] if i >= bpp else 0
                 up_left = prev[i - bpp] if i >= bpp else 0
                 line[i] = (line[i] + _paeth(left, prev[i], up_left)) & 255
-        rows.append(line)
         prev = line
+        if bpp == 3:
+            rgba = bytearray(width * 4)
+            rgba[0::4], rgba[1::4], rgba[2::4] = line[0::3], line[1::3], line[2::3]
+            rgba[3::4] = b"\xff" * width
+            line = rgba
+        rows.append(line)
     return width, height, rows
 
 

@@ -135,3 +135,81 @@ def Render(svg_text, out_png):
         subprocess.run(["rsvg-convert", "--format=png", "-o", out_png, name], check=True)
     finally:
         os.unlink(name)
+
+
+def _Sampler(path):
+    from .png_alpha import ReadRgba
+    w, h, rows = ReadRgba(path)
+
+    def sample(u, v):
+        """Bilinear, premultiplied: (r, g, b, a) with r, g, b in 0..255 times a."""
+        x, y = u * w - 0.5, v * h - 0.5
+        x0, y0 = math.floor(x), math.floor(y)
+        fx, fy = x - x0, y - y0
+        out = [0.0, 0.0, 0.0, 0.0]
+        for dx, dy, wt in ((0, 0, (1 - fx) * (1 - fy)), (1, 0, fx * (1 - fy)), (0, 1, (1 - fx) * fy), (1, 1, fx * fy)):
+            if wt <= 0:
+                continue
+            xx, yy = min(w - 1, max(0, x0 + dx)), min(h - 1, max(0, y0 + dy))
+            r = rows[yy]
+            a = r[xx * 4 + 3] / 255.0 * wt
+            out[0] += r[xx * 4] * a
+            out[1] += r[xx * 4 + 1] * a
+            out[2] += r[xx * 4 + 2] * a
+            out[3] += a
+        return out
+    return sample
+
+
+def Raster(layers, view, scale, out_png, background=(251, 234, 242)):
+    """Draws the layers pixel by pixel as the engine does (painter's order, bilinear, alpha), without
+    the clipping seams of the SVG preview; slow, for small close-ups such as the eyes."""
+    import struct
+    import zlib
+    left, top, width, height = view
+    W, H = int(width * scale), int(height * scale)
+    img = [[list(background) for _ in range(W)] for _ in range(H)]
+    for layer in sorted(layers, key=lambda l: l.z):
+        for pi, prim in enumerate(LoadMesh(layer.mesh)):
+            tex = layer.textures[pi] if pi < len(layer.textures) else None
+            if not tex:
+                continue
+            sample = _Sampler(tex)
+            pts = []
+            for vi, (x, y, z) in enumerate(prim["positions"]):
+                for ti, w in enumerate(layer.weights):
+                    if w and ti < len(prim["targets"]):
+                        x += prim["targets"][ti][vi][0] * w / 100
+                        y += prim["targets"][ti][vi][1] * w / 100
+                pts.append(((x - left) * scale, (top - y) * scale))
+            idx, uvs = prim["indices"], prim["uvs"]
+            for t in range(0, len(idx), 3):
+                a, b, c = idx[t:t + 3]
+                pa, pb, pc = pts[a], pts[b], pts[c]
+                d = (pb[0] - pa[0]) * (pc[1] - pa[1]) - (pc[0] - pa[0]) * (pb[1] - pa[1])
+                if abs(d) < 1e-9:
+                    continue
+                x0, x1 = max(0, int(min(pa[0], pb[0], pc[0]))), min(W - 1, int(max(pa[0], pb[0], pc[0])) + 1)
+                y0, y1 = max(0, int(min(pa[1], pb[1], pc[1]))), min(H - 1, int(max(pa[1], pb[1], pc[1])) + 1)
+                for y in range(y0, y1 + 1):
+                    py = y + 0.5
+                    for x in range(x0, x1 + 1):
+                        px = x + 0.5
+                        l1 = ((pb[0] - px) * (pc[1] - py) - (pc[0] - px) * (pb[1] - py)) / d
+                        l2 = ((pc[0] - px) * (pa[1] - py) - (pa[0] - px) * (pc[1] - py)) / d
+                        l3 = 1 - l1 - l2
+                        if l1 < -1e-7 or l2 < -1e-7 or l3 < -1e-7:
+                            continue
+                        s = sample(l1 * uvs[a][0] + l2 * uvs[b][0] + l3 * uvs[c][0],
+                                   l1 * uvs[a][1] + l2 * uvs[b][1] + l3 * uvs[c][1])
+                        if s[3] <= 0:
+                            continue
+                        o = img[y][x]
+                        img[y][x] = [s[0] + o[0] * (1 - s[3]), s[1] + o[1] * (1 - s[3]), s[2] + o[2] * (1 - s[3])]
+    raw = b"".join(b"\x00" + bytes(int(max(0, min(255, c + 0.5))) for px in row for c in px) for row in img)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    with open(out_png, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
