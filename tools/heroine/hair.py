@@ -2,6 +2,7 @@
 fringe and locks, in front of her face and clothes) and a back layer (behind her body)."""
 import math
 
+from .garments import Bow
 from .layout import OUTLINE
 
 COLOURS = {  # light, main, dark
@@ -58,7 +59,7 @@ def Fringe(points):
     return d
 
 
-def Cap(fringe, left=(198, 290, 222), right=(402, 290, 378), top=48, side=194):
+def Cap(fringe, left=(198, 290, 222), right=(402, 290, 378), top=48, side=194, pointed=False):
     """The front layer: the crown, a fringe through `fringe` (left to right, inner edges of the locks
     included) and two side locks ending at y with outer and inner x."""
     lxo, ly, lxi = left
@@ -66,12 +67,19 @@ def Cap(fringe, left=(198, 290, 222), right=(402, 290, 378), top=48, side=194):
     fx0, fy0 = fringe[0]
     fxn, fyn = fringe[-1]
     reversed_fringe = list(reversed(fringe))
+    if pointed:  # locks that taper to a tip, a little outward
+        lt, rt = (lxo + lxi) / 2 - 4, (rxo + rxi) / 2 + 4
+        right_end = f"C{rxo} {ry + 4} {rt + 3} {ry + 10} {rt} {ry + 18} C{rt - 3} {ry + 12} {rxi} {ry + 2} {rxi} {ry - 10} "
+        left_end = f"C{lxi} {ly + 2} {lt + 3} {ly + 12} {lt} {ly + 18} C{lt - 3} {ly + 10} {lxo} {ly + 4} {lxo} {ly} Z"
+    else:
+        right_end = f"C{(rxo + rxi) / 2} {ry + 6} {rxi + 2} {ry - 4} {rxi} {ry - 10} "
+        left_end = f"C{lxi - 2} {ly - 4} {(lxo + lxi) / 2} {ly + 6} {lxo} {ly} Z"
     d = (f"M{lxo} {ly} C{lxo - 6} {ly - 70} {side} 220 {side} 160 C{side} 92 {240} {top} 300 {top} "
          f"C360 {top} {600 - side} 92 {600 - side} 160 C{600 - side} 220 {rxo + 6} {ry - 70} {rxo} {ry} "
-         f"C{(rxo + rxi) / 2} {ry + 6} {rxi + 2} {ry - 4} {rxi} {ry - 10} "
+         + right_end +
          f"C{rxi - 4} {ry - 80} {fxn + 2} {fyn + 40} {fxn} {fyn}"
          + Fringe(reversed_fringe) +
-         f" C{fx0 - 2} {fy0 + 40} {lxi + 4} {ly - 80} {lxi} {ly - 10} C{lxi - 2} {ly - 4} {(lxo + lxi) / 2} {ly + 6} {lxo} {ly} Z")
+         f" C{fx0 - 2} {fy0 + 40} {lxi + 4} {ly - 80} {lxi} {ly - 10} " + left_end)
     return d
 
 
@@ -109,17 +117,21 @@ def Styles():
     """name: (colour, front(c), back(c)); c = (light, main, dark)."""
     def long_front(c):
         cap = Cap([(224, 156), (236, 128), (262, 110), (290, 118), (318, 122), (350, 126), (380, 134)],
-                  left=(196, 318, 220), right=(406, 322, 382))
+                  left=(196, 318, 220), right=(406, 326, 382), pointed=True)
         swoop = ("M262 108 C286 126 330 134 380 134 C370 114 352 96 326 90 C300 86 276 94 262 108 Z")
         return (Shape(cap) + Shape(swoop) + Shine(c[0])
                 + Strands(c[2], ["M284 98 C304 114 332 122 360 124", "M210 200 C210 240 208 270 204 300", "M392 200 C394 240 394 280 398 306"])
                 + FEATHER)
 
     def long_back(c):
-        d = ("M300 50 C226 50 188 100 186 180 C184 240 174 290 180 350 C184 400 166 430 176 470 C194 488 222 484 236 470 "
-             "C244 430 250 380 252 330 L348 330 C350 380 356 430 364 470 C378 484 406 488 424 470 C434 430 416 400 420 350 "
-             "C426 290 416 240 414 180 C412 100 374 50 300 50 Z")
-        return Shape(d, "url(#hairBack)") + Strands(c[0], ["M200 240 C196 300 190 360 196 430", "M402 240 C406 300 410 360 404 430"], 3, 0.6)
+        # soft waves that end in curled tips, as on the home portrait
+        d = ("M300 50 C226 50 188 100 186 180 C184 240 172 290 178 350 C183 400 164 432 172 468 C176 486 190 494 202 488 "
+             "C200 502 212 512 226 506 C236 502 240 490 236 478 C246 470 250 452 248 430 C250 400 252 370 254 332 "
+             "L346 332 C348 370 350 400 352 430 C350 452 354 470 364 478 C360 490 364 502 374 506 C388 512 400 502 398 488 "
+             "C410 494 424 486 428 468 C436 432 417 400 422 350 C428 290 416 240 414 180 C412 100 374 50 300 50 Z")
+        return Shape(d, "url(#hairBack)") + Strands(c[0], ["M200 240 C196 300 186 360 192 430 C194 450 200 466 210 476",
+                                                            "M402 240 C406 300 414 360 408 430 C406 450 400 466 390 476",
+                                                            "M228 300 C226 360 234 420 230 470", "M372 300 C374 360 366 420 370 470"], 3, 0.55)
 
     def bob_front(c):
         tips = [(222, 150)] + [(240 + 20 * k + (10 if k % 2 else 0), 134 if k % 2 == 0 else 126) for k in range(7)] + [(378, 150)]
@@ -181,7 +193,7 @@ def Styles():
                   left=(204, 268, 226), right=(396, 268, 374), top=48)
         part = Strands(c[2], ["M300 50 L300 92", "M296 92 C270 100 244 116 228 140", "M304 92 C330 100 356 116 372 140"], 2.4, 0.8)
         return (Braid(214, 262, 226, 470, 7, 14, "url(#hair)") + Braid(386, 262, 374, 470, 7, 14, "url(#hair)")
-                + Shape(cap) + part + Shine(c[0]) + Bow(224, 472, "#F7A8C4") + Bow(376, 472, "#F7A8C4"))
+                + Shape(cap) + part + Shine(c[0]) + Bow(224, 472, "#F7A8C4", 0.7) + Bow(376, 472, "#F7A8C4", 0.7))
 
     def braids_back(c):
         return Shape("M300 48 C228 48 190 98 190 176 C190 230 196 270 210 292 L390 292 C404 270 410 230 410 176 C410 98 372 48 300 48 Z", "url(#hairBack)")
@@ -223,8 +235,3 @@ def Styles():
         "hair09": ("mint", twin_front, twin_back),
     }
 
-
-def Bow(x, y, colour):
-    return (f'<g transform="translate({x} {y}) scale(0.7)" stroke="{OUTLINE}" stroke-width="2.5" stroke-linejoin="round">'
-            f'<path d="M0 0 C-6 -8 -16 -8 -16 0 C-16 8 -6 8 0 0 Z" fill="{colour}"/>'
-            f'<path d="M0 0 C6 -8 16 -8 16 0 C16 8 6 8 0 0 Z" fill="{colour}"/><circle r="3.6" fill="{colour}"/></g>')

@@ -17,6 +17,15 @@ def _Mesh(name, material, active, z=None, children=None):
     return o
 
 
+def _Part(name, mesh, material, z, collider=False):
+    """A face part with its own mesh; the brows carry a collider for their painter."""
+    components = [{"type": "MeshFilter", "mesh": f"mesh:heroine/{mesh}"},
+                  {"type": "MeshRenderer", "materials": [f"material:heroine/{material}"], "sortingOrder": 0}]
+    if collider:
+        components.append({"type": "MeshCollider", "sharedMesh": f"mesh:heroine/{mesh}"})
+    return {"name": name, "transform": {"position": [0, 0, z]}, "components": components}
+
+
 def Chick(slots, hair_styles):
     """slots: {holder: [(mesh name, [material names])]}; hair_styles: [mesh names]."""
     holders = []
@@ -39,23 +48,8 @@ def Chick(slots, hair_styles):
             {"type": "Animator", "controller": "animator:heroine/blink"},
         ],
     }
-    brows = {
-        "name": "chick_eyebrows",
-        "transform": {"position": [0, 0, L.Z_EYEBROWS]},
-        "components": [
-            {"type": "MeshFilter", "mesh": "mesh:heroine/chick_eyebrows"},
-            {"type": "MeshRenderer", "materials": ["material:heroine/eyebrows_soft"], "sortingOrder": 0},
-            {"type": "MeshCollider", "sharedMesh": "mesh:heroine/chick_eyebrows"},
-        ],
-    }
-    eyes = {
-        "name": "chickEYEs01",
-        "transform": {"position": [0, 0, L.Z_EYES]},
-        "components": [
-            {"type": "MeshFilter", "mesh": "mesh:heroine/chick_eyes"},
-            {"type": "MeshRenderer", "materials": ["material:heroine/eyes_violet"], "sortingOrder": 0},
-        ],
-    }
+    brows = _Part("chick_eyebrows", "chick_eyebrows", "eyebrows_soft", L.Z_EYEBROWS, collider=True)
+    eyes = _Part("chickEYEs01", "chick_eyes", "eyes_violet", L.Z_EYES)
     mesh_group = {"name": "grp_chickMesh", "children": [body, brows, eyes] + holders}
     return {
         "name": "ChickHolder",
