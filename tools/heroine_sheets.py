@@ -35,6 +35,29 @@ def FigureSheet(root, fig, out):
     # at phone size: 100 px per unit on a 576 x 1024 screen, feet 0.9 units above the bottom
     phone = Cell(out, "phone", fig.Layers(), view=(-2.88, 9.34, 5.76, 10.24), scale=100)
     os.replace(phone, os.path.join(out, "phone.png"))
+    HomeSheet(root, fig, out)
+
+
+# On the home screen she stands large, cropped by the bottom edge like the portrait she replaces:
+# ChickHolder scaled 1.6 with her feet 5.1 units below the screen (crown about 365 px from the top).
+HOME_SCALE, HOME_FEET_BELOW = 1.6, 5.1
+
+
+def HomeSheet(root, fig, out):
+    import base64
+    import subprocess
+    s = 100 * HOME_SCALE
+    view = (-2.88 / HOME_SCALE, (10.24 + HOME_FEET_BELOW) / HOME_SCALE, 5.76 / HOME_SCALE, 10.24 / HOME_SCALE)
+    her = Cell(out, "home_her", fig.Layers(), view=view, scale=s, background="none")
+    bg = os.path.join(out, "cells", "home_background.png")
+    subprocess.run(["rsvg-convert", "-w", "576", "-h", "1024", "-o", bg,
+                    os.path.join(root, "content/art/scenes/home_background.svg")], check=True)
+    parts = []
+    for path in (bg, her):
+        with open(path, "rb") as f:
+            parts.append(f'<image width="576" height="1024" href="data:image/png;base64,{base64.b64encode(f.read()).decode()}"/>')
+    preview.Render(f'<svg xmlns="http://www.w3.org/2000/svg" width="576" height="1024">{"".join(parts)}</svg>',
+                   os.path.join(out, "home.png"))
 
 
 SLOT_OFF = {"dresses": {"pants": None, "skirts": None, "shirts": None},

@@ -151,8 +151,10 @@ def HeadArt():
     nose = (f'<path d="M297 233 C299 236.5 302 236.5 304 234" fill="none" stroke="#D9937E" stroke-width="2.2" '
             'stroke-linecap="round"/><ellipse cx="301" cy="229" rx="2" ry="1.4" fill="#FFF3EC" opacity="0.9"/>')
     mouth = (f'<path d="{F.LIPS_PATH}" fill="url(#lips)" stroke="{OUTLINE}" stroke-width="1.8" stroke-linejoin="round"/>'
+             f'<path d="{F.MOUTH_OPEN}" fill="#B8486A"/><path d="{F.TEETH}" fill="#FFFFFF"/>'
              f'<path d="{F.MOUTH_LINE}" fill="none" stroke="{OUTLINE}" stroke-width="1.8" stroke-linecap="round"/>'
-             '<path d="M294 259 C297 260.5 303 260.5 306 259" fill="none" stroke="#FFC4D3" stroke-width="2" '
+             f'<path d="{F.MOUTH_OPEN}" fill="none" stroke="{OUTLINE}" stroke-width="1.2" stroke-linejoin="round"/>'
+             '<path d="M295.5 263.6 C298 264.4 302 264.4 304.5 263.6" fill="none" stroke="#FFC4D3" stroke-width="1.8" '
              'stroke-linecap="round"/>'
              f'<g fill="none" stroke="{OUTLINE}" stroke-width="1.4" stroke-linecap="round" opacity="0.6">'
              '<path d="M281 250.5 L279.5 249"/><path d="M319 250.5 L320.5 249"/></g>')

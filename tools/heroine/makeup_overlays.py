@@ -34,14 +34,16 @@ def LipsPattern(origin):
     w, h = LipsSize(origin)
     body = (f'<path d="{F.LIPS_PATH}" fill="#BDBDBD" stroke="#6E6E6E" stroke-width="1.6" stroke-linejoin="round"/>'
             '<path d="M283 251.5 C290 249 296 247.5 300 249.5 C304 247.5 310 249 317 251.5 C310 254.5 290 254.5 283 251.5 Z" fill="#A4A4A4"/>'
+            f'<path d="{F.MOUTH_OPEN}" fill="#5A5A5A"/><path d="{F.TEETH}" fill="#FFFFFF"/>'
             f'<path d="{F.MOUTH_LINE}" fill="none" stroke="#4A4A4A" stroke-width="1.8" stroke-linecap="round"/>'
-            '<path d="M293 259 C297 261 303 261 307 259" fill="none" stroke="#FFFFFF" stroke-width="2.2" stroke-linecap="round"/>')
+            f'<path d="{F.MOUTH_OPEN}" fill="none" stroke="#4A4A4A" stroke-width="1.2"/>'
+            '<path d="M295.5 263.6 C298 264.4 302 264.4 304.5 263.6" fill="none" stroke="#FFFFFF" stroke-width="2" stroke-linecap="round"/>')
     return _Overlay(origin, w, h, body)
 
 
 def LipGloss(origin):
     w, h = LipsSize(origin)
-    body = ('<g fill="#FFFFFF" stroke="none"><ellipse cx="300" cy="259" rx="8" ry="2.6" opacity="0.75"/>'
+    body = ('<g fill="#FFFFFF" stroke="none"><ellipse cx="300" cy="263.6" rx="5" ry="1.3" opacity="0.75"/>'
             '<ellipse cx="291" cy="250" rx="3.5" ry="1.4" opacity="0.6"/><ellipse cx="309" cy="250" rx="3.5" ry="1.4" opacity="0.6"/>'
             f'<path d="{F.LIPS_PATH}" opacity="0.18"/></g>')
     return _Overlay(origin, w, h, body)
