@@ -35,7 +35,7 @@ TORSO = ("M284 268 L284 320 C284 333 270 338 254 341 C240 343 230 348 228 360 C2
          "C350 490 344 474 338 458 C344 440 352 420 358 398 C364 386 373 372 372 360 C370 348 360 343 346 341 "
          "C330 338 316 333 316 320 L316 268 Z")
 ARM = ("M241 345 C226 345 218 356 217 372 C215 400 213 430 211 462 C209 490 207 510 207 528 "
-       "C201 536 199 552 204 562 C208 571 221 571 225 562 C229 552 228 540 225 530 "
+       "C201 536 199 551 203 561 C207 570 219 572 224 565 C227 561 231 556 230 549 C229 543 226 538 225 530 "
        "C228 508 231 488 234 462 C237 436 241 412 243 392 C246 372 249 354 241 345 Z")
 LEG = ("M252 502 C249 540 252 575 256 610 C259 640 262 660 262 682 C262 706 266 730 269 752 "
        "L290 752 C291 730 293 704 294 682 C294 656 296 630 298 602 C299 572 300 548 300 530 Z")
@@ -94,7 +94,7 @@ def BodyArt():
              f'<path d="{cami}" fill="url(#leotard)" stroke="{OUTLINE}" stroke-width="3" stroke-linejoin="round"/>'
              '<path d="M247 382 C262 376 280 379 300 379 C320 379 338 376 353 382" fill="none" '
              'stroke="#FFFFFF" stroke-width="3" stroke-dasharray="1 5" stroke-linecap="round"/>'
-             '<path d="M300 500 L300 540" stroke="#7CC5A8" stroke-width="2"/>')
+             '<path d="M300 510 L300 540" stroke="#7CC5A8" stroke-width="2"/>')
     # two clips: a mirrored path winds the other way, and overlapping opposite windings would cancel
     clothes = (f'<clipPath id="wearClip"><path d="{TORSO}"/><path d="{LEG}"/></clipPath>'
                f'<clipPath id="wearClipR"><path d="{Mirrored(LEG)}"/></clipPath>'
@@ -103,7 +103,8 @@ def BodyArt():
                f'C298 400 292 397 292 392 Z" fill="#F7A8C4" stroke="{OUTLINE}" stroke-width="1.5"/>')
     arms = (Limb(ARM, "armL") + f'<g {MIRROR}>{Limb(ARM, "armR")}</g>'
             + f'<g fill="none" stroke="{SKIN_DEEP}" stroke-width="1.8" stroke-linecap="round">'
-            '<path d="M211 548 C213 552 214 556 214 560"/><path d="M389 548 C387 552 386 556 386 560"/></g>')
+            '<path d="M211 548 C213 552 214 556 214 561"/><path d="M389 548 C387 552 386 556 386 561"/>'
+            '<path d="M224 548 C222 552 222 556 224 559"/><path d="M376 548 C378 552 378 556 376 559"/></g>')
     return BodyTransform(legs + details + torso + neck_shade + collar + clothes + arms)
 
 

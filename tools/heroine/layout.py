@@ -76,13 +76,15 @@ def AlphaBox(body, defs="", pad=4, step=2):
 class MeshBuilder:
     """Vertices shared by grid position; triangles in the order added (the draw order)."""
 
-    def __init__(self):
+    def __init__(self, z_offset=0.0):
         self.positions, self.uvs, self.indices, self.keys = [], [], [], {}
+        self.z_offset = z_offset
 
     def Vertex(self, key, design_xy, uv):
         if key not in self.keys:
             self.keys[key] = len(self.positions)
-            self.positions.append(World(*design_xy))
+            x, y, z = World(*design_xy)
+            self.positions.append((x, y, round(z + self.z_offset, 5)))
             self.uvs.append((round(min(1.0, max(0.0, uv[0])), 6), round(min(1.0, max(0.0, uv[1])), 6)))
         return self.keys[key]
 

@@ -76,12 +76,14 @@ def _Smile(x, y):
 
 
 def HeadAndBodyPrimitive():
-    b = MeshBuilder()
-    # body first (the head is drawn over the neck)
+    b = MeshBuilder(z_offset=-0.005)
+    # body first (the head is drawn over the neck), a hair further back, so that a ray through the
+    # chin meets the head's triangles before the neck's
     box = F.BODY_BOX
     svg = Svg(int(box[2]), int(box[3]), box, art_body.BodyArt(), art_body.DEFS)
     CulledGrid(b, RenderAlpha(svg, int(box[2]), int(box[3])), box, 13.0, F.BodyUv, tag="body")
     body_vertices = len(b.positions)
+    b.z_offset = 0.0
     head_alpha = RenderAlpha(Svg(int(F.HEAD_BOX[2]), int(F.HEAD_BOX[3]), F.HEAD_BOX,
                                  art_body.EyeHolesClip("h") + f'<g clip-path="url(#h)">{art_body.HeadArt()}</g>',
                                  art_body.DEFS), int(F.HEAD_BOX[2]), int(F.HEAD_BOX[3]))
