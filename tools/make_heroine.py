@@ -39,7 +39,7 @@ def main():
     if not meshes:
         print("make_heroine: no meshes under content/meshes/heroine", file=sys.stderr)
         return 1
-    print(f"make_heroine: {len(meshes)} meshes, the template's references and the masks checked"
+    print(f"make_heroine: {len(meshes)} meshes, the template's references, the masks and rays at the lips and shut eyes checked"
           + (", problems above" if problems else ", all sound"))
     return 1 if problems else 0
 

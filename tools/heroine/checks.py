@@ -76,4 +76,58 @@ def AnchorProblems(root):
 
 
 def All(root):
-    return TemplateProblems(root) + MaskProblems(root) + AnchorProblems(root)
+    return TemplateProblems(root) + MaskProblems(root) + AnchorProblems(root) + RayProblems(root)
+
+
+def RayUv(prim, weights, x, y):
+    """Texture coordinate (glTF, v down) where a ray down -z through world (x, y) first meets the
+    primitive in its posed shape, or None: what the game's collider answers, in miniature."""
+    pos = []
+    for vi, (px, py, pz) in enumerate(prim["positions"]):
+        for ti, w in enumerate(weights):
+            dx, dy, dz = prim["targets"][ti][vi]
+            px, py, pz = px + dx * w / 100, py + dy * w / 100, pz + dz * w / 100
+        pos.append((px, py, pz))
+    best = None
+    idx = prim["indices"]
+    for t in range(0, len(idx), 3):
+        a, b, c = (pos[i] for i in idx[t:t + 3])
+        d = (b[0] - a[0]) * (c[1] - a[1]) - (c[0] - a[0]) * (b[1] - a[1])
+        if abs(d) < 1e-12:
+            continue
+        l1 = ((b[0] - x) * (c[1] - y) - (c[0] - x) * (b[1] - y)) / d
+        l2 = ((c[0] - x) * (a[1] - y) - (a[0] - x) * (c[1] - y)) / d
+        l3 = 1 - l1 - l2
+        if min(l1, l2, l3) < 0:
+            continue
+        z = l1 * a[2] + l2 * b[2] + l3 * c[2]
+        if best is None or z > best[0]:
+            i, j, k = idx[t:t + 3]
+            uv = tuple(l1 * prim["uvs"][i][n] + l2 * prim["uvs"][j][n] + l3 * prim["uvs"][k][n] for n in range(2))
+            best = (z, uv)
+    return best[1] if best else None
+
+
+def RayProblems(root):
+    """A ray at her lips lands in the lips region; with the eyes shut, a ray at an eye lands on the lid."""
+    from .layout import World
+    skin = LoadMesh(os.path.join(root, "content/meshes/heroine/chick_body01.gltf"))[0]
+    regions = {}
+
+    def inside(ident, uv):
+        if ident not in regions:
+            with open(os.path.join(root, f"content/art/heroine/regions/{ident}.svg")) as f:
+                regions[ident] = RenderAlpha(f.read(), F.TEX, F.TEX)
+        return uv is not None and regions[ident][int(uv[1] * F.TEX)][int(uv[0] * F.TEX)] > 0
+
+    problems = []
+    x, y, _ = World(*F.MOUTH)
+    uv = RayUv(skin, (0, 0), x, y)
+    if not inside("lips", uv):
+        problems.append(f"chick_body01: a ray at the lips ({x}, {y}) meets uv {uv}, outside the lips region")
+    for e in F.EYES:
+        x, y, _ = World(e.cx, e.cy)
+        uv = RayUv(skin, (0, 100), x, y)
+        if not inside("eye_shadows", uv):
+            problems.append(f"chick_body01: shut, a ray at the eye ({x}, {y}) meets uv {uv}, not the lid")
+    return problems
