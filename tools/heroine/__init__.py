@@ -1,0 +1,1 @@
+"""The heroine's generator: meshes (glTF), texture SVGs, materials, template and previews."""
