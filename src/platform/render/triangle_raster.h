@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/bitmap.h"
+#include "platform/render/pixel_kernels.h"
+#include "platform/render/pixel_rect.h"
+
+namespace plumage {
+
+// A corner of a textured triangle: screen pixels (bottom-left origin) and texture coordinates
+// ((0, 0) the bottom-left of the texture).
+struct RasterVertex {
+    float x = 0, y = 0;
+    float u = 0, v = 0;
+};
+
+// Fills textured triangles into a bitmap: bilinear sampling clamped to the texture's edge,
+// premultiplied OVER, a tint that multiplies colour and alpha. A pixel is covered when its centre is
+// inside the triangle, so triangles sharing an edge neither overlap nor leave a gap. Triangles are
+// drawn in order, either winding, without depth.
+class TriangleRaster {
+   public:
+    explicit TriangleRaster(const PixelKernels& kernels = SimdKernels()) : kernels_(&kernels) {}
+
+    // `texture` is premultiplied, top row first (Texture::Premultiplied()); null fills with the tint.
+    // Index triples naming a vertex past `vertexCount`, and triangles with non-finite corners, are skipped.
+    void Draw(Bitmap& target, const PixelRect& clip, const Bitmap* texture, const RasterVertex* vertices,
+              size_t vertexCount, const uint32_t* indices, size_t indexCount, Rgba8 tint);
+
+   private:
+    struct Job;
+    void Triangle(const Job& job, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+
+    const PixelKernels* kernels_;
+    std::vector<uint32_t> line_;
+    std::vector<BilinearPoint> points_;
+};
+
+}  // namespace plumage
