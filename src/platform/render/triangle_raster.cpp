@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/pixel.h"
+#include "platform/render/textured_span.h"
 
 namespace plumage {
 
@@ -21,21 +22,9 @@ namespace {
 
 int ClampToInt(double v) { return std::isnan(v) ? 0 : int(std::clamp(v, -1e8, 1e8)); }
 
-// Texel positions in 1/65536, weights rounded to 1/256, as the image blitter samples.
+// Texel positions in 1/65536 less half a texel (see TexturedSpan).
 constexpr double kFixedOne = 65536.0;
 int64_t ToFixed(double texel) { return std::llround(std::clamp(texel - 0.5, -1e9, 1e9) * kFixedOne); }
-
-struct Tap {
-    int i0, i1;
-    uint32_t w;
-};
-inline Tap TapAt(int64_t fixed, int size) {
-    int64_t t = (fixed + 128) >> 8;
-    int64_t whole = t >> 8;
-    int i0 = int(std::clamp<int64_t>(whole, 0, size - 1));
-    int i1 = int(std::clamp<int64_t>(whole + 1, 0, size - 1));
-    return {i0, i1, i0 == i1 ? 0u : uint32_t(t & 255)};
-}
 
 struct Point {
     double x, y, s, t;  // screen storage coords; texel coords
@@ -114,21 +103,20 @@ void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const Rast
             kernels_->fill(dst, n, job.tint);
             continue;
         }
-        points_.resize(size_t(n));
-        line_.resize(size_t(n));
         const double xc = x0 + 0.5;
-        int64_t fs = ToFixed(origin.s + dsdx * (xc - origin.x) + dsdy * (yc - origin.y));
-        int64_t ft = ToFixed(origin.t + dtdx * (xc - origin.x) + dtdy * (yc - origin.y));
-        for (int i = 0; i < n; ++i, fs += stepS, ft += stepT) {
-            const Tap tu = TapAt(fs, texW), tv = TapAt(ft, texH);
-            const int32_t rowA = tv.i0 * texW, rowB = tv.i1 * texW;
-            points_[size_t(i)] = {rowA + tu.i0, rowA + tu.i1, rowB + tu.i0, rowB + tu.i1, tu.w, tv.w};
-        }
-        kernels_->bilinearGather(line_.data(), job.texture->data(), points_.data(), n);
-        if (job.plain)
-            kernels_->over(dst, line_.data(), n);
+        const TexturedSpan span{job.texture->data(),
+                                texW,
+                                texH,
+                                ToFixed(origin.s + dsdx * (xc - origin.x) + dsdy * (yc - origin.y)),
+                                ToFixed(origin.t + dtdx * (xc - origin.x) + dtdy * (yc - origin.y)),
+                                stepS,
+                                stepT,
+                                job.tint,
+                                job.plain};
+        if (simd_)
+            DrawTexturedSpanSimd(dst, n, span);
         else
-            kernels_->overTinted(dst, line_.data(), n, job.tint);
+            DrawTexturedSpanScalar(dst, n, span);
     }
 }
 

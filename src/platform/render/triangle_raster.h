@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/render/bitmap.h"
 #include "platform/render/pixel_kernels.h"
@@ -22,7 +21,9 @@ struct RasterVertex {
 // drawn in order, either winding, without depth.
 class TriangleRaster {
    public:
-    explicit TriangleRaster(const PixelKernels& kernels = SimdKernels()) : kernels_(&kernels) {}
+    // The scalar kernels pick the scalar reference path throughout.
+    explicit TriangleRaster(const PixelKernels& kernels = SimdKernels())
+        : kernels_(&kernels), simd_(&kernels != &ScalarKernels()) {}
 
     // `texture` is premultiplied, top row first (Texture::Premultiplied()); null fills with the tint.
     // Index triples naming a vertex past `vertexCount`, and triangles with non-finite corners, are skipped.
@@ -34,8 +35,7 @@ class TriangleRaster {
     void Triangle(const Job& job, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
 
     const PixelKernels* kernels_;
-    std::vector<uint32_t> line_;
-    std::vector<BilinearPoint> points_;
+    bool simd_;
 };
 
 }  // namespace plumage

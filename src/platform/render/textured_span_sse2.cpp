@@ -1,0 +1,134 @@
+#include "platform/render/textured_span.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+namespace plumage {
+namespace {
+
+inline __m128i Div255(__m128i x) { return _mm_mulhi_epu16(x, _mm_set1_epi16(257)); }
+inline __m128i MulRound(__m128i a, __m128i b) {
+    return Div255(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128)));
+}
+inline __m128i SpreadAlpha(__m128i p16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p16, 0xFF), 0xFF); }
+
+// (a * (256 - w) + b * w + 128) >> 8 in 16-bit lanes.
+inline __m128i Mix(__m128i a, __m128i b, __m128i w) {
+    const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(full, w)), _mm_mullo_epi16(b, w));
+    return _mm_srli_epi16(_mm_add_epi16(v, half), 8);
+}
+
+// Four 32-bit weights to two registers of 16-bit lanes, each weight over its pixel's four channels.
+inline void Spread(__m128i w32, __m128i& lo, __m128i& hi) {
+    __m128i p = _mm_packs_epi32(w32, w32);  // w0 w1 w2 w3 w0 w1 w2 w3
+    p = _mm_unpacklo_epi16(p, p);           // w0 w0 w1 w1 w2 w2 w3 w3
+    lo = _mm_unpacklo_epi32(p, p);
+    hi = _mm_unpackhi_epi32(p, p);
+}
+
+inline __m128i Four(const uint32_t* p, const int32_t* idx) {
+    return _mm_set_epi32(int(p[idx[3]]), int(p[idx[2]]), int(p[idx[1]]), int(p[idx[0]]));
+}
+
+inline __m128i Min32(__m128i a, __m128i b) {
+    const __m128i m = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(m, b), _mm_andnot_si128(m, a));
+}
+inline __m128i Max32(__m128i a, __m128i b) {
+    const __m128i m = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+}
+
+// The scalar reference's taps for four positions: the two texels either side, clamped to [0, last], and
+// the weight of the second (0 where clamping made them one).
+inline void Taps(__m128i fixed, __m128i last, __m128i& i0, __m128i& i1, __m128i& w) {
+    const __m128i q = _mm_srai_epi32(_mm_add_epi32(fixed, _mm_set1_epi32(128)), 8);
+    const __m128i whole = _mm_srai_epi32(q, 8), zero = _mm_setzero_si128();
+    i0 = Min32(Max32(whole, zero), last);
+    i1 = Min32(Max32(_mm_add_epi32(whole, _mm_set1_epi32(1)), zero), last);
+    const __m128i apart = _mm_xor_si128(_mm_cmpeq_epi32(i0, i1), _mm_set1_epi32(-1));
+    w = _mm_and_si128(_mm_and_si128(q, _mm_set1_epi32(255)), apart);
+}
+
+// Four bilinear samples, tinted, OVER the four pixels at dst.
+inline __m128i Pixels4(const uint32_t* texels, __m128i sv, __m128i tv, __m128i lastX, __m128i lastY,
+                       __m128i width16, __m128i tint16, bool plain, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+    __m128i x0, x1, wx, y0, y1, wy;
+    Taps(sv, lastX, x0, x1, wx);
+    Taps(tv, lastY, y0, y1, wy);
+    // Row starts: y * width in 32-bit lanes from one 16-bit multiply-add (both fit 15 bits).
+    const __m128i ra = _mm_madd_epi16(y0, width16), rb = _mm_madd_epi16(y1, width16);
+    alignas(16) int32_t a0[4], a1[4], b0[4], b1[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(a0), _mm_add_epi32(ra, x0));
+    _mm_store_si128(reinterpret_cast<__m128i*>(a1), _mm_add_epi32(ra, x1));
+    _mm_store_si128(reinterpret_cast<__m128i*>(b0), _mm_add_epi32(rb, x0));
+    _mm_store_si128(reinterpret_cast<__m128i*>(b1), _mm_add_epi32(rb, x1));
+    const __m128i A0 = Four(texels, a0), A1 = Four(texels, a1), B0 = Four(texels, b0), B1 = Four(texels, b1);
+    __m128i wylo, wyhi, wxlo, wxhi;
+    Spread(wy, wylo, wyhi);
+    Spread(wx, wxlo, wxhi);
+    const __m128i leftLo = Mix(_mm_unpacklo_epi8(A0, zero), _mm_unpacklo_epi8(B0, zero), wylo);
+    const __m128i leftHi = Mix(_mm_unpackhi_epi8(A0, zero), _mm_unpackhi_epi8(B0, zero), wyhi);
+    const __m128i rightLo = Mix(_mm_unpacklo_epi8(A1, zero), _mm_unpacklo_epi8(B1, zero), wylo);
+    const __m128i rightHi = Mix(_mm_unpackhi_epi8(A1, zero), _mm_unpackhi_epi8(B1, zero), wyhi);
+    __m128i lo = Mix(leftLo, rightLo, wxlo), hi = Mix(leftHi, rightHi, wxhi);
+    if (!plain) lo = MulRound(lo, tint16), hi = MulRound(hi, tint16);
+    const __m128i src = _mm_packus_epi16(lo, hi);
+    const __m128i alpha = _mm_srli_epi32(src, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return d;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) return src;
+    const __m128i dlo = MulRound(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(SpreadAlpha(lo), ff));
+    const __m128i dhi = MulRound(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(SpreadAlpha(hi), ff));
+    return _mm_adds_epu8(src, _mm_packus_epi16(dlo, dhi));
+}
+
+}  // namespace
+
+void DrawTexturedSpanSimd(uint32_t* dst, int n, const TexturedSpan& sp) {
+    if (n <= 0) return;
+    // Positions of every lane, the last group's spare ones included, must stay far inside 32 bits.
+    const int64_t lim = int64_t(1) << 30;
+    auto inside = [&](int64_t v) { return v > -lim && v < lim; };
+    if (!inside(sp.s) || !inside(sp.t) || !inside(sp.ds * 8) || !inside(sp.dt * 8) ||
+        !inside(sp.s + sp.ds * (n + 3)) || !inside(sp.t + sp.dt * (n + 3)) || sp.width > 32767 ||
+        sp.height > 32767) {
+        DrawTexturedSpanScalar(dst, n, sp);
+        return;
+    }
+    const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(sp.tint)), _mm_setzero_si128());
+    const __m128i lastX = _mm_set1_epi32(sp.width - 1), lastY = _mm_set1_epi32(sp.height - 1);
+    const __m128i width16 = _mm_set1_epi32(sp.width);
+    const int32_t ds = int32_t(sp.ds), dt = int32_t(sp.dt);
+    __m128i sv = _mm_add_epi32(_mm_set1_epi32(int32_t(sp.s)), _mm_set_epi32(3 * ds, 2 * ds, ds, 0));
+    __m128i tv = _mm_add_epi32(_mm_set1_epi32(int32_t(sp.t)), _mm_set_epi32(3 * dt, 2 * dt, dt, 0));
+    const __m128i ds4 = _mm_set1_epi32(4 * ds), dt4 = _mm_set1_epi32(4 * dt);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(out, Pixels4(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain,
+                                      _mm_loadu_si128(out)));
+        sv = _mm_add_epi32(sv, ds4);
+        tv = _mm_add_epi32(tv, dt4);
+    }
+    if (i < n) {
+        // The last one to three pixels through a copy, so nothing past the span is read or written.
+        alignas(16) uint32_t tail[4] = {0, 0, 0, 0};
+        for (int k = 0; i + k < n; ++k) tail[k] = dst[i + k];
+        const __m128i r = Pixels4(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain,
+                                  _mm_load_si128(reinterpret_cast<const __m128i*>(tail)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(tail), r);
+        for (int k = 0; i + k < n; ++k) dst[i + k] = tail[k];
+    }
+}
+
+}  // namespace plumage
+
+#else
+
+namespace plumage {
+void DrawTexturedSpanSimd(uint32_t* dst, int n, const TexturedSpan& span) { DrawTexturedSpanScalar(dst, n, span); }
+}  // namespace plumage
+
+#endif
