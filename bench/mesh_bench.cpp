@@ -107,13 +107,13 @@ struct Stage {
         GameObject* b = scene.AddRoot(std::make_unique<GameObject>("chick_body01"));
         body = b->AddComponent<SkinnedMeshRenderer>();
         body->sharedMesh = Body();
-        body->materials = {Mat(Picture(256, false, 1)), Mat(Picture(64, true, 2))};
+        body->materials = {Mat(Picture(1024, false, 1)), Mat(Picture(64, true, 2))};
         body->Awake();
         collider = b->AddComponent<MeshCollider>();
         collider->sharedMesh = body->sharedMesh;
         triangles += body->sharedMesh->triangleCount();
-        // Background, hair behind, dress, shoes, hair in front, eyes and brows.
-        Layer("Background", Grid(1, 1, -2.88f, -5.12f, 2.88f, 5.12f, -3), Picture(512, false, 3), -10);
+        // Hair behind, dress, shoes, hair in front, eyes and brows; the camera's clear is the background
+        // (a scene's backdrop is a canvas image or a sprite, measured elsewhere).
         Layer("HairBack", Grid(20, 20, -1.9f, -1, 1.9f, 4.6f, -0.5f), Picture(512, true, 4), 0);
         Layer("Dress", Grid(16, 24, -1.7f, -3.2f, 1.7f, 1.2f, 0.5f), Picture(512, true, 5), 0);
         Layer("Shoes", Grid(8, 4, -1.2f, -4.3f, 1.2f, -3.4f, 0.6f), Picture(256, true, 6), 0);
@@ -199,6 +199,9 @@ void BM_MeshFrame(benchmark::State& state) {
     }
     SetRatios(state, NsPerIteration(start, state));
     state.counters["triangles"] = double(stage.triangles);
+    size_t covered = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i) covered += stage.framebuffer.data()[i] != stage.framebuffer.data()[0];
+    state.counters["covered_share"] = double(covered) / (kWidth * kHeight);
 }
 BENCHMARK(BM_MeshFrame)->Unit(benchmark::kMicrosecond);
 

@@ -142,6 +142,35 @@ TEST(TriangleRaster, SharedEdgesNeitherOverlapNorLeaveGaps) {
         for (int x = 0; x < 60; ++x) ASSERT_EQ(target.PixelAt(x, y).a, 128) << x << "," << y;
 }
 
+// A one-texel checkerboard drawn at about a quarter of its size: the chain's smaller level gives the even grey
+// it should look like; sampling the full picture would give stripes of black and white.
+TEST(TriangleRaster, DrawnSmallItSamplesTheHalvedCopies) {
+    Bitmap checker(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) checker.Row(y)[x] = (x + y) % 2 ? 0xFFFFFFFFu : 0xFF000000u;
+    const MipChain chain(checker);
+    ASSERT_EQ(chain.levelCount(), 7);
+    EXPECT_EQ(chain.Level(6).width(), 1);
+    EXPECT_EQ(chain.Level(1).Row(0)[0], PackPixel({128, 128, 128, 255}));
+    const RasterVertex quad[] = {{0, 0, 0, 0}, {15, 0, 1, 0}, {15, 15, 1, 1}, {0, 15, 0, 1}};
+    const uint32_t idx[] = {0, 1, 2, 0, 2, 3};
+    Bitmap small(16, 16), plain(16, 16);
+    TriangleRaster().Draw(small, {0, 0, 16, 16}, chain, quad, 4, idx, 6, {255, 255, 255, 255});
+    TriangleRaster().Draw(plain, {0, 0, 16, 16}, &checker, quad, 4, idx, 6, {255, 255, 255, 255});
+    int spread = 0;
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 15; ++x) {
+            ASSERT_NEAR(small.PixelAt(x, y).r, 128, 2) << x << "," << y;
+            spread = std::max(spread, std::abs(plain.PixelAt(x, y).r - 128));
+        }
+    EXPECT_GT(spread, 100);  // what the chain is for
+    // Drawn at its own size, the full picture is used, texel for texel.
+    Bitmap same(64, 64);
+    const RasterVertex big[] = {{0, 0, 0, 0}, {64, 0, 1, 0}, {64, 64, 1, 1}, {0, 64, 0, 1}};
+    TriangleRaster().Draw(same, {0, 0, 64, 64}, chain, big, 4, idx, 6, {255, 255, 255, 255});
+    EXPECT_TRUE(same == checker);
+}
+
 TEST(TriangleRaster, StaysInsideTheClipWhateverTheCorners) {
     const Bitmap texture = test::RandomBitmap(4, 4, 1);
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();

@@ -4,15 +4,16 @@
 #include "platform/render/textured_span.h"
 
 namespace plumage {
+namespace {
 
-void DrawTexturedSpanScalar(uint32_t* dst, int n, const TexturedSpan& sp) {
+void Row(const TexturedRows& sp, const TexturedRow& row) {
     constexpr int kChunk = 64;
     BilinearPoint points[kChunk];
     uint32_t line[kChunk];
     const PixelKernels& k = ScalarKernels();
-    int64_t s = sp.s, t = sp.t;
-    for (int done = 0; done < n; done += kChunk) {
-        const int m = std::min(kChunk, n - done);
+    int64_t s = row.s, t = row.t;
+    for (int done = 0; done < row.n; done += kChunk) {
+        const int m = std::min(kChunk, row.n - done);
         for (int i = 0; i < m; ++i, s += sp.ds, t += sp.dt) {
             auto tap = [](int64_t fixed, int size, int32_t& i0, int32_t& i1, uint32_t& w) {
                 const int64_t q = (fixed + 128) >> 8, whole = q >> 8;
@@ -29,10 +30,16 @@ void DrawTexturedSpanScalar(uint32_t* dst, int n, const TexturedSpan& sp) {
         }
         k.bilinearGather(line, sp.texels, points, m);
         if (sp.plain)
-            k.over(dst + done, line, m);
+            k.over(row.dst + done, line, m);
         else
-            k.overTinted(dst + done, line, m, sp.tint);
+            k.overTinted(row.dst + done, line, m, sp.tint);
     }
+}
+
+}  // namespace
+
+void DrawTexturedRowsScalar(const TexturedRows& rows, const TexturedRow* row, int count) {
+    for (int i = 0; i < count; ++i) Row(rows, row[i]);
 }
 
 }  // namespace plumage

@@ -86,40 +86,39 @@ inline __m128i Pixels4(const uint32_t* texels, __m128i sv, __m128i tv, __m128i l
 
 }  // namespace
 
-void DrawTexturedSpanSimd(uint32_t* dst, int n, const TexturedSpan& sp) {
-    if (n <= 0) return;
-    // Positions of every lane, the last group's spare ones included, must stay far inside 32 bits.
-    const int64_t lim = int64_t(1) << 30;
-    auto inside = [&](int64_t v) { return v > -lim && v < lim; };
-    if (!inside(sp.s) || !inside(sp.t) || !inside(sp.ds * 8) || !inside(sp.dt * 8) ||
-        !inside(sp.s + sp.ds * (n + 3)) || !inside(sp.t + sp.dt * (n + 3)) || sp.width > 32767 ||
-        sp.height > 32767) {
-        DrawTexturedSpanScalar(dst, n, sp);
+void DrawTexturedRowsSimd(const TexturedRows& sp, const TexturedRow* rows, int count) {
+    if (!sp.small || sp.width > 32767 || sp.height > 32767) {
+        DrawTexturedRowsScalar(sp, rows, count);
         return;
     }
     const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(sp.tint)), _mm_setzero_si128());
     const __m128i lastX = _mm_set1_epi32(sp.width - 1), lastY = _mm_set1_epi32(sp.height - 1);
     const __m128i width16 = _mm_set1_epi32(sp.width);
     const int32_t ds = int32_t(sp.ds), dt = int32_t(sp.dt);
-    __m128i sv = _mm_add_epi32(_mm_set1_epi32(int32_t(sp.s)), _mm_set_epi32(3 * ds, 2 * ds, ds, 0));
-    __m128i tv = _mm_add_epi32(_mm_set1_epi32(int32_t(sp.t)), _mm_set_epi32(3 * dt, 2 * dt, dt, 0));
+    const __m128i offS = _mm_set_epi32(3 * ds, 2 * ds, ds, 0), offT = _mm_set_epi32(3 * dt, 2 * dt, dt, 0);
     const __m128i ds4 = _mm_set1_epi32(4 * ds), dt4 = _mm_set1_epi32(4 * dt);
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
-        _mm_storeu_si128(out, Pixels4(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain,
-                                      _mm_loadu_si128(out)));
-        sv = _mm_add_epi32(sv, ds4);
-        tv = _mm_add_epi32(tv, dt4);
-    }
-    if (i < n) {
-        // The last one to three pixels through a copy, so nothing past the span is read or written.
-        alignas(16) uint32_t tail[4] = {0, 0, 0, 0};
-        for (int k = 0; i + k < n; ++k) tail[k] = dst[i + k];
-        const __m128i r = Pixels4(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain,
-                                  _mm_load_si128(reinterpret_cast<const __m128i*>(tail)));
-        _mm_store_si128(reinterpret_cast<__m128i*>(tail), r);
-        for (int k = 0; i + k < n; ++k) dst[i + k] = tail[k];
+    for (int r = 0; r < count; ++r) {
+        uint32_t* dst = rows[r].dst;
+        const int n = rows[r].n;
+        __m128i sv = _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS);
+        __m128i tv = _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].t)), offT);
+        int i = 0;
+        for (; i + 4 <= n; i += 4) {
+            __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+            _mm_storeu_si128(out, Pixels4(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain,
+                                          _mm_loadu_si128(out)));
+            sv = _mm_add_epi32(sv, ds4);
+            tv = _mm_add_epi32(tv, dt4);
+        }
+        if (i < n) {
+            // The last one to three pixels through a copy, so nothing past the row is read or written.
+            alignas(16) uint32_t tail[4] = {0, 0, 0, 0};
+            for (int k = 0; i + k < n; ++k) tail[k] = dst[i + k];
+            const __m128i px = Pixels4(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain,
+                                       _mm_load_si128(reinterpret_cast<const __m128i*>(tail)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(tail), px);
+            for (int k = 0; i + k < n; ++k) dst[i + k] = tail[k];
+        }
     }
 }
 
@@ -128,7 +127,9 @@ void DrawTexturedSpanSimd(uint32_t* dst, int n, const TexturedSpan& sp) {
 #else
 
 namespace plumage {
-void DrawTexturedSpanSimd(uint32_t* dst, int n, const TexturedSpan& span) { DrawTexturedSpanScalar(dst, n, span); }
+void DrawTexturedRowsSimd(const TexturedRows& rows, const TexturedRow* row, int count) {
+    DrawTexturedRowsScalar(rows, row, count);
+}
 }  // namespace plumage
 
 #endif

@@ -1,10 +1,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/render/bitmap.h"
+#include "platform/render/mip_chain.h"
 #include "platform/render/pixel_kernels.h"
 #include "platform/render/pixel_rect.h"
+#include "platform/render/textured_span.h"
 
 namespace plumage {
 
@@ -27,7 +30,12 @@ class TriangleRaster {
 
     // `texture` is premultiplied, top row first (Texture::Premultiplied()); null fills with the tint.
     // Index triples naming a vertex past `vertexCount`, and triangles with non-finite corners, are skipped.
+    // The tint is premultiplied.
     void Draw(Bitmap& target, const PixelRect& clip, const Bitmap* texture, const RasterVertex* vertices,
+              size_t vertexCount, const uint32_t* indices, size_t indexCount, Rgba8 tint);
+    // The same, each triangle sampling the level of the chain nearest its size on screen (never one smaller
+    // than it, so nothing gets blurrier than it must). An empty chain fills with the tint.
+    void Draw(Bitmap& target, const PixelRect& clip, const MipChain& texture, const RasterVertex* vertices,
               size_t vertexCount, const uint32_t* indices, size_t indexCount, Rgba8 tint);
 
    private:
@@ -36,6 +44,7 @@ class TriangleRaster {
 
     const PixelKernels* kernels_;
     bool simd_;
+    std::vector<TexturedRow> rows_;
 };
 
 }  // namespace plumage

@@ -5,6 +5,7 @@
 #include "platform/mesh/mesh_filter.h"
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
+#include "platform/render/mip_chain.h"
 #include "platform/render/pixel.h"
 #include "platform/render/triangle_raster.h"
 #include "platform/view/asset_loaders.h"
@@ -44,9 +45,9 @@ void MeshRenderer::Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& r
     for (size_t s = 0; s < mesh->subMeshes.size() && s < materials.size(); ++s) {
         const Material* m = materials[s].get();
         if (!m) continue;
-        const Bitmap* texture = m->mainTexture ? &m->mainTexture->Premultiplied() : nullptr;
         const auto& tris = mesh->subMeshes[s];
-        raster.Draw(target, clip, texture, screen.data(), n, tris.data(), tris.size(), ToPremultiplied(m->color));
+        raster.Draw(target, clip, TextureMips(m->mainTexture), screen.data(), n, tris.data(), tris.size(),
+                    ToPremultiplied(m->color));
     }
 }
 
