@@ -101,7 +101,14 @@ TEST(TriangleRaster, SimdAndScalarGiveTheSamePixels) {
     const Bitmap texture = test::RandomBitmap(37, 23, 5);
     std::vector<RasterVertex> verts(300);
     for (auto& v : verts) v = {coord(rng), coord(rng), uv(rng), uv(rng)};
-    std::vector<uint32_t> idx(300);
+    // Art laid out flat (v follows y alone): rows that stay on one texture row pair, enlarged and shrunk.
+    for (int q = 0; q < 40; ++q) {
+        const float x = coord(rng), y = coord(rng), w = 2 + float(rng() % 90), h = 2 + float(rng() % 60);
+        const float u0 = uv(rng) * 0.3f, du = (q % 2 ? 0.2f : 3.0f) * uv(rng);
+        const RasterVertex c[] = {{x, y, u0, 0}, {x + w, y, u0 + du, 0}, {x + w, y + h, u0 + du, 1}};
+        verts.insert(verts.end(), std::begin(c), std::end(c));
+    }
+    std::vector<uint32_t> idx(verts.size());
     for (size_t i = 0; i < idx.size(); ++i) idx[i] = uint32_t(i);
     for (Rgba8 tint : {Rgba8{255, 255, 255, 255}, Rgba8{100, 40, 90, 128}}) {
         Bitmap a = test::RandomBitmap(120, 100, 9), b = a;

@@ -3,6 +3,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace plumage {
 namespace {
 
@@ -84,6 +87,59 @@ inline __m128i Pixels4(const uint32_t* texels, __m128i sv, __m128i tv, __m128i l
     return _mm_adds_epu8(src, _mm_packus_epi16(dlo, dhi));
 }
 
+
+// Four samples from one mixed texel row (the two texture rows already blended by the row weight): the
+// columns either side of each position and their mix, tinted, OVER d. The same integers as Pixels4.
+inline __m128i Mixed4(const uint32_t* mixed, __m128i sv, __m128i lastX, __m128i tint16, bool plain, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+    __m128i x0, x1, wx;
+    Taps(sv, lastX, x0, x1, wx);
+    alignas(16) int32_t i0[4], i1[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(i0), x0);
+    _mm_store_si128(reinterpret_cast<__m128i*>(i1), x1);
+    const __m128i L = Four(mixed, i0), R = Four(mixed, i1);
+    __m128i wxlo, wxhi;
+    Spread(wx, wxlo, wxhi);
+    __m128i lo = Mix(_mm_unpacklo_epi8(L, zero), _mm_unpacklo_epi8(R, zero), wxlo);
+    __m128i hi = Mix(_mm_unpackhi_epi8(L, zero), _mm_unpackhi_epi8(R, zero), wxhi);
+    if (!plain) lo = MulRound(lo, tint16), hi = MulRound(hi, tint16);
+    const __m128i src = _mm_packus_epi16(lo, hi);
+    const __m128i alpha = _mm_srli_epi32(src, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return d;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) return src;
+    const __m128i dlo = MulRound(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(SpreadAlpha(lo), ff));
+    const __m128i dhi = MulRound(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(SpreadAlpha(hi), ff));
+    return _mm_adds_epu8(src, _mm_packus_epi16(dlo, dhi));
+}
+
+// Blends texture rows a and b by wy over columns [0, count) into out: once per column instead of once per
+// pixel, for rows that stay on one texture row pair.
+void MixRows(uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t wy, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i w = _mm_set1_epi16(short(wy));
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        const __m128i lo = Mix(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero), w);
+        const __m128i hi = Mix(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero), w);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+    for (; x < count; ++x) {
+        const __m128i lo = Mix(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a[x])), zero),
+                               _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(b[x])), zero), w);
+        out[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(lo, zero)));
+    }
+}
+
+// The scalar reference's tap of one position.
+inline void Tap1(int64_t fixed, int size, int32_t& i0, int32_t& i1, uint32_t& w) {
+    const int64_t q = (fixed + 128) >> 8, whole = q >> 8;
+    i0 = int32_t(whole < 0 ? 0 : whole > size - 1 ? size - 1 : whole);
+    i1 = int32_t(whole + 1 < 0 ? 0 : whole + 1 > size - 1 ? size - 1 : whole + 1);
+    w = i0 == i1 ? 0u : uint32_t(q & 255);
+}
+
 }  // namespace
 
 void DrawTexturedRowsSimd(const TexturedRows& sp, const TexturedRow* rows, int count) {
@@ -100,6 +156,39 @@ void DrawTexturedRowsSimd(const TexturedRows& sp, const TexturedRow* rows, int c
     for (int r = 0; r < count; ++r) {
         uint32_t* dst = rows[r].dst;
         const int n = rows[r].n;
+        if (dt == 0 && n >= 4) {
+            // One texture row pair for the whole row (art laid out flat, turned about y or not): blend it once.
+            int32_t y0, y1, c0, c1, e0, e1;
+            uint32_t wy, w;
+            Tap1(rows[r].t, sp.height, y0, y1, wy);
+            Tap1(rows[r].s, sp.width, c0, c1, w);
+            Tap1(rows[r].s + sp.ds * (n + 3), sp.width, e0, e1, w);
+            const int lo = std::min(c0, e0), hi = std::max(c1, e1), columns = hi - lo + 1;
+            if (columns <= 2 * n + 16) {
+                thread_local std::vector<uint32_t> mixed;
+                if (mixed.size() < size_t(columns)) mixed.resize(size_t(columns));
+                const uint32_t* rowA = sp.texels + size_t(y0) * size_t(sp.width) + lo;
+                const uint32_t* rowB = sp.texels + size_t(y1) * size_t(sp.width) + lo;
+                MixRows(mixed.data(), rowA, rowB, wy, columns);
+                const uint32_t* m = mixed.data() - lo;
+                __m128i sv = _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS);
+                int i = 0;
+                for (; i + 4 <= n; i += 4) {
+                    __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+                    _mm_storeu_si128(out, Mixed4(m, sv, lastX, tint16, sp.plain, _mm_loadu_si128(out)));
+                    sv = _mm_add_epi32(sv, ds4);
+                }
+                if (i < n) {
+                    alignas(16) uint32_t tail[4] = {0, 0, 0, 0};
+                    for (int k = 0; i + k < n; ++k) tail[k] = dst[i + k];
+                    const __m128i px = Mixed4(m, sv, lastX, tint16, sp.plain,
+                                              _mm_load_si128(reinterpret_cast<const __m128i*>(tail)));
+                    _mm_store_si128(reinterpret_cast<__m128i*>(tail), px);
+                    for (int k = 0; i + k < n; ++k) dst[i + k] = tail[k];
+                }
+                continue;
+            }
+        }
         __m128i sv = _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS);
         __m128i tv = _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].t)), offT);
         int i = 0;
