@@ -55,7 +55,7 @@ inline void Taps(__m128i fixed, __m128i last, __m128i& i0, __m128i& i1, __m128i&
 }
 
 // Four bilinear samples, tinted, OVER the four pixels at dst.
-inline __m128i Pixels4(const uint32_t* texels, __m128i sv, __m128i tv, __m128i lastX, __m128i lastY,
+__attribute__((always_inline)) inline __m128i Pixels4(const uint32_t* texels, __m128i sv, __m128i tv, __m128i lastX, __m128i lastY,
                        __m128i width16, __m128i tint16, bool plain, __m128i d) {
     const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
     __m128i x0, x1, wx, y0, y1, wy;
@@ -90,7 +90,7 @@ inline __m128i Pixels4(const uint32_t* texels, __m128i sv, __m128i tv, __m128i l
 
 // Four samples from one mixed texel row (the two texture rows already blended by the row weight): the
 // columns either side of each position and their mix, tinted, OVER d. The same integers as Pixels4.
-inline __m128i Mixed4(const uint32_t* mixed, __m128i sv, __m128i lastX, __m128i tint16, bool plain, __m128i d) {
+__attribute__((always_inline)) inline __m128i Mixed4(const uint32_t* mixed, __m128i sv, __m128i lastX, __m128i tint16, bool plain, __m128i d) {
     const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
     __m128i x0, x1, wx;
     Taps(sv, lastX, x0, x1, wx);
@@ -153,6 +153,8 @@ void DrawTexturedRowsSimd(const TexturedRows& sp, const TexturedRow* rows, int c
     const int32_t ds = int32_t(sp.ds), dt = int32_t(sp.dt);
     const __m128i offS = _mm_set_epi32(3 * ds, 2 * ds, ds, 0), offT = _mm_set_epi32(3 * dt, 2 * dt, dt, 0);
     const __m128i ds4 = _mm_set1_epi32(4 * ds), dt4 = _mm_set1_epi32(4 * dt);
+    thread_local std::vector<uint32_t> mixedRow;
+    std::vector<uint32_t>& mixed = mixedRow;
     for (int r = 0; r < count; ++r) {
         uint32_t* dst = rows[r].dst;
         const int n = rows[r].n;
@@ -165,7 +167,6 @@ void DrawTexturedRowsSimd(const TexturedRows& sp, const TexturedRow* rows, int c
             Tap1(rows[r].s + sp.ds * (n + 3), sp.width, e0, e1, w);
             const int lo = std::min(c0, e0), hi = std::max(c1, e1), columns = hi - lo + 1;
             if (columns <= 2 * n + 16) {
-                thread_local std::vector<uint32_t> mixed;
                 if (mixed.size() < size_t(columns)) mixed.resize(size_t(columns));
                 const uint32_t* rowA = sp.texels + size_t(y0) * size_t(sp.width) + lo;
                 const uint32_t* rowB = sp.texels + size_t(y1) * size_t(sp.width) + lo;

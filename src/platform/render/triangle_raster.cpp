@@ -22,6 +22,13 @@ namespace {
 
 int ClampToInt(double v) { return std::isnan(v) ? 0 : int(std::clamp(v, -1e8, 1e8)); }
 
+// ceil(v) as an int, clamped like ClampToInt; cheaper than std::ceil on the per-row path.
+inline int CeilToInt(double v) {
+    if (!(v > -1e8 && v < 1e8)) return ClampToInt(v);
+    const int i = int(v);  // truncates towards zero
+    return i + (double(i) < v ? 1 : 0);
+}
+
 // Texel positions in 1/65536 less half a texel (see TexturedSpan).
 constexpr double kFixedOne = 65536.0;
 int64_t ToFixed(double texel) { return std::llround(std::clamp(texel - 0.5, -1e9, 1e9) * kFixedOne); }
@@ -117,8 +124,8 @@ void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const Rast
         const double xl = p[0].x + (yc - p[0].y) * slopeLong;
         const double xs = yc < p[1].y ? p[0].x + (yc - p[0].y) * slopeUpper : p[1].x + (yc - p[1].y) * slopeLower;
         const double left = std::min(xl, xs), right = std::max(xl, xs);
-        const int x0 = std::max(job.cx0, ClampToInt(std::ceil(left - 0.5)));
-        const int x1 = std::min(job.cx1, ClampToInt(std::ceil(right - 0.5)));
+        const int x0 = std::max(job.cx0, CeilToInt(left - 0.5));
+        const int x1 = std::min(job.cx1, CeilToInt(right - 0.5));
         if (x1 <= x0) continue;
         uint32_t* dst = job.target->Row(r) + x0;
         if (!level) {
