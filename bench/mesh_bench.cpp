@@ -77,7 +77,8 @@ std::shared_ptr<Texture> Picture(int size, bool softEdges, uint32_t seed) {
             const float fx = float(x) / size, fy = float(y) / size;
             const float edge = std::min({fx, fy, 1 - fx, 1 - fy});
             const float a = softEdges ? std::clamp(edge * 8 - 0.3f, 0.0f, 1.0f) : 1.0f;
-            px[size_t(y) * size + x] = {0.9f - 0.3f * fy, 0.7f + 0.2f * fx, 0.75f + float(rng() % 16) / 255, a};
+            px[size_t(y) * size + x] = {0.9f - 0.3f * fy, 0.7f + 0.2f * fx, 0.75f + float(rng() % 16) / 255,
+                                        a};
         }
     t->SetPixels(px);
     t->Apply();
@@ -179,12 +180,16 @@ void BM_TexturedFullFrame(benchmark::State& state) {
     TriangleRaster raster;
     auto start = Clock::now();
     for (auto _ : state) {
-        raster.Draw(target, {0, 0, kWidth, kHeight}, &tex->Premultiplied(), v, 4, idx, 6, {255, 255, 255, 255});
+        raster.Draw(target, {0, 0, kWidth, kHeight}, &tex->Premultiplied(), v, 4, idx, 6,
+                    {255, 255, 255, 255});
         benchmark::ClobberMemory();
     }
     SetRatios(state, NsPerIteration(start, state));
 }
-BENCHMARK(BM_TexturedFullFrame)->ArgNames({"translucent", "size"})->ArgsProduct({{0, 1}, {256, 1024}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TexturedFullFrame)
+    ->ArgNames({"translucent", "size"})
+    ->ArgsProduct({{0, 1}, {256, 1024}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The camera's whole pass: clear, then every layer drawn; the body blinks, so it is re-baked every frame.
 void BM_MeshFrame(benchmark::State& state) {
@@ -200,7 +205,8 @@ void BM_MeshFrame(benchmark::State& state) {
     SetRatios(state, NsPerIteration(start, state));
     state.counters["triangles"] = double(stage.triangles);
     size_t covered = 0;
-    for (int i = 0; i < kWidth * kHeight; ++i) covered += stage.framebuffer.data()[i] != stage.framebuffer.data()[0];
+    for (int i = 0; i < kWidth * kHeight; ++i)
+        covered += stage.framebuffer.data()[i] != stage.framebuffer.data()[0];
     state.counters["covered_share"] = double(covered) / (kWidth * kHeight);
 }
 BENCHMARK(BM_MeshFrame)->Unit(benchmark::kMicrosecond);

@@ -119,7 +119,7 @@ TEST_F(BlendShapes, AnAnimatorTrackBlinks) {
                                                                          {"t": 0.5, "value": 100},
                                                                          {"t": 1, "value": 0}]},
         {"property": "blendShapeWeights[0]", "keys": [{"t": 0, "value": 30}]}]}]})",
-                                                                 "test"),
+                                                             "test"),
                                           "animators/blink.json");
     ASSERT_TRUE(Errors().empty()) << Errors()[0];
     body->AddComponent<Animator>()->controller = c;
@@ -145,10 +145,11 @@ TEST_F(BlendShapes, AnAnimatorTrackBlinks) {
     EXPECT_NE(Errors()[0].find("no blend shape 7"), std::string::npos) << Errors()[0];
     for (const char* wrong : {"blendShapeWeights[x]", "blendShapeWeights[]", "blendShapeWeights[1"}) {
         Log::Clear();
-        AnimatorController::FromJson(Content::ParseJson(std::string(R"({"states": [{"name": "S", "tracks": [{"property": ")") +
-                                                            wrong + R"(", "keys": [{"t": 0, "value": 1}]}]}]})",
-                                                        "test"),
-                                     "animators/wrong.json");
+        AnimatorController::FromJson(
+            Content::ParseJson(std::string(R"({"states": [{"name": "S", "tracks": [{"property": ")") + wrong +
+                                   R"(", "keys": [{"t": 0, "value": 1}]}]}]})",
+                               "test"),
+            "animators/wrong.json");
         EXPECT_EQ(Errors().size(), 1u) << wrong;
     }
 }

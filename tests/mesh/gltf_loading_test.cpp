@@ -56,7 +56,12 @@ TEST_F(MeshTest, HostileGltfFilesAreRefusedWithTheFileNamed) {
     auto prim0 = [](Json& d) -> Json& { return d["meshes"][0]["primitives"][0]; };
     const Hostile cases[] = {
         {"not JSON", [](Json& d) { d = "{ not json"; }, "not a readable glTF"},
-         {"no mesh", [](Json& d) { d.erase("meshes"); d["nodes"][0].erase("mesh"); }, "no mesh"},
+        {"no mesh",
+         [](Json& d) {
+             d.erase("meshes");
+             d["nodes"][0].erase("mesh");
+         },
+         "no mesh"},
         {"no POSITION", [&](Json& d) { prim0(d)["attributes"].erase("POSITION"); }, "POSITION"},
         {"lines", [&](Json& d) { prim0(d)["mode"] = 1; }, "triangle"},
         {"positions as VEC2", [](Json& d) { d["accessors"][0]["type"] = "VEC2"; }, "expected VEC3"},
@@ -66,7 +71,8 @@ TEST_F(MeshTest, HostileGltfFilesAreRefusedWithTheFileNamed) {
         {"absurd count", [](Json& d) { d["accessors"][0]["count"] = 2000000000; }, "more than"},
         {"count past the view", [](Json& d) { d["accessors"][0]["count"] = 5; }, "past the end"},
         {"offset past the view", [](Json& d) { d["accessors"][0]["byteOffset"] = 4000; }, "past the end"},
-        {"view past the buffer", [](Json& d) { d["bufferViews"][0]["byteLength"] = 100000; }, "past the end of its buffer"},
+        {"view past the buffer", [](Json& d) { d["bufferViews"][0]["byteLength"] = 100000; },
+         "past the end of its buffer"},
         {"stride below the element", [](Json& d) { d["bufferViews"][0]["byteStride"] = 4; }, "two.gltf"},
         {"missing accessor", [&](Json& d) { prim0(d)["indices"] = 99; }, "two.gltf"},
         {"outside buffer file", [](Json& d) { d["buffers"][0]["uri"] = "../../secret.bin"; }, "two.gltf"},
@@ -89,8 +95,10 @@ TEST_F(MeshTest, HostileGltfFilesAreRefusedWithTheFileNamed) {
             Mesh m = ReadGltfMesh(text, "meshes/two.gltf");
             ADD_FAILURE() << c.what << ": accepted with " << m.vertices.size() << " vertices";
         } catch (const ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find("meshes/two.gltf"), std::string::npos) << c.what << ": " << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("meshes/two.gltf"), std::string::npos)
+                << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
+                << c.what << ": " << e.what();
         }
     }
 }
@@ -103,8 +111,10 @@ TEST_F(MeshTest, BadNumbersInTheBufferAreRefused) {
     };
     const Case cases[] = {
         {"index past the vertices", [](GltfBuilder& b) { b.primitives[0].indices[4] = 4; }, "index 4 is 4"},
-        {"huge int index", [](GltfBuilder& b) { b.primitives[1].indices[0] = 0xffffffffu; }, "but the primitive has 4"},
-        {"partial triangle", [](GltfBuilder& b) { b.primitives[0].indices.pop_back(); }, "not whole triangles"},
+        {"huge int index", [](GltfBuilder& b) { b.primitives[1].indices[0] = 0xffffffffu; },
+         "but the primitive has 4"},
+        {"partial triangle", [](GltfBuilder& b) { b.primitives[0].indices.pop_back(); },
+         "not whole triangles"},
         {"NaN position",
          [](GltfBuilder& b) { b.primitives[0].positions[3] = std::numeric_limits<float>::quiet_NaN(); },
          "not a finite number"},
@@ -119,7 +129,8 @@ TEST_F(MeshTest, BadNumbersInTheBufferAreRefused) {
             ReadGltfMesh(b.Text(), "meshes/two.gltf");
             ADD_FAILURE() << c.what << ": accepted";
         } catch (const ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
+                << c.what << ": " << e.what();
         }
     }
 }
@@ -136,7 +147,8 @@ TEST_F(MeshTest, AMeshAssetThatDoesNotLoadLogsOnceAndStaysEmpty) {
         EXPECT_TRUE(m->vertices.empty() && m->subMeshes.empty());
         Assets::Get<Mesh>(name);  // the same empty mesh, not a second error
         ASSERT_EQ(Errors().size(), 1u) << name;
-        EXPECT_NE(Errors()[0].find("meshes/" + std::string(name) + ".gltf"), std::string::npos) << Errors()[0];
+        EXPECT_NE(Errors()[0].find("meshes/" + std::string(name) + ".gltf"), std::string::npos)
+            << Errors()[0];
     }
 }
 

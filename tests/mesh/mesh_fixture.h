@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/animation_types.h"
 #include "platform/base/log.h"
 #include "platform/content/assets.h"
 #include "platform/content/content.h"
@@ -14,7 +15,6 @@
 #include "platform/loop/frame_loop.h"
 #include "platform/object/platform_types.h"
 #include "platform/object/world.h"
-#include "platform/animation/animation_types.h"
 #include "platform/view/view_types.h"
 
 namespace plumage::testing {
@@ -62,10 +62,12 @@ class GltfBuilder {
                 std::vector<uint16_t> s(p.indices.begin(), p.indices.end());
                 prim["indices"] = add(s.data(), s.size() * 2, 5123, "SCALAR", s.size());
             } else {
-                prim["indices"] = add(p.indices.data(), p.indices.size() * 4, 5125, "SCALAR", p.indices.size());
+                prim["indices"] =
+                    add(p.indices.data(), p.indices.size() * 4, 5125, "SCALAR", p.indices.size());
             }
             for (const auto& t : p.targets)
-                prim["targets"].push_back({{"POSITION", add(t.data(), t.size() * 4, 5126, "VEC3", t.size() / 3)}});
+                prim["targets"].push_back(
+                    {{"POSITION", add(t.data(), t.size() * 4, 5126, "VEC3", t.size() / 3)}});
             prims.push_back(prim);
         }
         Json mesh = {{"name", "test"}, {"primitives", prims}};
@@ -74,8 +76,8 @@ class GltfBuilder {
         doc["meshes"] = Json::array({mesh});
         doc["bufferViews"] = views;
         doc["accessors"] = accessors;
-        doc["buffers"] = Json::array(
-            {{{"byteLength", bytes.size()}, {"uri", "data:application/octet-stream;base64," + Base64(bytes)}}});
+        doc["buffers"] = Json::array({{{"byteLength", bytes.size()},
+                                       {"uri", "data:application/octet-stream;base64," + Base64(bytes)}}});
         return doc;
     }
     std::string Text() const { return Build().dump(); }

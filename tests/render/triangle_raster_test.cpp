@@ -1,3 +1,5 @@
+#include "platform/render/triangle_raster.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <random>
 
 #include "platform/render/pixel.h"
-#include "platform/render/triangle_raster.h"
 #include "render_test_util.h"
 
 namespace plumage {
@@ -24,7 +25,8 @@ struct Reference {
             const RasterVertex &a = t[(k + 1) % 3], &b = t[(k + 2) % 3];
             w[k] = ((b.x - a.x) * (y - a.y) - (x - a.x) * (b.y - a.y)) / d;
         }
-        double len = std::hypot(t[1].x - t[0].x, t[1].y - t[0].y) + std::hypot(t[2].x - t[0].x, t[2].y - t[0].y);
+        double len =
+            std::hypot(t[1].x - t[0].x, t[1].y - t[0].y) + std::hypot(t[2].x - t[0].x, t[2].y - t[0].y);
         for (int k = 0; k < 3; ++k)
             if (std::fabs(w[k]) * std::fabs(d) / len < 1e-3) return -1;
         return w[0] > 0 && w[1] > 0 && w[2] > 0;
@@ -79,7 +81,8 @@ TEST(TriangleRaster, AgreesWithAFloatReferenceOnTinyBitmaps) {
                 double w[3];
                 const int inside = Reference::Inside(tri, x + 0.5, y + 0.5, w);
                 if (inside < 0) continue;
-                const uint32_t before = background.PixelAt(x, y) == Rgba8{} ? 0 : PackPixel(background.PixelAt(x, y));
+                const uint32_t before =
+                    background.PixelAt(x, y) == Rgba8{} ? 0 : PackPixel(background.PixelAt(x, y));
                 const uint32_t got = PackPixel(target.PixelAt(x, y));
                 if (!inside) {
                     ASSERT_EQ(got, before) << "round " << round << " pixel " << x << "," << y << " outside";
@@ -112,10 +115,10 @@ TEST(TriangleRaster, SimdAndScalarGiveTheSamePixels) {
     for (size_t i = 0; i < idx.size(); ++i) idx[i] = uint32_t(i);
     for (Rgba8 tint : {Rgba8{255, 255, 255, 255}, Rgba8{100, 40, 90, 128}}) {
         Bitmap a = test::RandomBitmap(120, 100, 9), b = a;
-        TriangleRaster(ScalarKernels()).Draw(a, {5, 7, 100, 80}, &texture, verts.data(), verts.size(), idx.data(),
-                                             idx.size(), tint);
-        TriangleRaster(SimdKernels()).Draw(b, {5, 7, 100, 80}, &texture, verts.data(), verts.size(), idx.data(),
-                                           idx.size(), tint);
+        TriangleRaster(ScalarKernels())
+            .Draw(a, {5, 7, 100, 80}, &texture, verts.data(), verts.size(), idx.data(), idx.size(), tint);
+        TriangleRaster(SimdKernels())
+            .Draw(b, {5, 7, 100, 80}, &texture, verts.data(), verts.size(), idx.data(), idx.size(), tint);
         EXPECT_TRUE(a == b);
     }
 }
@@ -149,8 +152,8 @@ TEST(TriangleRaster, SharedEdgesNeitherOverlapNorLeaveGaps) {
         for (int x = 0; x < 60; ++x) ASSERT_EQ(target.PixelAt(x, y).a, 128) << x << "," << y;
 }
 
-// A one-texel checkerboard drawn at about a quarter of its size: the chain's smaller level gives the even grey
-// it should look like; sampling the full picture would give stripes of black and white.
+// A one-texel checkerboard drawn at about a quarter of its size: the chain's smaller level gives the even
+// grey it should look like; sampling the full picture would give stripes of black and white.
 TEST(TriangleRaster, DrawnSmallItSamplesTheHalvedCopies) {
     Bitmap checker(64, 64);
     for (int y = 0; y < 64; ++y)

@@ -1,3 +1,5 @@
+#include "platform/view/camera.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/object/game_object.h"
@@ -5,7 +7,6 @@
 #include "platform/object/transform.h"
 #include "platform/object/world.h"
 #include "platform/render/bitmap.h"
-#include "platform/view/camera.h"
 #include "platform/view/view_types.h"
 
 namespace plumage {

@@ -82,7 +82,7 @@ struct AnimationKey {
 struct AnimationTrack {
     std::string path;  // below the animator's object; "" is the object itself
     AnimatedProperty property = AnimatedProperty::Position;
-    int index = 0;  // blend shape tracks: which weight
+    int index = 0;                   // blend shape tracks: which weight
     std::vector<AnimationKey> keys;  // ascending t, all of one shape
 };
 

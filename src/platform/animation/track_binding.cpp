@@ -76,7 +76,8 @@ void ApplyTrackValue(const BoundTrack& bound, const TrackValue& value) {
             }
             break;
         case AnimatedProperty::BlendShape:
-            if (bound.colorOwner && bound.shapes && bound.track->index < bound.shapes->blendShapeTargetCount())
+            if (bound.colorOwner && bound.shapes &&
+                bound.track->index < bound.shapes->blendShapeTargetCount())
                 bound.shapes->SetBlendShapeWeight(bound.track->index, v[0]);
             break;
         case AnimatedProperty::Active:

@@ -13,8 +13,8 @@ namespace plumage {
 struct BoundTrack {
     const AnimationTrack* track = nullptr;
     Ref<GameObject> target;
-    Ref<Component> colorOwner;     // alpha and blend shape tracks: the component they move
-    ColorTarget* color = nullptr;  // valid while colorOwner is
+    Ref<Component> colorOwner;           // alpha and blend shape tracks: the component they move
+    ColorTarget* color = nullptr;        // valid while colorOwner is
     BlendShapeTarget* shapes = nullptr;  // blend shape tracks: valid while colorOwner (its owner) is
 };
 

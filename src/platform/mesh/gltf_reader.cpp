@@ -29,8 +29,8 @@ class Reader {
     }
 
     // Start of an accessor's data and its element stride, after checking every byte lies in its buffer.
-    const unsigned char* Data(int index, int componentType, int type, size_t maxCount, const std::string& place,
-                              size_t& count, size_t& stride) const {
+    const unsigned char* Data(int index, int componentType, int type, size_t maxCount,
+                              const std::string& place, size_t& count, size_t& stride) const {
         if (index < 0 || size_t(index) >= model_.accessors.size())
             Fail(place, "names accessor " + std::to_string(index) + ", which does not exist");
         const tinygltf::Accessor& a = model_.accessors[size_t(index)];
@@ -42,8 +42,8 @@ class Reader {
                             std::to_string(componentType));
         count = a.count;
         if (count > maxCount)
-            Fail(where, "has " + std::to_string(count) + " elements, more than the " + std::to_string(maxCount) +
-                            " a mesh may have");
+            Fail(where, "has " + std::to_string(count) + " elements, more than the " +
+                            std::to_string(maxCount) + " a mesh may have");
         if (a.bufferView < 0 || size_t(a.bufferView) >= model_.bufferViews.size())
             Fail(where, "has no buffer view");
         const tinygltf::BufferView& v = model_.bufferViews[size_t(a.bufferView)];
@@ -72,8 +72,8 @@ class Reader {
         const unsigned char* p =
             Data(index, TINYGLTF_COMPONENT_TYPE_FLOAT, type, kMaxVertices, place, count, stride);
         if (expected != kAnyCount && count != expected)
-            Fail(place, "has " + std::to_string(count) + " elements for " + std::to_string(expected) +
-                            " vertices");
+            Fail(place,
+                 "has " + std::to_string(count) + " elements for " + std::to_string(expected) + " vertices");
         out.resize(count * N);
         for (size_t i = 0; i < count; ++i) {
             std::memcpy(&out[i * N], p + i * stride, sizeof(float) * N);
@@ -104,8 +104,8 @@ class Reader {
                 std::memcpy(&v, p + i * stride, 4);
             }
             if (v >= vertexCount)
-                Fail(place, "index " + std::to_string(i) + " is " + std::to_string(v) + ", but the primitive has " +
-                                std::to_string(vertexCount) + " vertices");
+                Fail(place, "index " + std::to_string(i) + " is " + std::to_string(v) +
+                                ", but the primitive has " + std::to_string(vertexCount) + " vertices");
             out[base + i] = v;
         }
     }
@@ -113,11 +113,16 @@ class Reader {
    private:
     static std::string TypeName(int type) {
         switch (type) {
-            case TINYGLTF_TYPE_SCALAR: return "SCALAR";
-            case TINYGLTF_TYPE_VEC2: return "VEC2";
-            case TINYGLTF_TYPE_VEC3: return "VEC3";
-            case TINYGLTF_TYPE_VEC4: return "VEC4";
-            default: return std::to_string(type);
+            case TINYGLTF_TYPE_SCALAR:
+                return "SCALAR";
+            case TINYGLTF_TYPE_VEC2:
+                return "VEC2";
+            case TINYGLTF_TYPE_VEC3:
+                return "VEC3";
+            case TINYGLTF_TYPE_VEC4:
+                return "VEC4";
+            default:
+                return std::to_string(type);
         }
     }
 
@@ -152,7 +157,8 @@ void ReadPrimitive(const Reader& r, const tinygltf::Primitive& prim, const std::
     std::vector<float> p, uv;
     r.Floats<3>(positions, kAnyCount, place + " POSITION", p);
     const size_t n = p.size() / 3, base = mesh.vertices.size();
-    if (base + n > kMaxVertices) r.Fail(place, "the mesh has more than " + std::to_string(kMaxVertices) + " vertices");
+    if (base + n > kMaxVertices)
+        r.Fail(place, "the mesh has more than " + std::to_string(kMaxVertices) + " vertices");
     const int texcoords = Attribute(prim.attributes, "TEXCOORD_0");
     if (texcoords >= 0) r.Floats<2>(texcoords, n, place + " TEXCOORD_0", uv);
     for (size_t i = 0; i < n; ++i) {
@@ -185,7 +191,8 @@ void ReadPrimitive(const Reader& r, const tinygltf::Primitive& prim, const std::
 }  // namespace
 
 Mesh ReadGltfMesh(const std::string& text, const std::string& displayName) {
-    if (text.size() > std::numeric_limits<unsigned int>::max()) throw ContentError(displayName, "", "is too large");
+    if (text.size() > std::numeric_limits<unsigned int>::max())
+        throw ContentError(displayName, "", "is too large");
     tinygltf::TinyGLTF loader;
     loader.SetFsCallbacks({NoFileExists, SameName, RefuseFile, RefuseWrite, nullptr});
     loader.SetImageLoader(SkipImage, nullptr);
@@ -199,7 +206,8 @@ Mesh ReadGltfMesh(const std::string& text, const std::string& displayName) {
     }
     if (!ok) {
         while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
-        throw ContentError(displayName, "", "is not a readable glTF 2.0 file: " + (err.empty() ? "unknown" : err));
+        throw ContentError(displayName, "",
+                           "is not a readable glTF 2.0 file: " + (err.empty() ? "unknown" : err));
     }
     if (model.meshes.empty()) throw ContentError(displayName, "meshes", "the file holds no mesh");
     const tinygltf::Mesh& m = model.meshes.front();
@@ -217,7 +225,8 @@ Mesh ReadGltfMesh(const std::string& text, const std::string& displayName) {
     mesh.blendShapes.resize(shapeCount);
     const tinygltf::Value& names = m.extras.Get("targetNames");
     for (size_t t = 0; t < shapeCount; ++t) {
-        const tinygltf::Value& n = names.IsArray() && int(t) < int(names.ArrayLen()) ? names.Get(int(t)) : tinygltf::Value();
+        const tinygltf::Value& n =
+            names.IsArray() && int(t) < int(names.ArrayLen()) ? names.Get(int(t)) : tinygltf::Value();
         mesh.blendShapes[t].name = n.IsString() ? n.Get<std::string>() : "shape" + std::to_string(t);
     }
     mesh.defaultBlendShapeWeights.assign(shapeCount, 0.0f);
@@ -230,9 +239,11 @@ Mesh ReadGltfMesh(const std::string& text, const std::string& displayName) {
     }
     size_t indices = 0;
     for (size_t i = 0; i < m.primitives.size(); ++i) {
-        ReadPrimitive(r, m.primitives[i], "meshes[0].primitives[" + std::to_string(i) + "]", mesh, shapeCount);
+        ReadPrimitive(r, m.primitives[i], "meshes[0].primitives[" + std::to_string(i) + "]", mesh,
+                      shapeCount);
         indices += mesh.subMeshes.back().size();
-        if (indices > kMaxIndices) r.Fail("meshes[0]", "has more than " + std::to_string(kMaxIndices) + " indices");
+        if (indices > kMaxIndices)
+            r.Fail("meshes[0]", "has more than " + std::to_string(kMaxIndices) + " indices");
     }
     if (std::string problem = mesh.Validate(); !problem.empty()) r.Fail("meshes[0]", problem);
     return mesh;

@@ -31,7 +31,8 @@ bool Mesh::GetTriangle(size_t triangleIndex, uint32_t out[3]) const {
 std::string Mesh::Validate() const {
     const size_t n = vertices.size();
     if (!uv.empty() && uv.size() != n)
-        return "has " + std::to_string(uv.size()) + " texture coordinates for " + std::to_string(n) + " vertices";
+        return "has " + std::to_string(uv.size()) + " texture coordinates for " + std::to_string(n) +
+               " vertices";
     for (size_t s = 0; s < subMeshes.size(); ++s) {
         if (subMeshes[s].size() % 3 != 0)
             return "sub-mesh " + std::to_string(s) + " has an index count that is not a multiple of 3";

@@ -19,10 +19,10 @@ class Mesh {
    public:
     std::string name;
     std::vector<Vector3> vertices;
-    std::vector<Vector2> uv;                        // one per vertex
-    std::vector<std::vector<uint32_t>> subMeshes;   // index triples into vertices
+    std::vector<Vector2> uv;                       // one per vertex
+    std::vector<std::vector<uint32_t>> subMeshes;  // index triples into vertices
     std::vector<BlendShape> blendShapes;
-    std::vector<float> defaultBlendShapeWeights;    // 0..100, one per blend shape
+    std::vector<float> defaultBlendShapeWeights;  // 0..100, one per blend shape
 
     int subMeshCount() const { return int(subMeshes.size()); }
     int blendShapeCount() const { return int(blendShapes.size()); }

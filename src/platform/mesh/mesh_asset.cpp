@@ -10,7 +10,8 @@ std::shared_ptr<Mesh> AssetLoader<Mesh>::Load(std::string_view path) {
     const std::string display = "meshes/" + std::string(path) + ".gltf";
     auto mesh = std::make_shared<Mesh>();
     try {
-        if (!Content::IsSafeRelative(display)) throw ContentError(display, "", "is outside the content folder");
+        if (!Content::IsSafeRelative(display))
+            throw ContentError(display, "", "is outside the content folder");
         *mesh = ReadGltfMeshFile(Content::PathOf(display), display);
     } catch (const ContentError& e) {
         Log::Error(e.what());

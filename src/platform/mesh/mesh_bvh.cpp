@@ -9,7 +9,9 @@ namespace {
 constexpr uint32_t kLeafSize = 4;
 constexpr int kMaxDepth = 40;
 
-Vector3 Cross(Vector3 a, Vector3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vector3 Cross(Vector3 a, Vector3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 float Axis(Vector3 v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
@@ -71,9 +73,8 @@ void MeshBvh::BuildNode(uint32_t node, std::vector<Vector3>& centres, int depth)
     const uint32_t mid = first + count / 2;
     std::vector<uint32_t> order(count);
     for (uint32_t i = 0; i < count; ++i) order[i] = first + i;
-    std::nth_element(order.begin(), order.begin() + (mid - first), order.end(), [&](uint32_t a, uint32_t b) {
-        return Axis(centres[a], axis) < Axis(centres[b], axis);
-    });
+    std::nth_element(order.begin(), order.begin() + (mid - first), order.end(),
+                     [&](uint32_t a, uint32_t b) { return Axis(centres[a], axis) < Axis(centres[b], axis); });
     std::vector<Tri> tris(count);
     std::vector<Vector3> cs(count);
     for (uint32_t i = 0; i < count; ++i) tris[i] = tris_[order[i]], cs[i] = centres[order[i]];

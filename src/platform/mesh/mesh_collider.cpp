@@ -31,7 +31,8 @@ bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) c
     const Matrix4 toLocal = toWorld.InverseAffine();
     // The local direction keeps the world length, so the ray parameter stays a world distance.
     MeshBvh::Hit h;
-    if (!Tree().Raycast(toLocal.MultiplyPoint(ray.origin), toLocal.MultiplyVector(ray.direction), maxDistance, h))
+    if (!Tree().Raycast(toLocal.MultiplyPoint(ray.origin), toLocal.MultiplyVector(ray.direction), maxDistance,
+                        h))
         return false;
     uint32_t tri[3];
     if (!sharedMesh->GetTriangle(size_t(h.triangle), tri)) return false;

@@ -21,11 +21,11 @@ struct Ray {
 };
 
 struct RaycastHit {
-    Vector3 point;                 // world space
-    float distance = 0;            // from the ray's origin, world units
-    Vector2 textureCoord;          // uv of the hit, bottom-left origin
-    Vector3 barycentricCoordinate; // weights of the triangle's three vertices
-    int triangleIndex = -1;        // mesh-wide, sub-meshes in order
+    Vector3 point;                  // world space
+    float distance = 0;             // from the ray's origin, world units
+    Vector2 textureCoord;           // uv of the hit, bottom-left origin
+    Vector3 barycentricCoordinate;  // weights of the triangle's three vertices
+    int triangleIndex = -1;         // mesh-wide, sub-meshes in order
     Component* collider = nullptr;
 };
 

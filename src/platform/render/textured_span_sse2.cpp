@@ -54,10 +54,45 @@ inline void Taps(__m128i fixed, __m128i last, __m128i& i0, __m128i& i1, __m128i&
     w = _mm_and_si128(_mm_and_si128(q, _mm_set1_epi32(255)), apart);
 }
 
-// Four bilinear samples, tinted, OVER the four pixels at dst.
-__attribute__((always_inline)) inline __m128i Pixels4(const uint32_t* texels, __m128i sv, __m128i tv, __m128i lastX, __m128i lastY,
-                       __m128i width16, __m128i tint16, bool plain, __m128i d) {
+// Four samples in 16-bit lanes (pixels 0-1 in lo, 2-3 in hi), tinted, OVER the four pixels d; fully
+// transparent and fully opaque groups take the short ways the scalar OVER takes pixel by pixel.
+inline __m128i TintOver(__m128i lo, __m128i hi, __m128i tint16, bool plain, __m128i d) {
     const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+    if (!plain) lo = MulRound(lo, tint16), hi = MulRound(hi, tint16);
+    const __m128i src = _mm_packus_epi16(lo, hi);
+    const __m128i alpha = _mm_srli_epi32(src, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return d;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) return src;
+    const __m128i dlo = MulRound(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(SpreadAlpha(lo), ff));
+    const __m128i dhi = MulRound(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(SpreadAlpha(hi), ff));
+    return _mm_adds_epu8(src, _mm_packus_epi16(dlo, dhi));
+}
+
+// Runs `four(position, d)` over a row of n pixels, stepping the position by `step` per group of four; the
+// last one to three pixels go through a copy, so nothing past the row is read or written.
+template <class Four4>
+__attribute__((always_inline)) inline void EachFour(uint32_t* dst, int n, __m128i pos, __m128i step,
+                                                    Four4&& four) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(out, four(pos, _mm_loadu_si128(out)));
+        pos = _mm_add_epi32(pos, step);
+    }
+    if (i < n) {
+        alignas(16) uint32_t tail[4] = {0, 0, 0, 0};
+        for (int k = 0; i + k < n; ++k) tail[k] = dst[i + k];
+        _mm_store_si128(reinterpret_cast<__m128i*>(tail),
+                        four(pos, _mm_load_si128(reinterpret_cast<const __m128i*>(tail))));
+        for (int k = 0; i + k < n; ++k) dst[i + k] = tail[k];
+    }
+}
+
+// Four bilinear samples, tinted, OVER the four pixels at dst.
+__attribute__((always_inline)) inline __m128i Pixels4(const uint32_t* texels, __m128i sv, __m128i tv,
+                                                      __m128i lastX, __m128i lastY, __m128i width16,
+                                                      __m128i tint16, bool plain, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
     __m128i x0, x1, wx, y0, y1, wy;
     Taps(sv, lastX, x0, x1, wx);
     Taps(tv, lastY, y0, y1, wy);
@@ -77,39 +112,26 @@ __attribute__((always_inline)) inline __m128i Pixels4(const uint32_t* texels, __
     const __m128i rightLo = Mix(_mm_unpacklo_epi8(A1, zero), _mm_unpacklo_epi8(B1, zero), wylo);
     const __m128i rightHi = Mix(_mm_unpackhi_epi8(A1, zero), _mm_unpackhi_epi8(B1, zero), wyhi);
     __m128i lo = Mix(leftLo, rightLo, wxlo), hi = Mix(leftHi, rightHi, wxhi);
-    if (!plain) lo = MulRound(lo, tint16), hi = MulRound(hi, tint16);
-    const __m128i src = _mm_packus_epi16(lo, hi);
-    const __m128i alpha = _mm_srli_epi32(src, 24);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return d;
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) return src;
-    const __m128i dlo = MulRound(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(SpreadAlpha(lo), ff));
-    const __m128i dhi = MulRound(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(SpreadAlpha(hi), ff));
-    return _mm_adds_epu8(src, _mm_packus_epi16(dlo, dhi));
+    return TintOver(lo, hi, tint16, plain, d);
 }
 
-
-// Four samples from one mixed texel row (the two texture rows already blended by the row weight): the
-// columns either side of each position and their mix, tinted, OVER d. The same integers as Pixels4.
-__attribute__((always_inline)) inline __m128i Mixed4(const uint32_t* mixed, __m128i sv, __m128i lastX, __m128i tint16, bool plain, __m128i d) {
-    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+// Four samples from one mixed texel row (the two texture rows already blended by the row weight, from
+// column `first` on): the columns either side of each position and their mix, tinted, OVER d. The same
+// integers as Pixels4.
+__attribute__((always_inline)) inline __m128i Mixed4(const uint32_t* mixed, __m128i first, __m128i sv,
+                                                     __m128i lastX, __m128i tint16, bool plain, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
     __m128i x0, x1, wx;
     Taps(sv, lastX, x0, x1, wx);
     alignas(16) int32_t i0[4], i1[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(i0), x0);
-    _mm_store_si128(reinterpret_cast<__m128i*>(i1), x1);
+    _mm_store_si128(reinterpret_cast<__m128i*>(i0), _mm_sub_epi32(x0, first));
+    _mm_store_si128(reinterpret_cast<__m128i*>(i1), _mm_sub_epi32(x1, first));
     const __m128i L = Four(mixed, i0), R = Four(mixed, i1);
     __m128i wxlo, wxhi;
     Spread(wx, wxlo, wxhi);
     __m128i lo = Mix(_mm_unpacklo_epi8(L, zero), _mm_unpacklo_epi8(R, zero), wxlo);
     __m128i hi = Mix(_mm_unpackhi_epi8(L, zero), _mm_unpackhi_epi8(R, zero), wxhi);
-    if (!plain) lo = MulRound(lo, tint16), hi = MulRound(hi, tint16);
-    const __m128i src = _mm_packus_epi16(lo, hi);
-    const __m128i alpha = _mm_srli_epi32(src, 24);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return d;
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) return src;
-    const __m128i dlo = MulRound(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(SpreadAlpha(lo), ff));
-    const __m128i dhi = MulRound(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(SpreadAlpha(hi), ff));
-    return _mm_adds_epu8(src, _mm_packus_epi16(dlo, dhi));
+    return TintOver(lo, hi, tint16, plain, d);
 }
 
 // Blends texture rows a and b by wy over columns [0, count) into out: once per column instead of once per
@@ -159,7 +181,8 @@ void DrawTexturedRowsSimd(const TexturedRows& sp, const TexturedRow* rows, int c
         uint32_t* dst = rows[r].dst;
         const int n = rows[r].n;
         if (dt == 0 && n >= 4) {
-            // One texture row pair for the whole row (art laid out flat, turned about y or not): blend it once.
+            // One texture row pair for the whole row (art laid out flat, turned about y or not): blend it
+            // once.
             int32_t y0, y1, c0, c1, e0, e1;
             uint32_t wy, w;
             Tap1(rows[r].t, sp.height, y0, y1, wy);
@@ -171,44 +194,22 @@ void DrawTexturedRowsSimd(const TexturedRows& sp, const TexturedRow* rows, int c
                 const uint32_t* rowA = sp.texels + size_t(y0) * size_t(sp.width) + lo;
                 const uint32_t* rowB = sp.texels + size_t(y1) * size_t(sp.width) + lo;
                 MixRows(mixed.data(), rowA, rowB, wy, columns);
-                const uint32_t* m = mixed.data() - lo;
-                __m128i sv = _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS);
-                int i = 0;
-                for (; i + 4 <= n; i += 4) {
-                    __m128i* out = reinterpret_cast<__m128i*>(dst + i);
-                    _mm_storeu_si128(out, Mixed4(m, sv, lastX, tint16, sp.plain, _mm_loadu_si128(out)));
-                    sv = _mm_add_epi32(sv, ds4);
-                }
-                if (i < n) {
-                    alignas(16) uint32_t tail[4] = {0, 0, 0, 0};
-                    for (int k = 0; i + k < n; ++k) tail[k] = dst[i + k];
-                    const __m128i px = Mixed4(m, sv, lastX, tint16, sp.plain,
-                                              _mm_load_si128(reinterpret_cast<const __m128i*>(tail)));
-                    _mm_store_si128(reinterpret_cast<__m128i*>(tail), px);
-                    for (int k = 0; i + k < n; ++k) dst[i + k] = tail[k];
-                }
+                const uint32_t* m = mixed.data();
+                const __m128i first = _mm_set1_epi32(lo);
+                EachFour(
+                    dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS), ds4,
+                    [&](__m128i sv, __m128i d) { return Mixed4(m, first, sv, lastX, tint16, sp.plain, d); });
                 continue;
             }
         }
-        __m128i sv = _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS);
+        // s steps inside EachFour, t alongside it here.
         __m128i tv = _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].t)), offT);
-        int i = 0;
-        for (; i + 4 <= n; i += 4) {
-            __m128i* out = reinterpret_cast<__m128i*>(dst + i);
-            _mm_storeu_si128(out, Pixels4(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain,
-                                          _mm_loadu_si128(out)));
-            sv = _mm_add_epi32(sv, ds4);
-            tv = _mm_add_epi32(tv, dt4);
-        }
-        if (i < n) {
-            // The last one to three pixels through a copy, so nothing past the row is read or written.
-            alignas(16) uint32_t tail[4] = {0, 0, 0, 0};
-            for (int k = 0; i + k < n; ++k) tail[k] = dst[i + k];
-            const __m128i px = Pixels4(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain,
-                                       _mm_load_si128(reinterpret_cast<const __m128i*>(tail)));
-            _mm_store_si128(reinterpret_cast<__m128i*>(tail), px);
-            for (int k = 0; i + k < n; ++k) dst[i + k] = tail[k];
-        }
+        EachFour(
+            dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS), ds4, [&](__m128i sv, __m128i d) {
+                const __m128i px = Pixels4(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain, d);
+                tv = _mm_add_epi32(tv, dt4);
+                return px;
+            });
     }
 }
 

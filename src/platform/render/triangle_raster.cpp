@@ -13,7 +13,7 @@ namespace plumage {
 struct TriangleRaster::Job {
     Bitmap* target;
     const MipChain* texture;  // null: fill
-    int cx0, cx1, cy0, cy1;  // clip, storage coords, half-open
+    int cx0, cx1, cy0, cy1;   // clip, storage coords, half-open
     uint32_t tint;
     bool plain;  // opaque white tint
 };
@@ -104,7 +104,8 @@ void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const Rast
 
     // Both triangles sharing an edge see its ends in this order and so compute its crossings to the last bit:
     // shared edges neither overlap nor leave gaps.
-    std::sort(p, p + 3, [](const Point& a, const Point& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+    std::sort(p, p + 3,
+              [](const Point& a, const Point& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
     const int r0 = std::max(job.cy0, ClampToInt(std::ceil(p[0].y - 0.5)));
     const int r1 = std::min(job.cy1, ClampToInt(std::ceil(p[2].y - 0.5)));
     if (r1 <= r0) return;
@@ -122,7 +123,8 @@ void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const Rast
     for (int r = r0; r < r1; ++r) {
         const double yc = r + 0.5;
         const double xl = p[0].x + (yc - p[0].y) * slopeLong;
-        const double xs = yc < p[1].y ? p[0].x + (yc - p[0].y) * slopeUpper : p[1].x + (yc - p[1].y) * slopeLower;
+        const double xs =
+            yc < p[1].y ? p[0].x + (yc - p[0].y) * slopeUpper : p[1].x + (yc - p[1].y) * slopeLower;
         const double left = std::min(xl, xs), right = std::max(xl, xs);
         const int x0 = std::max(job.cx0, CeilToInt(left - 0.5));
         const int x1 = std::min(job.cx1, CeilToInt(right - 0.5));

@@ -22,11 +22,13 @@ void SkinnedMeshRenderer::FillWeights() {
     if (!sharedMesh) return;
     const auto& defaults = sharedMesh->defaultBlendShapeWeights;
     while (blendShapeWeights.size() < size_t(sharedMesh->blendShapeCount()))
-        blendShapeWeights.push_back(blendShapeWeights.size() < defaults.size() ? defaults[blendShapeWeights.size()]
-                                                                               : 0.0f);
+        blendShapeWeights.push_back(
+            blendShapeWeights.size() < defaults.size() ? defaults[blendShapeWeights.size()] : 0.0f);
 }
 
-int SkinnedMeshRenderer::blendShapeTargetCount() const { return sharedMesh ? sharedMesh->blendShapeCount() : 0; }
+int SkinnedMeshRenderer::blendShapeTargetCount() const {
+    return sharedMesh ? sharedMesh->blendShapeCount() : 0;
+}
 
 void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
     if (index < 0 || index >= blendShapeTargetCount()) {
