@@ -135,6 +135,13 @@ TEST_F(MeshTest, BadNumbersInTheBufferAreRefused) {
     }
 }
 
+TEST_F(MeshTest, PicturesInsideAMeshFileAreNeverDecoded) {
+    Json doc = TwoPartMesh().Build();
+    doc["images"] = Json::array({{{"uri", "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAAB//////"}},
+                                 {{"uri", "../../../etc/passwd"}}});
+    EXPECT_EQ(ReadGltfMesh(doc.dump(), "meshes/two.gltf").vertices.size(), 8u);
+}
+
 TEST_F(MeshTest, AMeshAssetThatDoesNotLoadLogsOnceAndStaysEmpty) {
     WriteFile("meshes/ok.gltf", TwoPartMesh().Text());
     WriteFile("meshes/broken.gltf", "{\"asset\": {\"version\": \"2.0\"}, \"meshes\": [");
