@@ -197,15 +197,18 @@ void DrawTexturedRowsSimd(const TexturedRows& sp, const TexturedRow* rows, int c
                 const uint32_t* m = mixed.data();
                 const __m128i first = _mm_set1_epi32(lo);
                 EachFour(
-                    dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS), ds4,
-                    [&](__m128i sv, __m128i d) { return Mixed4(m, first, sv, lastX, tint16, sp.plain, d); });
+                    dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS),
+                    ds4, [&](__m128i sv, __m128i d) __attribute__((always_inline)) {
+                        return Mixed4(m, first, sv, lastX, tint16, sp.plain, d);
+                    });
                 continue;
             }
         }
         // s steps inside EachFour, t alongside it here.
         __m128i tv = _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].t)), offT);
         EachFour(
-            dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS), ds4, [&](__m128i sv, __m128i d) {
+            dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS),
+            ds4, [&](__m128i sv, __m128i d) __attribute__((always_inline)) {
                 const __m128i px = Pixels4(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain, d);
                 tv = _mm_add_epi32(tv, dt4);
                 return px;
