@@ -46,10 +46,10 @@ std::shared_ptr<Mesh> Grid(int cols, int rows, float x0, float y0, float x1, flo
     return m;
 }
 
-// The body: 32 x 64 cells (4096 triangles, 2145 vertices) 3 x 8 units, a lash strip as sub-mesh 1,
-// a dense "smile" shape and a "blink" shape moving the eye rows.
-std::shared_ptr<Mesh> Body() {
-    auto m = Grid(32, 64, -1.5f, -4, 1.5f, 4, 0);
+// The body: 3 x 8 units of cols x 2 cols cells (32: 4096 triangles, 2145 vertices), a lash strip as
+// sub-mesh 1, a dense "smile" shape and a "blink" shape moving the eye rows.
+std::shared_ptr<Mesh> Body(int cols = 32) {
+    auto m = Grid(cols, 2 * cols, -1.5f, -4, 1.5f, 4, 0);
     const size_t n = m->vertices.size();
     auto lashes = Grid(16, 2, -0.8f, 2.6f, 0.8f, 2.8f, 0.3f);
     const uint32_t base = uint32_t(n);
@@ -98,7 +98,7 @@ struct Stage {
     MeshCollider* collider = nullptr;
     size_t triangles = 0;
 
-    Stage() {
+    explicit Stage(int bodyColumns = 32) {
         World::Instance().Reset();
         RenderTargets::SetScreen(&framebuffer);
         Scene& scene = World::Instance().activeScene();
@@ -107,7 +107,7 @@ struct Stage {
         camera = cam->AddComponent<Camera>();
         GameObject* b = scene.AddRoot(std::make_unique<GameObject>("chick_body01"));
         body = b->AddComponent<SkinnedMeshRenderer>();
-        body->sharedMesh = Body();
+        body->sharedMesh = Body(bodyColumns);
         body->materials = {Mat(Picture(1024, false, 1)), Mat(Picture(64, true, 2))};
         body->Awake();
         collider = b->AddComponent<MeshCollider>();
@@ -192,8 +192,9 @@ BENCHMARK(BM_TexturedFullFrame)
     ->Unit(benchmark::kMicrosecond);
 
 // The camera's whole pass: clear, then every layer drawn; the body blinks, so it is re-baked every frame.
+// The argument is the body's columns of cells: its triangle count, against the same pixels.
 void BM_MeshFrame(benchmark::State& state) {
-    Stage stage;
+    Stage stage(int(state.range(0)));
     float w = 0;
     auto start = Clock::now();
     for (auto _ : state) {
@@ -209,7 +210,7 @@ void BM_MeshFrame(benchmark::State& state) {
         covered += stage.framebuffer.data()[i] != stage.framebuffer.data()[0];
     state.counters["covered_share"] = double(covered) / (kWidth * kHeight);
 }
-BENCHMARK(BM_MeshFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MeshFrame)->ArgName("body_columns")->Arg(32)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace plumage
