@@ -90,10 +90,11 @@ void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const Rast
     Point origin = p[0];
     const Bitmap* level = nullptr;
     if (job.texture) {
-        // The level where one screen pixel steps at most about two texels.
+        // The level where one screen pixel steps less than two texels. A layer turned far about y is
+        // squeezed one way only: the mean of the two steps keeps it from blurring the other way as much.
         const double w0 = job.texture->Level(0).width(), h0 = job.texture->Level(0).height();
         const double stepX = std::hypot(dsdx * w0, dtdx * h0), stepY = std::hypot(dsdy * w0, dtdy * h0);
-        double scale = std::max(stepX, stepY);
+        double scale = std::sqrt(stepX * stepY);
         int l = 0;
         while (scale >= 2 && l + 1 < job.texture->levelCount()) scale /= 2, ++l;
         level = &job.texture->Level(l);
