@@ -128,6 +128,24 @@ TEST_F(Raycast, TheObjectsTransformPlacesTheMesh) {
     EXPECT_FALSE(Down(11.1f, 6.5f, hit));
 }
 
+TEST_F(Raycast, TheNearestColliderOfTheWorldAnswersATouch) {
+    AddQuad(*mesh, 0, 0, 1, 1, 0);
+    GameObject* front = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Front"));
+    front->transform().localPosition = {0.5f, 0, 0.5f};
+    auto* frontCollider = front->AddComponent<MeshCollider>();
+    frontCollider->sharedMesh = mesh;
+    RaycastHit hit;
+    const Ray at0{{0.25f, 0.5f, 10}, {0, 0, -1}}, at1{{0.75f, 0.5f, 10}, {0, 0, -1}};
+    ASSERT_TRUE(MeshCollider::RaycastNearest(at0, hit, 100));
+    EXPECT_EQ(hit.collider, collider);
+    ASSERT_TRUE(MeshCollider::RaycastNearest(at1, hit, 100));
+    EXPECT_EQ(hit.collider, frontCollider);
+    front->SetActive(false);
+    ASSERT_TRUE(MeshCollider::RaycastNearest(at1, hit, 100));
+    EXPECT_EQ(hit.collider, collider);
+    EXPECT_FALSE(MeshCollider::RaycastNearest(Ray({5, 5, 10}, {0, 0, -1}), hit, 100));
+}
+
 // The tree must answer exactly what testing every triangle answers.
 TEST_F(Raycast, ManyTrianglesAgreeWithTestingEachOne) {
     std::mt19937 rng(7);

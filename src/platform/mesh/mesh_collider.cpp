@@ -4,7 +4,9 @@
 
 #include "platform/content/fields.h"
 #include "platform/mesh/mesh_asset.h"
+#include "platform/object/game_object.h"
 #include "platform/object/transform.h"
+#include "platform/object/world.h"
 
 namespace plumage {
 
@@ -47,6 +49,21 @@ bool MeshCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) c
     }
     hit.collider = const_cast<MeshCollider*>(this);
     return true;
+}
+
+bool MeshCollider::RaycastNearest(const Ray& ray, RaycastHit& hit, float maxDistance) {
+    std::vector<MeshCollider*> colliders;
+    World& w = World::Instance();
+    for (Scene* s : {&w.activeScene(), &w.persistentScene()})
+        for (auto& root : s->roots()) root->GetComponentsInChildren<MeshCollider>(colliders);
+    bool found = false;
+    RaycastHit h;
+    for (MeshCollider* c : colliders)
+        if (c->Raycast(ray, h, maxDistance) && (!found || h.distance < hit.distance)) {
+            hit = h;
+            found = true;
+        }
+    return found;
 }
 
 }  // namespace plumage

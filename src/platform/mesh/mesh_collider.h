@@ -24,6 +24,10 @@ class MeshCollider : public Behaviour {
     // meets none, the collider is disabled, or the mesh is empty or degenerate.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
 
+    // The nearest hit over every enabled collider on an active object of the world's scenes (what a
+    // touch on the screen meets); hit.collider tells which.
+    static bool RaycastNearest(const Ray& ray, RaycastHit& hit, float maxDistance);
+
    private:
     const MeshBvh& Tree() const;
 

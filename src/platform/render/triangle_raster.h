@@ -33,8 +33,9 @@ class TriangleRaster {
     // The tint is premultiplied.
     void Draw(Bitmap& target, const PixelRect& clip, const Bitmap* texture, const RasterVertex* vertices,
               size_t vertexCount, const uint32_t* indices, size_t indexCount, Rgba8 tint);
-    // The same, each triangle sampling the level of the chain nearest its size on screen (never one smaller
-    // than it, so nothing gets blurrier than it must). An empty chain fills with the tint.
+    // The same, each triangle sampling the level of the chain where a screen pixel steps less than two
+    // texels (the mean of its steps across and down), so small drawings neither shimmer nor blur more
+    // than they must. An empty chain fills with the tint.
     void Draw(Bitmap& target, const PixelRect& clip, const MipChain& texture, const RasterVertex* vertices,
               size_t vertexCount, const uint32_t* indices, size_t indexCount, Rgba8 tint);
 
