@@ -111,6 +111,11 @@ TEST(TriangleRaster, SimdAndScalarGiveTheSamePixels) {
         const RasterVertex c[] = {{x, y, u0, 0}, {x + w, y, u0 + du, 0}, {x + w, y + h, u0 + du, 1}};
         verts.insert(verts.end(), std::begin(c), std::end(c));
     }
+    // Coordinates far outside the texture (past what 32-bit positions hold): clamped to its edge either way.
+    for (float far : {1e5f, -3e4f, 1e30f}) {
+        const RasterVertex c[] = {{10, 10, far, 0.5f}, {60, 15, -far, 0.2f}, {30, 70, 0.5f, far}};
+        verts.insert(verts.end(), std::begin(c), std::end(c));
+    }
     std::vector<uint32_t> idx(verts.size());
     for (size_t i = 0; i < idx.size(); ++i) idx[i] = uint32_t(i);
     for (Rgba8 tint : {Rgba8{255, 255, 255, 255}, Rgba8{100, 40, 90, 128}}) {

@@ -31,7 +31,11 @@ inline int CeilToInt(double v) {
 
 // Texel positions in 1/65536 less half a texel (see TexturedSpan).
 constexpr double kFixedOne = 65536.0;
-int64_t ToFixed(double texel) { return std::llround(std::clamp(texel - 0.5, -1e9, 1e9) * kFixedOne); }
+// Clamps with NaN going to the low end, so no conversion below ever sees it.
+inline double ClampD(double v, double lo, double hi) { return !(v > lo) ? lo : v > hi ? hi : v; }
+// Rounds half away from zero, as llround does, without the library call (this runs per triangle).
+inline int64_t Round(double v) { return int64_t(v + (v >= 0 ? 0.5 : -0.5)); }
+inline int64_t ToFixed(double texel) { return Round(ClampD(texel - 0.5, -1e9, 1e9) * kFixedOne); }
 
 struct Point {
     double x, y, s, t;  // screen storage coords; texel coords (uv before a level is picked)
@@ -93,7 +97,8 @@ void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const Rast
         // The level where one screen pixel steps less than two texels. A layer turned far about y is
         // squeezed one way only: the mean of the two steps keeps it from blurring the other way as much.
         const double w0 = job.texture->Level(0).width(), h0 = job.texture->Level(0).height();
-        const double stepX = std::hypot(dsdx * w0, dtdx * h0), stepY = std::hypot(dsdy * w0, dtdy * h0);
+        const double ax = dsdx * w0, bx = dtdx * h0, ay = dsdy * w0, by = dtdy * h0;
+        const double stepX = std::sqrt(ax * ax + bx * bx), stepY = std::sqrt(ay * ay + by * by);
         double scale = std::sqrt(stepX * stepY);
         int l = 0;
         while (scale >= 2 && l + 1 < job.texture->levelCount()) scale /= 2, ++l;
@@ -113,7 +118,7 @@ void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const Rast
 
     const int texW = level ? level->width() : 0, texH = level ? level->height() : 0;
     // Texel positions in fixed point at pixel (x, row): base + x * step + row * rowStep.
-    auto fixed = [](double v) { return std::llround(std::clamp(v, -1e6, 1e6) * kFixedOne); };
+    auto fixed = [](double v) { return Round(ClampD(v, -1e6, 1e6) * kFixedOne); };
     const int64_t stepS = fixed(dsdx), stepT = fixed(dtdx), rowS = fixed(dsdy), rowT = fixed(dtdy);
     const int64_t baseS = ToFixed(origin.s + dsdx * (0.5 - origin.x) + dsdy * (0.5 - origin.y));
     const int64_t baseT = ToFixed(origin.t + dtdx * (0.5 - origin.x) + dtdy * (0.5 - origin.y));
