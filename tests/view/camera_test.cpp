@@ -80,6 +80,22 @@ TEST_F(CameraTest, WorldAndScreenPointsMapBothWays) {
     EXPECT_FLOAT_EQ(cam->PixelsPerUnit(), 100);
 }
 
+TEST_F(CameraTest, RaysThroughScreenPointsLookDownZFromTheCamera) {
+    Camera* cam = MakeCamera("Camera", {1.5f, -2, 10}, 5.12f);
+    EXPECT_NEAR(cam->WorldToScreenPoint({1.5f, -2, 0}).z, -10, 1e-5);
+    const Ray ray = cam->ScreenPointToRay({388, 612, 0});
+    EXPECT_NEAR(ray.origin.x, 2.5f, 1e-4);
+    EXPECT_NEAR(ray.origin.y, -1, 1e-4);
+    EXPECT_FLOAT_EQ(ray.origin.z, 10);
+    EXPECT_EQ(ray.direction, (Vector3{0, 0, -1}));
+    // A smaller view doubles the scale, not the centre.
+    cam->orthographicSize = 2.56f;
+    EXPECT_FLOAT_EQ(cam->PixelsPerUnit(), 200);
+    const Vector3 centre = cam->WorldToScreenPoint({1.5f, -2, 0});
+    EXPECT_NEAR(centre.x, 288, 1e-3);
+    EXPECT_NEAR(centre.y, 512, 1e-3);
+}
+
 TEST_F(CameraTest, MainIsTheEnabledCameraOfLowestDepth) {
     Camera* a = MakeCamera("A", {}, 5);
     Camera* b = MakeCamera("B", {}, 5);

@@ -13,6 +13,11 @@
 namespace plumage {
 namespace {
 
+bool HasBlendShape(Component* owner, int index) {
+    auto* shapes = dynamic_cast<BlendShapeTarget*>(owner);
+    return shapes && index < shapes->blendShapeTargetCount();
+}
+
 // Events that start states whose events start states...: past this it is a content loop.
 constexpr int kMaxNestedEntries = 16;
 // A very short looping state under a long frame fires its events this many loops at most.
@@ -88,6 +93,10 @@ void Animator::ReportMissingTargets() const {
             else if (tr.property == AnimatedProperty::Alpha && !FindColorTarget(*target))
                 problem =
                     "\"" + (tr.path.empty() ? gameObject().name : tr.path) + "\" has no colour for alpha";
+            else if (tr.property == AnimatedProperty::BlendShape &&
+                     !HasBlendShape(FindBlendShapeTarget(*target), tr.index))
+                problem = "\"" + (tr.path.empty() ? gameObject().name : tr.path) + "\" has no blend shape " +
+                          std::to_string(tr.index);
             else
                 continue;
             problem += " (state " + st.name + ")";

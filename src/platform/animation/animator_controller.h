@@ -15,6 +15,7 @@
 //     "tracks": [{
 //       "path": "Body",                  // below the animator's object; "" (or absent): the object itself
 //       "property": "position",          // "position" | "scale" | "rotation" | "alpha" | "active"
+//                                        // | "blendShapeWeights[i]"
 //       "keys": [{"t": 0, "value": [0, -600], "ease": "out"},
 //                {"t": 0.5, "value": [0, 0]}]
 //     }],
@@ -29,7 +30,9 @@
 // Values by property: position [x, y] or [x, y, z] (anchoredPosition on a RectTransform,
 // with z going to its localPosition.z; localPosition otherwise); scale a number (all
 // axes), [x, y] or [x, y, z]; rotation a number (degrees about z) or [x, y, z]; alpha a
-// number (the alpha of the target's ColorTarget); active true or false.
+// number (the alpha of the target's ColorTarget); active true or false; blendShapeWeights[i]
+// a number 0..100, the weight of blend shape i of the target's SkinnedMeshRenderer (also written
+// "SkinnedMeshRenderer.blendShapeWeights[i]").
 // A key's "ease" ("linear" by default, "in", "out", "inOut" quadratic, or "step" to hold
 // the key's value) shapes the stretch from that key to the next; "active" always steps.
 // Key and event times are seconds from the state's start and lie within its length.
@@ -61,7 +64,7 @@ struct AnimatorParameter {
     int defaultValue = 0;  // bools and triggers: 0 or 1
 };
 
-enum class AnimatedProperty { Position, Scale, Rotation, Alpha, Active };
+enum class AnimatedProperty { Position, Scale, Rotation, Alpha, Active, BlendShape };
 enum class Ease { Linear, In, Out, InOut, Step };
 
 // One to three numbers; a bool is 0 or 1.
@@ -79,6 +82,7 @@ struct AnimationKey {
 struct AnimationTrack {
     std::string path;  // below the animator's object; "" is the object itself
     AnimatedProperty property = AnimatedProperty::Position;
+    int index = 0;                   // blend shape tracks: which weight
     std::vector<AnimationKey> keys;  // ascending t, all of one shape
 };
 

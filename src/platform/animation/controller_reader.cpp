@@ -86,7 +86,22 @@ void ForEach(const Json& list, const char* key, ReadContext& ctx, Fn&& fn) {
     }
 }
 
-AnimatedProperty ReadProperty(const std::string& name, ReadContext& ctx) {
+// "blendShapeWeights[3]" (or with the "SkinnedMeshRenderer." prefix): the index, or -1.
+int BlendShapeIndex(std::string_view name) {
+    constexpr std::string_view owner = "SkinnedMeshRenderer.", field = "blendShapeWeights[";
+    if (name.starts_with(owner)) name.remove_prefix(owner.size());
+    if (!name.starts_with(field) || !name.ends_with("]")) return -1;
+    name = name.substr(field.size(), name.size() - field.size() - 1);
+    if (name.empty() || name.size() > 2) return -1;
+    int index = 0;
+    for (char c : name) {
+        if (c < '0' || c > '9') return -1;
+        index = index * 10 + (c - '0');
+    }
+    return index;
+}
+
+AnimatedProperty ReadProperty(const std::string& name, int& index, ReadContext& ctx) {
     static const std::pair<const char*, AnimatedProperty> names[] = {{"position", AnimatedProperty::Position},
                                                                      {"scale", AnimatedProperty::Scale},
                                                                      {"rotation", AnimatedProperty::Rotation},
@@ -94,8 +109,11 @@ AnimatedProperty ReadProperty(const std::string& name, ReadContext& ctx) {
                                                                      {"active", AnimatedProperty::Active}};
     for (auto& [n, p] : names)
         if (name == n) return p;
+    index = BlendShapeIndex(name);
+    if (index >= 0) return AnimatedProperty::BlendShape;
     ReadContext::Scope s(ctx, "property");
-    ctx.Fail("unknown property \"" + name + "\" (position, scale, rotation, alpha or active)");
+    ctx.Fail("unknown property \"" + name +
+             "\" (position, scale, rotation, alpha, active or blendShapeWeights[index])");
 }
 
 Ease ReadEase(const Json& key, ReadContext& ctx) {
@@ -137,6 +155,9 @@ TrackValue ReadValue(AnimatedProperty property, const Json& v, ReadContext& ctx)
         case AnimatedProperty::Alpha:
             numbers({}, true, "an alpha number");
             break;
+        case AnimatedProperty::BlendShape:
+            numbers({}, true, "a blend shape weight 0..100");
+            break;
         case AnimatedProperty::Active:
             if (!v.is_boolean()) ctx.Fail("expected true or false, found " + v.dump());
             out.count = 1;
@@ -150,7 +171,7 @@ AnimationTrack ReadTrack(const Json& j, ReadContext& ctx) {
     CheckKeys(j, ctx, "a track", {"path", "property", "keys"});
     AnimationTrack track;
     track.path = ReadText(j, "path", ctx, false);
-    track.property = ReadProperty(ReadText(j, "property", ctx, true), ctx);
+    track.property = ReadProperty(ReadText(j, "property", ctx, true), track.index, ctx);
     const Json& keys = ReadList(j, "keys", ctx);
     if (keys.empty()) ctx.Fail("a track needs at least one key");
     ForEach(keys, "keys", ctx, [&](const Json& k) {

@@ -14,6 +14,12 @@ Component* FindColorTarget(const GameObject& go) {
     return nullptr;
 }
 
+Component* FindBlendShapeTarget(const GameObject& go) {
+    for (auto& c : go.components())
+        if (!c->destroyed() && dynamic_cast<BlendShapeTarget*>(c.get())) return c.get();
+    return nullptr;
+}
+
 BoundTrack BindTrack(GameObject& root, const AnimationTrack& track) {
     BoundTrack b;
     b.track = &track;
@@ -24,6 +30,11 @@ BoundTrack BindTrack(GameObject& root, const AnimationTrack& track) {
         if (Component* owner = FindColorTarget(*target)) {
             b.colorOwner = Ref<Component>(owner);
             b.color = dynamic_cast<ColorTarget*>(owner);
+        }
+    } else if (track.property == AnimatedProperty::BlendShape) {
+        if (Component* owner = FindBlendShapeTarget(*target)) {
+            b.colorOwner = Ref<Component>(owner);
+            b.shapes = dynamic_cast<BlendShapeTarget*>(owner);
         }
     }
     return b;
@@ -63,6 +74,11 @@ void ApplyTrackValue(const BoundTrack& bound, const TrackValue& value) {
                 c.a = Clamp01(v[0]);
                 bound.color->SetColor(c);
             }
+            break;
+        case AnimatedProperty::BlendShape:
+            if (bound.colorOwner && bound.shapes &&
+                bound.track->index < bound.shapes->blendShapeTargetCount())
+                bound.shapes->SetBlendShapeWeight(bound.track->index, v[0]);
             break;
         case AnimatedProperty::Active:
             go->SetActive(v[0] >= 0.5f);

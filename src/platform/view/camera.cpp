@@ -8,6 +8,7 @@
 #include "platform/object/world.h"
 #include "platform/render/painter.h"
 #include "platform/view/sprite_renderer.h"
+#include "platform/view/world_drawing.h"
 
 namespace plumage {
 namespace {
@@ -37,11 +38,22 @@ float Camera::PixelsPerUnit() const {
     return orthographicSize > 0 ? TargetSize().y / (2 * orthographicSize) : 1;
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 w) const {
+Vector3 Camera::WorldToScreenPoint(Vector3 w) const { return WorldToScreenMatrix().MultiplyPoint(w); }
+
+Matrix4 Camera::WorldToScreenMatrix() const {
     Vector3 eye = transform().position();
     Vector2 size = TargetSize();
     float ppu = PixelsPerUnit();
-    return {(w.x - eye.x) * ppu + size.x / 2, (w.y - eye.y) * ppu + size.y / 2, w.z - eye.z};
+    Matrix4 m = Matrix4::Scale({ppu, ppu, 1});
+    m.m[0][3] = size.x / 2 - eye.x * ppu;
+    m.m[1][3] = size.y / 2 - eye.y * ppu;
+    m.m[2][3] = -eye.z;
+    return m;
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screen) const {
+    Vector3 w = ScreenToWorldPoint(screen);
+    return Ray({w.x, w.y, transform().position().z}, {0, 0, -1});
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
@@ -53,18 +65,7 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
 
 void Camera::RenderInto(Bitmap& target) const {
     if (clearFlags == Clear::SolidColor) target.Clear(backgroundColor);
-    std::vector<SpriteRenderer*> sprites;
-    World& w = World::Instance();
-    for (Scene* s : {&w.activeScene(), &w.persistentScene()})
-        for (auto& root : s->roots()) root->GetComponentsInChildren<SpriteRenderer>(sprites);
-    // Far first: larger z is further from a camera looking down -z; then sorting order.
-    std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->transform().position().z > b->transform().position().z;
-    });
-    Painter painter(target);
-    for (SpriteRenderer* r : sprites)
-        if (r->enabled()) r->Draw(painter, *this);
+    DrawWorld(target, *this);
 }
 
 void Camera::Render() {

@@ -4,6 +4,8 @@
 
 #include "platform/base/color.h"
 #include "platform/base/math.h"
+#include "platform/base/matrix4.h"
+#include "platform/mesh/ray.h"
 #include "platform/object/component.h"
 #include "platform/render/render_texture.h"
 
@@ -30,6 +32,11 @@ class Camera : public Behaviour {
 
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    // World points to target pixels (z: the world z less the camera's), as WorldToScreenPoint.
+    Matrix4 WorldToScreenMatrix() const;
+    // The ray through a screen point: from the camera's plane (its z) straight down -z, so the camera
+    // must stand in front of (at a larger z than) what it should hit.
+    Ray ScreenPointToRay(Vector3 screen) const;
     // Pixels per world unit on the target.
     float PixelsPerUnit() const;
     // Draws the world into the target texture now (or the screen's framebuffer).

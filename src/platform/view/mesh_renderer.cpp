@@ -1,14 +1,53 @@
 #include "platform/view/mesh_renderer.h"
 
+#include "platform/base/matrix4.h"
 #include "platform/content/fields.h"
+#include "platform/mesh/mesh_filter.h"
+#include "platform/object/game_object.h"
+#include "platform/object/transform.h"
+#include "platform/render/mip_chain.h"
+#include "platform/render/pixel.h"
+#include "platform/render/triangle_raster.h"
 
 namespace plumage {
 
-void MeshRenderer::Describe(Fields<MeshRenderer>& f) { f.Field("materials", &MeshRenderer::materials); }
+void MeshRenderer::Describe(Fields<MeshRenderer>& f) {
+    f.Field("materials", &MeshRenderer::materials);
+    f.Field("sortingOrder", &MeshRenderer::sortingOrder);
+}
 
 std::shared_ptr<Material>& MeshRenderer::material() {
     if (materials.empty()) materials.push_back(std::make_shared<Material>());
     return materials[0];
+}
+
+const Mesh* MeshRenderer::DrawnMesh() {
+    auto* filter = gameObject().GetComponent<MeshFilter>();
+    return filter ? filter->mesh.get() : nullptr;
+}
+
+void MeshRenderer::Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& raster,
+                        const Matrix4& worldToScreen) {
+    const Mesh* mesh = DrawnMesh();
+    if (!mesh || mesh->vertices.empty()) return;
+    const Matrix4 toScreen = worldToScreen * transform().LocalToWorld();
+    // One scratch list for every renderer: drawing happens on the main thread only.
+    static std::vector<RasterVertex> screen;
+    const size_t n = mesh->vertices.size();
+    screen.resize(n);
+    const bool hasUv = mesh->uv.size() == n;
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 p = toScreen.MultiplyPoint(mesh->vertices[i]);
+        const Vector2 uv = hasUv ? mesh->uv[i] : Vector2{};
+        screen[i] = {p.x, p.y, uv.x, uv.y};
+    }
+    for (size_t s = 0; s < mesh->subMeshes.size() && s < materials.size(); ++s) {
+        const Material* m = materials[s].get();
+        if (!m) continue;
+        const auto& tris = mesh->subMeshes[s];
+        raster.Draw(target, clip, TextureMips(m->mainTexture), screen.data(), n, tris.data(), tris.size(),
+                    ToPremultiplied(m->color));
+    }
 }
 
 }  // namespace plumage

@@ -2,24 +2,37 @@
 #include <memory>
 #include <vector>
 
+#include "platform/mesh/mesh.h"
 #include "platform/object/component.h"
 #include "platform/render/material.h"
+#include "platform/render/pixel_rect.h"
 
 namespace plumage {
 
 template <typename T>
 class Fields;
+class Bitmap;
+class Camera;
+class TriangleRaster;
+struct Matrix4;
 
-// Draws its object's mesh with a list of materials (slot 0 first).
+// Draws its object's mesh (the MeshFilter's) with a list of materials: sub-mesh i with slot i; a sub-mesh
+// without a material is not drawn. Cameras draw renderers by sortingOrder, then world z (far first).
 class MeshRenderer : public Behaviour {
    public:
     static constexpr const char* kTypeName = "MeshRenderer";
     static void Describe(Fields<MeshRenderer>& f);
 
     std::vector<std::shared_ptr<Material>> materials;
+    int32_t sortingOrder = 0;
 
     // The first material, made if there is none.
     std::shared_ptr<Material>& material();
+
+    // The mesh to draw now, or null.
+    virtual const Mesh* DrawnMesh();
+    // `worldToScreen` maps world points to the target's pixels (bottom-left origin).
+    void Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& raster, const Matrix4& worldToScreen);
 };
 
 }  // namespace plumage

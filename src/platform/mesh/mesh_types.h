@@ -1,0 +1,7 @@
+#pragma once
+
+namespace plumage {
+
+void RegisterMeshTypes();
+
+}  // namespace plumage

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/render/bitmap.h"
+
+namespace plumage {
+
+class Texture;
+
+// A premultiplied picture and its successively halved copies (2 x 2 box averages), so that drawing it
+// much smaller than its size samples an image of about the right size instead of skipping texels
+// (which shimmers and loses thin lines).
+class MipChain {
+   public:
+    MipChain() = default;
+    explicit MipChain(const Bitmap& base, int maxLevels = 32) { Build(base, maxLevels); }
+    // `base` must outlive the chain (and stay the same picture) while it is used.
+    void Build(const Bitmap& base, int maxLevels = 32);
+
+    int levelCount() const { return base_ ? int(smaller_.size()) + 1 : 0; }
+    const Bitmap& Level(int i) const { return i == 0 ? *base_ : smaller_[size_t(i - 1)]; }
+
+   private:
+    const Bitmap* base_ = nullptr;
+    std::vector<Bitmap> smaller_;
+};
+
+// The chain of what a texture held at its last Apply(), rebuilt after the next one; kept while the
+// texture lives.
+const MipChain& TextureMips(const std::shared_ptr<Texture>& texture);
+
+}  // namespace plumage

@@ -1,0 +1,229 @@
+#include "platform/render/textured_span.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace plumage {
+namespace {
+
+inline __m128i Div255(__m128i x) { return _mm_mulhi_epu16(x, _mm_set1_epi16(257)); }
+inline __m128i MulRound(__m128i a, __m128i b) {
+    return Div255(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128)));
+}
+inline __m128i SpreadAlpha(__m128i p16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p16, 0xFF), 0xFF); }
+
+// (a * (256 - w) + b * w + 128) >> 8 in 16-bit lanes.
+inline __m128i Mix(__m128i a, __m128i b, __m128i w) {
+    const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(full, w)), _mm_mullo_epi16(b, w));
+    return _mm_srli_epi16(_mm_add_epi16(v, half), 8);
+}
+
+// Four 32-bit weights to two registers of 16-bit lanes, each weight over its pixel's four channels.
+inline void Spread(__m128i w32, __m128i& lo, __m128i& hi) {
+    __m128i p = _mm_packs_epi32(w32, w32);  // w0 w1 w2 w3 w0 w1 w2 w3
+    p = _mm_unpacklo_epi16(p, p);           // w0 w0 w1 w1 w2 w2 w3 w3
+    lo = _mm_unpacklo_epi32(p, p);
+    hi = _mm_unpackhi_epi32(p, p);
+}
+
+inline __m128i Four(const uint32_t* p, const int32_t* idx) {
+    return _mm_set_epi32(int(p[idx[3]]), int(p[idx[2]]), int(p[idx[1]]), int(p[idx[0]]));
+}
+
+inline __m128i Min32(__m128i a, __m128i b) {
+    const __m128i m = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(m, b), _mm_andnot_si128(m, a));
+}
+inline __m128i Max32(__m128i a, __m128i b) {
+    const __m128i m = _mm_cmpgt_epi32(a, b);
+    return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b));
+}
+
+// The scalar reference's taps for four positions: the two texels either side, clamped to [0, last], and
+// the weight of the second (0 where clamping made them one).
+inline void Taps(__m128i fixed, __m128i last, __m128i& i0, __m128i& i1, __m128i& w) {
+    const __m128i q = _mm_srai_epi32(_mm_add_epi32(fixed, _mm_set1_epi32(128)), 8);
+    const __m128i whole = _mm_srai_epi32(q, 8), zero = _mm_setzero_si128();
+    i0 = Min32(Max32(whole, zero), last);
+    i1 = Min32(Max32(_mm_add_epi32(whole, _mm_set1_epi32(1)), zero), last);
+    const __m128i apart = _mm_xor_si128(_mm_cmpeq_epi32(i0, i1), _mm_set1_epi32(-1));
+    w = _mm_and_si128(_mm_and_si128(q, _mm_set1_epi32(255)), apart);
+}
+
+// Four samples in 16-bit lanes (pixels 0-1 in lo, 2-3 in hi), tinted, OVER the four pixels d; fully
+// transparent and fully opaque groups take the short ways the scalar OVER takes pixel by pixel.
+inline __m128i TintOver(__m128i lo, __m128i hi, __m128i tint16, bool plain, __m128i d) {
+    const __m128i zero = _mm_setzero_si128(), ff = _mm_set1_epi16(255);
+    if (!plain) lo = MulRound(lo, tint16), hi = MulRound(hi, tint16);
+    const __m128i src = _mm_packus_epi16(lo, hi);
+    const __m128i alpha = _mm_srli_epi32(src, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return d;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) return src;
+    const __m128i dlo = MulRound(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(SpreadAlpha(lo), ff));
+    const __m128i dhi = MulRound(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(SpreadAlpha(hi), ff));
+    return _mm_adds_epu8(src, _mm_packus_epi16(dlo, dhi));
+}
+
+// Runs `four(position, d)` over a row of n pixels, stepping the position by `step` per group of four; the
+// last one to three pixels go through a copy, so nothing past the row is read or written.
+template <class Four4>
+__attribute__((always_inline)) inline void EachFour(uint32_t* dst, int n, __m128i pos, __m128i step,
+                                                    Four4&& four) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(out, four(pos, _mm_loadu_si128(out)));
+        pos = _mm_add_epi32(pos, step);
+    }
+    if (i < n) {
+        alignas(16) uint32_t tail[4] = {0, 0, 0, 0};
+        for (int k = 0; i + k < n; ++k) tail[k] = dst[i + k];
+        _mm_store_si128(reinterpret_cast<__m128i*>(tail),
+                        four(pos, _mm_load_si128(reinterpret_cast<const __m128i*>(tail))));
+        for (int k = 0; i + k < n; ++k) dst[i + k] = tail[k];
+    }
+}
+
+// Four bilinear samples, tinted, OVER the four pixels at dst.
+__attribute__((always_inline)) inline __m128i Pixels4(const uint32_t* texels, __m128i sv, __m128i tv,
+                                                      __m128i lastX, __m128i lastY, __m128i width16,
+                                                      __m128i tint16, bool plain, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i x0, x1, wx, y0, y1, wy;
+    Taps(sv, lastX, x0, x1, wx);
+    Taps(tv, lastY, y0, y1, wy);
+    // Row starts: y * width in 32-bit lanes from one 16-bit multiply-add (both fit 15 bits).
+    const __m128i ra = _mm_madd_epi16(y0, width16), rb = _mm_madd_epi16(y1, width16);
+    alignas(16) int32_t a0[4], a1[4], b0[4], b1[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(a0), _mm_add_epi32(ra, x0));
+    _mm_store_si128(reinterpret_cast<__m128i*>(a1), _mm_add_epi32(ra, x1));
+    _mm_store_si128(reinterpret_cast<__m128i*>(b0), _mm_add_epi32(rb, x0));
+    _mm_store_si128(reinterpret_cast<__m128i*>(b1), _mm_add_epi32(rb, x1));
+    const __m128i A0 = Four(texels, a0), A1 = Four(texels, a1), B0 = Four(texels, b0), B1 = Four(texels, b1);
+    __m128i wylo, wyhi, wxlo, wxhi;
+    Spread(wy, wylo, wyhi);
+    Spread(wx, wxlo, wxhi);
+    const __m128i leftLo = Mix(_mm_unpacklo_epi8(A0, zero), _mm_unpacklo_epi8(B0, zero), wylo);
+    const __m128i leftHi = Mix(_mm_unpackhi_epi8(A0, zero), _mm_unpackhi_epi8(B0, zero), wyhi);
+    const __m128i rightLo = Mix(_mm_unpacklo_epi8(A1, zero), _mm_unpacklo_epi8(B1, zero), wylo);
+    const __m128i rightHi = Mix(_mm_unpackhi_epi8(A1, zero), _mm_unpackhi_epi8(B1, zero), wyhi);
+    __m128i lo = Mix(leftLo, rightLo, wxlo), hi = Mix(leftHi, rightHi, wxhi);
+    return TintOver(lo, hi, tint16, plain, d);
+}
+
+// Four samples from one mixed texel row (the two texture rows already blended by the row weight, from
+// column `first` on): the columns either side of each position and their mix, tinted, OVER d. The same
+// integers as Pixels4.
+__attribute__((always_inline)) inline __m128i Mixed4(const uint32_t* mixed, __m128i first, __m128i sv,
+                                                     __m128i lastX, __m128i tint16, bool plain, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i x0, x1, wx;
+    Taps(sv, lastX, x0, x1, wx);
+    alignas(16) int32_t i0[4], i1[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(i0), _mm_sub_epi32(x0, first));
+    _mm_store_si128(reinterpret_cast<__m128i*>(i1), _mm_sub_epi32(x1, first));
+    const __m128i L = Four(mixed, i0), R = Four(mixed, i1);
+    __m128i wxlo, wxhi;
+    Spread(wx, wxlo, wxhi);
+    __m128i lo = Mix(_mm_unpacklo_epi8(L, zero), _mm_unpacklo_epi8(R, zero), wxlo);
+    __m128i hi = Mix(_mm_unpackhi_epi8(L, zero), _mm_unpackhi_epi8(R, zero), wxhi);
+    return TintOver(lo, hi, tint16, plain, d);
+}
+
+// Blends texture rows a and b by wy over columns [0, count) into out: once per column instead of once per
+// pixel, for rows that stay on one texture row pair.
+void MixRows(uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t wy, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i w = _mm_set1_epi16(short(wy));
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        const __m128i lo = Mix(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero), w);
+        const __m128i hi = Mix(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero), w);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+    for (; x < count; ++x) {
+        const __m128i lo = Mix(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a[x])), zero),
+                               _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(b[x])), zero), w);
+        out[x] = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(lo, zero)));
+    }
+}
+
+// The scalar reference's tap of one position.
+inline void Tap1(int64_t fixed, int size, int32_t& i0, int32_t& i1, uint32_t& w) {
+    const int64_t q = (fixed + 128) >> 8, whole = q >> 8;
+    i0 = int32_t(whole < 0 ? 0 : whole > size - 1 ? size - 1 : whole);
+    i1 = int32_t(whole + 1 < 0 ? 0 : whole + 1 > size - 1 ? size - 1 : whole + 1);
+    w = i0 == i1 ? 0u : uint32_t(q & 255);
+}
+
+}  // namespace
+
+void DrawTexturedRowsSimd(const TexturedRows& sp, const TexturedRow* rows, int count) {
+    if (!sp.small || sp.width > 32767 || sp.height > 32767) {
+        DrawTexturedRowsScalar(sp, rows, count);
+        return;
+    }
+    const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(sp.tint)), _mm_setzero_si128());
+    const __m128i lastX = _mm_set1_epi32(sp.width - 1), lastY = _mm_set1_epi32(sp.height - 1);
+    const __m128i width16 = _mm_set1_epi32(sp.width);
+    const int32_t ds = int32_t(sp.ds), dt = int32_t(sp.dt);
+    const __m128i offS = _mm_set_epi32(3 * ds, 2 * ds, ds, 0), offT = _mm_set_epi32(3 * dt, 2 * dt, dt, 0);
+    const __m128i ds4 = _mm_set1_epi32(4 * ds), dt4 = _mm_set1_epi32(4 * dt);
+    thread_local std::vector<uint32_t> mixedRow;
+    std::vector<uint32_t>& mixed = mixedRow;
+    for (int r = 0; r < count; ++r) {
+        uint32_t* dst = rows[r].dst;
+        const int n = rows[r].n;
+        if (dt == 0 && n >= 4) {
+            // One texture row pair for the whole row (art laid out flat, turned about y or not): blend it
+            // once.
+            int32_t y0, y1, c0, c1, e0, e1;
+            uint32_t wy, w;
+            Tap1(rows[r].t, sp.height, y0, y1, wy);
+            Tap1(rows[r].s, sp.width, c0, c1, w);
+            Tap1(rows[r].s + sp.ds * (n + 3), sp.width, e0, e1, w);
+            const int lo = std::min(c0, e0), hi = std::max(c1, e1), columns = hi - lo + 1;
+            if (columns <= 2 * n + 16) {
+                if (mixed.size() < size_t(columns)) mixed.resize(size_t(columns));
+                const uint32_t* rowA = sp.texels + size_t(y0) * size_t(sp.width) + lo;
+                const uint32_t* rowB = sp.texels + size_t(y1) * size_t(sp.width) + lo;
+                MixRows(mixed.data(), rowA, rowB, wy, columns);
+                const uint32_t* m = mixed.data();
+                const __m128i first = _mm_set1_epi32(lo);
+                EachFour(
+                    dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS),
+                    ds4, [&](__m128i sv, __m128i d) __attribute__((always_inline)) {
+                        return Mixed4(m, first, sv, lastX, tint16, sp.plain, d);
+                    });
+                continue;
+            }
+        }
+        // s steps inside EachFour, t alongside it here.
+        __m128i tv = _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].t)), offT);
+        EachFour(
+            dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS),
+            ds4, [&](__m128i sv, __m128i d) __attribute__((always_inline)) {
+                const __m128i px = Pixels4(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain, d);
+                tv = _mm_add_epi32(tv, dt4);
+                return px;
+            });
+    }
+}
+
+}  // namespace plumage
+
+#else
+
+namespace plumage {
+void DrawTexturedRowsSimd(const TexturedRows& rows, const TexturedRow* row, int count) {
+    DrawTexturedRowsScalar(rows, row, count);
+}
+}  // namespace plumage
+
+#endif

@@ -1,0 +1,163 @@
+#include "platform/render/triangle_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/pixel.h"
+#include "platform/render/textured_span.h"
+
+namespace plumage {
+
+// Everything below works in storage coordinates: rows counted from the top of the target, texels from the
+// top of the texture.
+struct TriangleRaster::Job {
+    Bitmap* target;
+    const MipChain* texture;  // null: fill
+    int cx0, cx1, cy0, cy1;   // clip, storage coords, half-open
+    uint32_t tint;
+    bool plain;  // opaque white tint
+};
+
+namespace {
+
+int ClampToInt(double v) { return std::isnan(v) ? 0 : int(std::clamp(v, -1e8, 1e8)); }
+
+// ceil(v) as an int, clamped like ClampToInt; cheaper than std::ceil on the per-row path.
+inline int CeilToInt(double v) {
+    if (!(v > -1e8 && v < 1e8)) return ClampToInt(v);
+    const int i = int(v);  // truncates towards zero
+    return i + (double(i) < v ? 1 : 0);
+}
+
+// Texel positions in 1/65536 less half a texel (see TexturedSpan).
+constexpr double kFixedOne = 65536.0;
+// Clamps with NaN going to the low end, so no conversion below ever sees it.
+inline double ClampD(double v, double lo, double hi) { return !(v > lo) ? lo : v > hi ? hi : v; }
+// Rounds half away from zero, as llround does, without the library call (this runs per triangle).
+inline int64_t Round(double v) { return int64_t(v + (v >= 0 ? 0.5 : -0.5)); }
+inline int64_t ToFixed(double texel) { return Round(ClampD(texel - 0.5, -1e9, 1e9) * kFixedOne); }
+
+struct Point {
+    double x, y, s, t;  // screen storage coords; texel coords (uv before a level is picked)
+};
+
+}  // namespace
+
+void TriangleRaster::Draw(Bitmap& target, const PixelRect& clip, const Bitmap* texture,
+                          const RasterVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                          size_t indexCount, Rgba8 tint) {
+    if (texture && texture->empty()) return;
+    const MipChain one = texture ? MipChain(*texture, 1) : MipChain();
+    Draw(target, clip, one, vertices, vertexCount, indices, indexCount, tint);
+}
+
+void TriangleRaster::Draw(Bitmap& target, const PixelRect& clipRect, const MipChain& texture,
+                          const RasterVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                          size_t indexCount, Rgba8 tint) {
+    if (tint.a == 0 || target.empty()) return;
+    if (texture.levelCount() > 0 && texture.Level(0).empty()) return;
+    PixelRect clip = clipRect.Intersect({0, 0, target.width(), target.height()});
+    if (clip.empty()) return;
+    const Job job{&target,
+                  texture.levelCount() > 0 ? &texture : nullptr,
+                  clip.x,
+                  clip.xMax(),
+                  target.height() - clip.yMax(),
+                  target.height() - clip.y,
+                  PackPixel(tint),
+                  tint == Rgba8{255, 255, 255, 255}};
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
+        Triangle(job, vertices[a], vertices[b], vertices[c]);
+    }
+}
+
+void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const RasterVertex& vb,
+                              const RasterVertex& vc) {
+    const double th = job.target->height();
+    Point p[3];
+    const RasterVertex* in[3] = {&va, &vb, &vc};
+    for (int k = 0; k < 3; ++k) {
+        const RasterVertex& v = *in[k];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.u) || !std::isfinite(v.v)) return;
+        p[k] = {v.x, th - v.y, v.u, 1.0 - v.v};  // uv, v from the top, until a level is picked
+    }
+    const double det = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+    if (!(std::fabs(det) > 1e-9)) return;  // no area, no pixel centre inside
+    // Texel coordinates are affine in the screen (orthographic view): gradients from the plane through the
+    // corners.
+    double dsdx = ((p[1].s - p[0].s) * (p[2].y - p[0].y) - (p[2].s - p[0].s) * (p[1].y - p[0].y)) / det;
+    double dsdy = ((p[2].s - p[0].s) * (p[1].x - p[0].x) - (p[1].s - p[0].s) * (p[2].x - p[0].x)) / det;
+    double dtdx = ((p[1].t - p[0].t) * (p[2].y - p[0].y) - (p[2].t - p[0].t) * (p[1].y - p[0].y)) / det;
+    double dtdy = ((p[2].t - p[0].t) * (p[1].x - p[0].x) - (p[1].t - p[0].t) * (p[2].x - p[0].x)) / det;
+    Point origin = p[0];
+    const Bitmap* level = nullptr;
+    if (job.texture) {
+        // The level where one screen pixel steps less than two texels. A layer turned far about y is
+        // squeezed one way only: the mean of the two steps keeps it from blurring the other way as much.
+        const double w0 = job.texture->Level(0).width(), h0 = job.texture->Level(0).height();
+        const double ax = dsdx * w0, bx = dtdx * h0, ay = dsdy * w0, by = dtdy * h0;
+        const double stepX = std::sqrt(ax * ax + bx * bx), stepY = std::sqrt(ay * ay + by * by);
+        double scale = std::sqrt(stepX * stepY);
+        int l = 0;
+        while (scale >= 2 && l + 1 < job.texture->levelCount()) scale /= 2, ++l;
+        level = &job.texture->Level(l);
+        const double w = level->width(), h = level->height();
+        dsdx *= w, dsdy *= w, dtdx *= h, dtdy *= h;
+        origin.s *= w, origin.t *= h;
+    }
+
+    // Both triangles sharing an edge see its ends in this order and so compute its crossings to the last bit:
+    // shared edges neither overlap nor leave gaps.
+    std::sort(p, p + 3,
+              [](const Point& a, const Point& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+    const int r0 = std::max(job.cy0, ClampToInt(std::ceil(p[0].y - 0.5)));
+    const int r1 = std::min(job.cy1, ClampToInt(std::ceil(p[2].y - 0.5)));
+    if (r1 <= r0) return;
+
+    const int texW = level ? level->width() : 0, texH = level ? level->height() : 0;
+    // Texel positions in fixed point at pixel (x, row): base + x * step + row * rowStep.
+    auto fixed = [](double v) { return Round(ClampD(v, -1e6, 1e6) * kFixedOne); };
+    const int64_t stepS = fixed(dsdx), stepT = fixed(dtdx), rowS = fixed(dsdy), rowT = fixed(dtdy);
+    const int64_t baseS = ToFixed(origin.s + dsdx * (0.5 - origin.x) + dsdy * (0.5 - origin.y));
+    const int64_t baseT = ToFixed(origin.t + dtdx * (0.5 - origin.x) + dtdy * (0.5 - origin.y));
+    const double slopeLong = (p[2].x - p[0].x) / (p[2].y - p[0].y);
+    const double slopeUpper = (p[1].x - p[0].x) / (p[1].y - p[0].y);
+    const double slopeLower = (p[2].x - p[1].x) / (p[2].y - p[1].y);
+    rows_.clear();
+    for (int r = r0; r < r1; ++r) {
+        const double yc = r + 0.5;
+        const double xl = p[0].x + (yc - p[0].y) * slopeLong;
+        const double xs =
+            yc < p[1].y ? p[0].x + (yc - p[0].y) * slopeUpper : p[1].x + (yc - p[1].y) * slopeLower;
+        const double left = std::min(xl, xs), right = std::max(xl, xs);
+        const int x0 = std::max(job.cx0, CeilToInt(left - 0.5));
+        const int x1 = std::min(job.cx1, CeilToInt(right - 0.5));
+        if (x1 <= x0) continue;
+        uint32_t* dst = job.target->Row(r) + x0;
+        if (!level) {
+            kernels_->fill(dst, x1 - x0, job.tint);
+            continue;
+        }
+        rows_.push_back({dst, x1 - x0, baseS + stepS * x0 + rowS * r, baseT + stepT * x0 + rowT * r});
+    }
+    if (rows_.empty()) return;
+    // Positions are affine, so the extremes over the rows (three steps past each end included) are at
+    // the rows' ends.
+    constexpr int64_t kLimit = int64_t(1) << 30;
+    bool small = true;
+    for (const TexturedRow& row : rows_)
+        for (int64_t k : {int64_t(0), int64_t(row.n + 3)}) {
+            const int64_t s = row.s + stepS * k, t = row.t + stepT * k;
+            small = small && s > -kLimit && s < kLimit && t > -kLimit && t < kLimit;
+        }
+    small = small && stepS > -kLimit / 8 && stepS < kLimit / 8 && stepT > -kLimit / 8 && stepT < kLimit / 8;
+    const TexturedRows rows{level->data(), texW, texH, stepS, stepT, job.tint, job.plain, small};
+    if (simd_)
+        DrawTexturedRowsSimd(rows, rows_.data(), int(rows_.size()));
+    else
+        DrawTexturedRowsScalar(rows, rows_.data(), int(rows_.size()));
+}
+
+}  // namespace plumage

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/bitmap.h"
+#include "platform/render/mip_chain.h"
+#include "platform/render/pixel_kernels.h"
+#include "platform/render/pixel_rect.h"
+#include "platform/render/textured_span.h"
+
+namespace plumage {
+
+// A corner of a textured triangle: screen pixels (bottom-left origin) and texture coordinates
+// ((0, 0) the bottom-left of the texture).
+struct RasterVertex {
+    float x = 0, y = 0;
+    float u = 0, v = 0;
+};
+
+// Fills textured triangles into a bitmap: bilinear sampling clamped to the texture's edge,
+// premultiplied OVER, a tint that multiplies colour and alpha. A pixel is covered when its centre is
+// inside the triangle, so triangles sharing an edge neither overlap nor leave a gap. Triangles are
+// drawn in order, either winding, without depth.
+class TriangleRaster {
+   public:
+    // The scalar kernels pick the scalar reference path throughout.
+    explicit TriangleRaster(const PixelKernels& kernels = SimdKernels())
+        : kernels_(&kernels), simd_(&kernels != &ScalarKernels()) {}
+
+    // `texture` is premultiplied, top row first (Texture::Premultiplied()); null fills with the tint.
+    // Index triples naming a vertex past `vertexCount`, and triangles with non-finite corners, are skipped.
+    // The tint is premultiplied.
+    void Draw(Bitmap& target, const PixelRect& clip, const Bitmap* texture, const RasterVertex* vertices,
+              size_t vertexCount, const uint32_t* indices, size_t indexCount, Rgba8 tint);
+    // The same, each triangle sampling the level of the chain where a screen pixel steps less than two
+    // texels (the mean of its steps across and down), so small drawings neither shimmer nor blur more
+    // than they must. An empty chain fills with the tint.
+    void Draw(Bitmap& target, const PixelRect& clip, const MipChain& texture, const RasterVertex* vertices,
+              size_t vertexCount, const uint32_t* indices, size_t indexCount, Rgba8 tint);
+
+   private:
+    struct Job;
+    void Triangle(const Job& job, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+
+    const PixelKernels* kernels_;
+    bool simd_;
+    std::vector<TexturedRow> rows_;
+};
+
+}  // namespace plumage

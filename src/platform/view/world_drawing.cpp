@@ -1,0 +1,60 @@
+#include "platform/view/world_drawing.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/object/game_object.h"
+#include "platform/object/transform.h"
+#include "platform/object/world.h"
+#include "platform/render/painter.h"
+#include "platform/render/triangle_raster.h"
+#include "platform/view/camera.h"
+#include "platform/view/mesh_renderer.h"
+#include "platform/view/sprite_renderer.h"
+
+namespace plumage {
+namespace {
+
+struct Drawn {
+    int32_t sortingOrder;
+    float z;
+    SpriteRenderer* sprite;
+    MeshRenderer* mesh;
+};
+
+void Collect(const GameObject& go, std::vector<Drawn>& out) {
+    if (!go.activeInHierarchy()) return;
+    for (auto& c : go.components()) {
+        if (c->destroyed()) continue;
+        if (auto* m = dynamic_cast<MeshRenderer*>(c.get()); m && m->enabled())
+            out.push_back({m->sortingOrder, m->transform().position().z, nullptr, m});
+        else if (auto* s = dynamic_cast<SpriteRenderer*>(c.get()); s && s->enabled())
+            out.push_back({s->sortingOrder, s->transform().position().z, s, nullptr});
+    }
+    for (auto& child : go.children()) Collect(*child, out);
+}
+
+}  // namespace
+
+void DrawWorld(Bitmap& target, const Camera& camera) {
+    std::vector<Drawn> items;
+    World& w = World::Instance();
+    for (Scene* s : {&w.activeScene(), &w.persistentScene()})
+        for (auto& root : s->roots()) Collect(*root, items);
+    std::stable_sort(items.begin(), items.end(), [](const Drawn& a, const Drawn& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.z < b.z;
+    });
+    Painter painter(target);
+    TriangleRaster raster;
+    const Matrix4 toScreen = camera.WorldToScreenMatrix();
+    const PixelRect all{0, 0, target.width(), target.height()};
+    for (const Drawn& d : items) {
+        if (d.sprite)
+            d.sprite->Draw(painter, camera);
+        else
+            d.mesh->Draw(target, all, raster, toScreen);
+    }
+}
+
+}  // namespace plumage
