@@ -14,7 +14,11 @@ namespace plumage {
 namespace {
 Bitmap* screenTarget = nullptr;
 std::shared_ptr<RenderTexture> activeTexture;
+uint64_t screenWriteCount = 0;
 }  // namespace
+
+uint64_t RenderTargets::screenWrites() { return screenWriteCount; }
+void RenderTargets::NoteScreenWritten() { ++screenWriteCount; }
 
 Bitmap* RenderTargets::screen() { return screenTarget; }
 void RenderTargets::SetScreen(Bitmap* framebuffer) { screenTarget = framebuffer; }
@@ -53,7 +57,12 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
 }
 
 void Camera::RenderInto(Bitmap& target) const {
-    if (clearFlags == Clear::SolidColor) target.Clear(backgroundColor);
+    Painter painter(target);
+    RenderInto(painter);
+}
+
+void Camera::RenderInto(Painter& painter) const {
+    if (clearFlags == Clear::SolidColor) painter.Clear(backgroundColor);
     std::vector<SpriteRenderer*> sprites;
     World& w = World::Instance();
     for (Scene* s : {&w.activeScene(), &w.persistentScene()})
@@ -63,7 +72,6 @@ void Camera::RenderInto(Bitmap& target) const {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->transform().position().z > b->transform().position().z;
     });
-    Painter painter(target);
     for (SpriteRenderer* r : sprites)
         if (r->enabled()) r->Draw(painter, *this);
 }
@@ -71,8 +79,10 @@ void Camera::RenderInto(Bitmap& target) const {
 void Camera::Render() {
     if (targetTexture)
         RenderInto(targetTexture->bitmap());
-    else if (screenTarget)
+    else if (screenTarget) {
         RenderInto(*screenTarget);
+        RenderTargets::NoteScreenWritten();
+    }
 }
 
 Camera* Camera::main() {
