@@ -35,6 +35,7 @@ namespace {
 
 constexpr const char* kFirstScene = "Splash";
 constexpr const char* kServicesTemplate = "services/Services";
+constexpr double kFrameRate = 60;
 
 bool StartScene(const CommandLine& cl) {
     std::string scene = cl.scene.empty() ? kFirstScene : cl.scene;
@@ -87,13 +88,19 @@ int RunWindow(const CommandLine& cl) {
     InstallFrameHooks([w] { w->PollEvents(); });
     FrameLoop::Hooks().render = [w] {
         FrameRenderer::Render();
-        w->Present(FrameRenderer::framebuffer());
+        // A still screen is neither uploaded nor presented.
+        const FrameDamage& damage = FrameRenderer::lastDamage();
+        if (damage.any() || w->stale()) w->Present(FrameRenderer::framebuffer(), damage.bands);
     };
+    // Frames run at most kFrameRate a second; between them the window sleeps until an event wakes it (vsync
+    // paces only frames that present).
+    constexpr double kFramePeriod = 1.0 / kFrameRate;
     double last = w->Now();
     while (!Application::quitRequested()) {
         double now = w->Now();
         FrameLoop::RunFrame(static_cast<float>(now - last));
         last = now;
+        w->WaitForEvent(now + kFramePeriod);
     }
     FrameLoop::Hooks() = FrameHooks{};
     return 0;
