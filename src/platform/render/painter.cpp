@@ -32,8 +32,8 @@ PixelRect Painter::MappedBounds(const Bitmap& image, const Rect& src, const Affi
     double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
     for (double u : {double(src.x), double(src.xMax())})
         for (double v : {double(src.y), double(src.yMax())}) {
-            double x = toScreen.a * u + toScreen.c * v + toScreen.tx;
-            double y = toScreen.b * u + toScreen.d * v + toScreen.ty;
+            double x = toScreen.a * u + toScreen.b * v + toScreen.tx;
+            double y = toScreen.c * u + toScreen.d * v + toScreen.ty;
             x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
         }
     if (!(x0 <= x1 && y0 <= y1)) return {0, 0, target_->width(), target_->height()};  // NaN: anywhere
