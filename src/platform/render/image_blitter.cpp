@@ -188,6 +188,18 @@ bool ImageBlitter::ScaledFromCache(const Job& job) {
     const int x0 = std::max(fx0, job.cx0), x1 = std::min(fx1, job.cx1);
     const int r0 = std::max(fr0, job.cy0), r1 = std::min(fr1, job.cy1);
     if (x1 <= x0 || r1 <= r0) return true;
+    const ScaledImageCache::Mapping mapping{job.stamp, job.u0, job.u1, job.v0, job.v1, fx0, fx1,
+                                            fr0,       fr1,    m.a,    m.tx,   m.d,    m.ty};
+    const ScaledImageCache::Entry* entry = cache->FindByMapping(mapping);
+    if (!entry) entry = CachedEntry(job, fx0, fx1, fr0, fr1);
+    if (!entry) return false;
+    cache->RememberMapping(mapping, entry);
+    DrawCached(job, *entry, x0 - fx0, x0, x1 - x0, r0 - fr0, r0, r1);
+    return true;
+}
+
+const ScaledImageCache::Entry* ImageBlitter::CachedEntry(const Job& job, int fx0, int fx1, int fr0, int fr1) {
+    const Affine& m = job.toSource;
     taps_.resize(size_t(fx1 - fx0));
     for (int x = fx0; x < fx1; ++x) {
         Tap t = TapAt(ToFixed(m.a * (x + 0.5) + m.tx), job.u0, job.u1);
@@ -199,17 +211,19 @@ bool ImageBlitter::ScaledFromCache(const Job& job) {
         rowTaps_[size_t(r - fr0)] = {t.i0, t.i1, t.w};
     }
     const ScaledImageCache::Request request{job.stamp, job.u0, job.u1, job.v0, job.v1, &taps_, &rowTaps_};
-    const ScaledImageCache::Entry* entry = cache->Find(request, [&](int row, uint32_t* out) {
+    return cache->Find(request, [&](int row, uint32_t* out) {
         const BilinearTap& t = rowTaps_[size_t(row)];
         kernels_->bilinearRow(out, job.source->Row(t.x0), job.source->Row(t.x1), t.wx, taps_.data(),
                               int(taps_.size()));
     });
-    if (!entry) return false;
-    const int n = x1 - x0;
-    for (int r = r0; r < r1; ++r) {
-        const uint32_t* src = entry->Row(r - fr0) + (x0 - fx0);
+}
+
+void ImageBlitter::DrawCached(const Job& job, const ScaledImageCache::Entry& entry, int column, int x0, int n,
+                              int row, int r0, int r1) {
+    for (int r = r0; r < r1; ++r, ++row) {
+        const uint32_t* src = entry.Row(row) + column;
         uint32_t* dst = job.target->Row(r) + x0;
-        switch (entry->rowKinds[size_t(r - fr0)]) {
+        switch (entry.rowKinds[size_t(row)]) {
             case ScaledImageCache::kTransparent:
                 break;
             case ScaledImageCache::kUniform:
@@ -225,7 +239,6 @@ bool ImageBlitter::ScaledFromCache(const Job& job) {
                 Composite(job, dst, src, n);
         }
     }
-    return true;
 }
 
 void ImageBlitter::Scaled(const Job& job) {

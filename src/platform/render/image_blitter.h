@@ -50,6 +50,10 @@ class ImageBlitter {
     void Aligned(const Job& job, int ox, int oy);
     void Scaled(const Job& job);
     bool ScaledFromCache(const Job& job);
+    const ScaledImageCache::Entry* CachedEntry(const Job& job, int fx0, int fx1, int fr0, int fr1);
+    // Rows r0..r1 of the target from entry rows row.., columns column.. of the entry onto x0.., n wide.
+    void DrawCached(const Job& job, const ScaledImageCache::Entry& entry, int column, int x0, int n, int row,
+                    int r0, int r1);
     void Rotated(const Job& job);
     void Composite(const Job& job, uint32_t* dst, const uint32_t* src, int n);
     uint32_t TintedColour(const Job& job, uint32_t color) const;

@@ -75,12 +75,31 @@ void ScaledImageCache::Insert(Stored stored) {
                 index_.erase(it);
                 break;
             }
+        for (const Mapping& m : old.mappings) byMapping_.erase(m);
         bytes_ -= old.Bytes();
         lru_.pop_back();
     }
     lru_.push_front(std::move(stored));
     index_.emplace(lru_.front().key, lru_.begin());
     bytes_ += size;
+}
+
+const ScaledImageCache::Entry* ScaledImageCache::FindByMapping(const Mapping& mapping) {
+    auto it = byMapping_.find(mapping);
+    if (it == byMapping_.end()) return nullptr;
+    lru_.splice(lru_.begin(), lru_, it->second);
+    ++hits_;
+    return &it->second->entry;
+}
+
+void ScaledImageCache::RememberMapping(const Mapping& mapping, const Entry* entry) {
+    if (byMapping_.count(mapping)) return;
+    for (auto it = lru_.begin(); it != lru_.end(); ++it)
+        if (&it->entry == entry) {
+            it->mappings.push_back(mapping);
+            byMapping_.emplace(mapping, it);
+            return;
+        }
 }
 
 void ScaledImageCache::Classify(Entry& e) {
@@ -100,6 +119,7 @@ void ScaledImageCache::Classify(Entry& e) {
 void ScaledImageCache::Clear() {
     lru_.clear();
     index_.clear();
+    byMapping_.clear();
     seen_.clear();
     bytes_ = 0;
 }

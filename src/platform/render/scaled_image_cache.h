@@ -2,6 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <map>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -47,6 +49,19 @@ class ScaledImageCache {
     template <typename Build>
     const Entry* Find(const Request& request, Build&& build);
 
+    // A cheaper way to a stored picture: the exact mapping a draw used (the taps follow from it). Remember
+    // one after Find gave an entry; FindByMapping serves it while the entry lives.
+    struct Mapping {
+        uint64_t stamp = 0;
+        int u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        int x0 = 0, x1 = 0, r0 = 0, r1 = 0;  // the screen span the taps cover
+        double a = 0, tx = 0, d = 0, ty = 0;
+        auto Tie() const { return std::tie(stamp, u0, u1, v0, v1, x0, x1, r0, r1, a, tx, d, ty); }
+        bool operator<(const Mapping& o) const { return Tie() < o.Tie(); }
+    };
+    const Entry* FindByMapping(const Mapping& mapping);
+    void RememberMapping(const Mapping& mapping, const Entry* entry);
+
     size_t bytes() const { return bytes_; }
     size_t entries() const { return lru_.size(); }
     size_t hits() const { return hits_; }
@@ -59,6 +74,7 @@ class ScaledImageCache {
         int u0, u1, v0, v1;
         std::vector<BilinearTap> columns, rows;
         Entry entry;
+        std::vector<Mapping> mappings;  // known ways to this entry
         size_t Bytes() const;
     };
     static uint64_t KeyOf(const Request& r);
@@ -74,6 +90,7 @@ class ScaledImageCache {
     std::list<Stored> lru_;  // most recent first
     std::unordered_multimap<uint64_t, std::list<Stored>::iterator> index_;
     std::unordered_map<uint64_t, uint32_t> seen_;  // keys asked once, not stored yet
+    std::map<Mapping, std::list<Stored>::iterator> byMapping_;
 };
 
 template <typename Build>
@@ -86,7 +103,7 @@ const ScaledImageCache::Entry* ScaledImageCache::Find(const Request& request, Bu
     }
     if (!SecondRequest(key)) return nullptr;
     Stored s{key,        request.stamp,    request.u0,    request.u1, request.v0,
-             request.v1, *request.columns, *request.rows, {}};
+             request.v1, *request.columns, *request.rows, {},         {}};
     s.entry.width = int(request.columns->size());
     s.entry.height = int(request.rows->size());
     if (s.Bytes() > budget_) return nullptr;
