@@ -77,6 +77,13 @@ TEST_F(FrameDamageTest, EveryKindOfChangeRepaintsWhatAFullRepaintWouldDraw) {
         {"canvas group", [&] { panel->AddComponent<CanvasGroup>()->alpha = 0.5f; }},
         {"deactivated", [&] { panel->SetActive(false); }},
         {"activated", [&] { panel->SetActive(true); }},
+        {"picture replaced, its texture freed",
+         [&] {
+             auto other = std::make_shared<Texture>(3, 3, TextureFormat::RGB24);
+             other->Apply();
+             picture->sprite = std::make_shared<Sprite>(Sprite::FromTexture(other));
+             texture.reset();  // the last frame's list still names it; it must not be read
+         }},
         {"graphic disabled", [&] { picture->SetEnabled(false); }},
         {"new object",
          [&] {

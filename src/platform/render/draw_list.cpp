@@ -1,9 +1,9 @@
 #include "platform/render/draw_list.h"
 
+#include <algorithm>
+
 #include "platform/render/bitmap.h"
-#include "platform/render/image_blitter.h"
 #include "platform/render/painter.h"
-#include "platform/render/texture.h"
 
 namespace plumage {
 namespace {
@@ -56,39 +56,21 @@ std::vector<PixelRect> DrawList::Damage(const DrawList& previous) const {
     return out;
 }
 
-bool DrawList::CoversOpaque(const DrawCommand& c, const Bitmap& target, const PixelRect& area) const {
-    if (!Contains(c.clip, area)) return false;
-    switch (c.kind) {
-        case DrawCommand::Kind::Clear:
-            return true;  // sets pixels whatever their alpha
-        case DrawCommand::Kind::Fill:
-            return ToPremultiplied(c.color).a == 255 && Contains(PixelRect::Covering(c.rect), area);
-        case DrawCommand::Kind::Texture: {
-            if (!c.texture || ToPremultiplied(c.color).a != 255 || !c.texture->opaque()) return false;
-            auto covered = ImageBlitter::Coverage(target, c.texture->Premultiplied(), c.rect, c.toScreen);
-            return covered && Contains(*covered, area);
-        }
-        default:
-            return false;
-    }
-}
-
-size_t DrawList::FirstVisible(const Bitmap& target, const PixelRect& area) const {
+size_t DrawList::FirstVisible(const PixelRect& area) const {
     for (size_t i = commands_.size(); i-- > 0;)
-        if (CoversOpaque(commands_[i], target, area)) return i;
+        if (Contains(commands_[i].hides, area)) return i;
     return 0;
 }
 
 bool DrawList::CoversAll(const Bitmap& target) const {
     const PixelRect all{0, 0, target.width(), target.height()};
-    for (const DrawCommand& c : commands_)
-        if (CoversOpaque(c, target, all)) return true;
-    return false;
+    return std::any_of(commands_.begin(), commands_.end(),
+                       [&all](const DrawCommand& c) { return Contains(c.hides, all); });
 }
 
 void DrawList::Replay(Bitmap& target, const PixelRect& area) const {
     Painter painter(target);
-    for (size_t i = FirstVisible(target, area); i < commands_.size(); ++i) {
+    for (size_t i = FirstVisible(area); i < commands_.size(); ++i) {
         const DrawCommand& c = commands_[i];
         const PixelRect clip = c.clip.Intersect(area);
         if (clip.empty() || c.bounds.Intersect(area).empty()) continue;

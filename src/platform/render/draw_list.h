@@ -30,10 +30,11 @@ struct DrawCommand {
     Kind kind = Kind::Fill;
     PixelRect clip;    // the painter's clip when recorded
     PixelRect bounds;  // pixels it may change, inside the clip
+    PixelRect hides;   // pixels whose value it sets whatever was drawn before (opaque or Clear)
     Color color;       // fill colour, tint or text colour
     Rect rect;         // Fill: the rectangle; Texture: the source; Text: the box
     Affine toScreen;
-    const Texture* texture = nullptr;  // valid while the frame is drawn only; compared by stamp
+    const Texture* texture = nullptr;  // valid while its frame is drawn only; compared by stamp
     uint64_t stamp = 0;
     const Font* font = nullptr;
     std::string text;
@@ -66,12 +67,12 @@ class DrawList {
     void Replay(Bitmap& target, const PixelRect& area) const;
 
     // Whether the list starts from a known picture (something opaque covers the whole target); otherwise
-    // what it draws depends on what the bitmap held before.
+    // what it draws depends on what the bitmap held before. Reads only what was recorded, so it may be asked
+    // of an old list whose textures are gone.
     bool CoversAll(const Bitmap& target) const;
 
    private:
-    size_t FirstVisible(const Bitmap& target, const PixelRect& area) const;
-    bool CoversOpaque(const DrawCommand& c, const Bitmap& target, const PixelRect& area) const;
+    size_t FirstVisible(const PixelRect& area) const;
 
     std::vector<DrawCommand> commands_;
 };

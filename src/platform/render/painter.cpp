@@ -19,15 +19,21 @@ Painter::Painter(Bitmap& target, PixelPath path)
 
 Painter::Painter(Bitmap& target, DrawList& list) : Painter(target) { record_ = &list; }
 
-void Painter::Record(DrawCommand command, const PixelRect& bounds) {
+void Painter::Record(DrawCommand command, const PixelRect& bounds, const PixelRect& hides) {
     command.clip = clip();
     command.bounds = bounds.Intersect(command.clip);
+    command.hides = hides.Intersect(command.clip);
     if (command.bounds.empty()) return;
     record_->Add(std::move(command));
 }
 
-PixelRect Painter::MappedBounds(const Bitmap& image, const Rect& src, const Affine& toScreen) const {
-    if (auto covered = ImageBlitter::Coverage(*target_, image, src, toScreen)) return *covered;
+PixelRect Painter::MappedBounds(const Bitmap& image, const Rect& src, const Affine& toScreen,
+                                bool* exact) const {
+    if (auto covered = ImageBlitter::Coverage(*target_, image, src, toScreen)) {
+        if (exact) *exact = true;
+        return *covered;
+    }
+    if (exact) *exact = false;
     // Rotated: the corners' bounds, a pixel wider each way.
     double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
     for (double u : {double(src.x), double(src.xMax())})
@@ -68,7 +74,7 @@ void Painter::Clear(const Color& color) {
         DrawCommand c;
         c.kind = DrawCommand::Kind::Clear;
         c.color = color;
-        Record(std::move(c), clip());
+        Record(std::move(c), clip(), clip());
         return;
     }
     target_->Fill(clip(), PackPixel(ToPremultiplied(color)));
@@ -107,7 +113,7 @@ void Painter::FillRect(const Rect& rect, const Color& color) {
         cmd.kind = DrawCommand::Kind::Fill;
         cmd.rect = rect;
         cmd.color = color;
-        Record(std::move(cmd), area);
+        Record(std::move(cmd), area, c.a == 255 ? area : PixelRect{});
         return;
     }
     const uint32_t word = PackPixel(c);
@@ -138,7 +144,11 @@ void Painter::DrawTexture(const Texture& texture, const Rect& src, const Affine&
         c.rect = src;
         c.toScreen = toScreen;
         c.color = tint;
-        Record(std::move(c), MappedBounds(texture.Premultiplied(), src, toScreen));
+        bool exact = false;
+        const PixelRect bounds = MappedBounds(texture.Premultiplied(), src, toScreen, &exact);
+        // Opaque texels through an opaque tint give opaque pixels (bilinear mixes of full alpha stay full).
+        const bool opaque = exact && ToPremultiplied(tint).a == 255 && texture.opaque();
+        Record(std::move(c), bounds, opaque ? bounds : PixelRect{});
         return;
     }
     blitter_.Draw(*target_, clip(), texture.Premultiplied(), src, toScreen, ToPremultiplied(tint),

@@ -73,8 +73,10 @@ class Painter {
     friend class DrawList;
     void SetClip(const PixelRect& clip) { clips_.assign(1, clip); }
     void Execute(const DrawCommand& command);
-    void Record(DrawCommand command, const PixelRect& bounds);
-    PixelRect MappedBounds(const Bitmap& image, const Rect& src, const Affine& toScreen) const;
+    void Record(DrawCommand command, const PixelRect& bounds, const PixelRect& hides = {});
+    // The pixels a picture may touch; `exact` tells whether they are exactly those it covers.
+    PixelRect MappedBounds(const Bitmap& image, const Rect& src, const Affine& toScreen,
+                           bool* exact = nullptr) const;
     void DrawGlyph(const Glyph& glyph, int penX, int baseline, uint32_t color);
 
     Bitmap* target_;
