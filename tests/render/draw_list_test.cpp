@@ -82,6 +82,22 @@ TEST_F(DrawListTest, DamageListsWhatDiffersBetweenTwoFrames) {
     EXPECT_GT(record(nullptr).Damage(first).size(), 4u);  // every draw of the picture
 }
 
+TEST_F(DrawListTest, CustomDrawingStaysInItsBoundsWhetherDrawnOrReplayed) {
+    auto paint = [](Painter& p) {
+        p.DrawCustom({10, 10, 20, 5}, [](Painter& q) { q.FillRect({0, 0, 80, 60}, {0, 1, 0, 1}); });
+    };
+    Bitmap direct = back, replayed = back;
+    Painter painter(direct);
+    paint(painter);
+    DrawList list;
+    Painter recorder(replayed, list);
+    paint(recorder);
+    list.Replay(replayed, {0, 0, 80, 60});
+    EXPECT_EQ(replayed, direct);
+    EXPECT_EQ(direct.PixelAt(5, 5), back.PixelAt(5, 5));
+    EXPECT_EQ(direct.PixelAt(15, 12), (Rgba8{0, 255, 0, 255}));
+}
+
 TEST_F(DrawListTest, WhatAnOpaqueCoverHidesIsNotDrawn) {
     for (float coverAlpha : {1.0f, 0.99f}) {
         int under = 0, over = 0;

@@ -64,7 +64,12 @@ void Painter::Execute(const DrawCommand& c) {
                      c.lineSpacing);
             break;
         case DrawCommand::Kind::Custom:
-            if (c.draw) c.draw(*this);
+            if (c.draw) {
+                const PixelRect outer = clip();
+                SetClip(outer.Intersect(c.bounds));  // as DrawCustom clips to its bounds when drawn directly
+                c.draw(*this);
+                SetClip(outer);
+            }
             break;
     }
 }

@@ -46,6 +46,9 @@ std::vector<PixelRect> Bands(std::vector<PixelRect> rects, int width, int height
     return out;
 }
 
+// Everything the frame shows goes through this recording painter; drawing it cannot express (meshes, say)
+// goes in as Painter::DrawCustom, which repaints its bounds every frame. Drawing straight into the
+// framebuffer here would be overwritten by the replay or left standing on skipped frames.
 void Record(Bitmap& fb, DrawList& list) {
     list.Clear();
     Painter painter(fb, list);
