@@ -34,15 +34,24 @@ class DrawListTest : public ::testing::Test {
         p.DrawNineSlice(framed, {40, 30, 35, 25});
         p.DrawBitmap(back, {0, 0, 8, 8}, Affine::RectToRect({0, 0, 8, 8}, {60, 2, 16, 16}));
     }
+
+    // `paint` drawn straight onto a copy of `back`, and recorded for another copy (left as it was).
+    struct Both {
+        Bitmap direct, untouched;
+        DrawList list;
+    };
+    Both DrawAndRecord(const std::function<void(Painter&)>& paint) {
+        Both out{back, back, {}};
+        Painter painter(out.direct);
+        paint(painter);
+        Painter recorder(out.untouched, out.list);
+        paint(recorder);
+        return out;
+    }
 };
 
 TEST_F(DrawListTest, ReplayingARecordingDrawsWhatPaintingDoes) {
-    Bitmap direct = back, replayed = back;
-    Painter painter(direct);
-    Scene(painter);
-    DrawList list;
-    Painter recorder(replayed, list);
-    Scene(recorder);
+    auto [direct, replayed, list] = DrawAndRecord([this](Painter& p) { Scene(p); });
     EXPECT_EQ(replayed, back);  // recording leaves the target alone
     list.Replay(replayed, {0, 0, 80, 60});
     EXPECT_EQ(replayed, direct);
@@ -83,15 +92,9 @@ TEST_F(DrawListTest, DamageListsWhatDiffersBetweenTwoFrames) {
 }
 
 TEST_F(DrawListTest, CustomDrawingStaysInItsBoundsWhetherDrawnOrReplayed) {
-    auto paint = [](Painter& p) {
+    auto [direct, replayed, list] = DrawAndRecord([](Painter& p) {
         p.DrawCustom({10, 10, 20, 5}, [](Painter& q) { q.FillRect({0, 0, 80, 60}, {0, 1, 0, 1}); });
-    };
-    Bitmap direct = back, replayed = back;
-    Painter painter(direct);
-    paint(painter);
-    DrawList list;
-    Painter recorder(replayed, list);
-    paint(recorder);
+    });
     list.Replay(replayed, {0, 0, 80, 60});
     EXPECT_EQ(replayed, direct);
     EXPECT_EQ(direct.PixelAt(5, 5), back.PixelAt(5, 5));
