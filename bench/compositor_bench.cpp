@@ -8,6 +8,7 @@
 #include "bench_support.h"
 #include "platform/render/font.h"
 #include "platform/render/painter.h"
+#include "platform/render/scaled_image_cache.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 
@@ -52,13 +53,21 @@ void BM_ScaledBilinearBlit(benchmark::State& state) {
     tex.Apply();
     Bitmap dst = OpaqueFrame();
     Painter painter(dst, PixelPath(state.range(0)));
+    // Uncached, every draw resamples (the cache is emptied before each); cached, the same picture at the
+    // same scale is served from the scaled-picture cache after its second draw.
+    const bool cached = state.range(1) != 0;
     for (auto _ : state) {
+        if (!cached) ScaledImageCache::Shared().Clear();
         painter.DrawTexture(tex, {0, 0, 256, 256}, Rect{0, 0, kWidth, kHeight});
         benchmark::ClobberMemory();
     }
     SetFrameCounters(state);
 }
-BENCHMARK(BM_ScaledBilinearBlit)->ArgName("scalar")->Arg(int(PixelPath::Simd))->Arg(int(PixelPath::Scalar));
+BENCHMARK(BM_ScaledBilinearBlit)
+    ->ArgNames({"scalar", "cached"})
+    ->Args({int(PixelPath::Simd), 0})
+    ->Args({int(PixelPath::Scalar), 0})
+    ->Args({int(PixelPath::Simd), 1});
 
 void BM_RotatedSticker(benchmark::State& state) {
     Texture tex(128, 128);

@@ -17,6 +17,7 @@
 #include "platform/base/log.h"
 #include "platform/base/time.h"
 #include "platform/content/content.h"
+#include "platform/content/document_cache.h"
 #include "platform/content/scenes.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/object/component.h"
@@ -131,8 +132,9 @@ void BM_Baseline_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_Baseline_Memcpy);
 
 // Scenes::Load + ApplyPending + one frame (Awake, OnEnable, Start). Tearing the previous copy down
-// is left out of the figure.
-void BM_LoadScene500(benchmark::State& state) {
+// is left out of the figure. A scene file is parsed once per run; `firstRead` forgets the parsed file
+// before every load, the cost of a scene's first visit.
+void LoadScene500(benchmark::State& state, bool firstRead) {
     std::string error;
     const fs::path& root = content500.Make(error);
     if (root.empty() || !content500.WriteScene(kScene500, Scene500(), error)) {
@@ -167,6 +169,7 @@ void BM_LoadScene500(benchmark::State& state) {
         state.PauseTiming();
         World::Instance().InstallScene(std::make_unique<Scene>(""));
         Log::Clear();
+        if (firstRead) DocumentCache::Clear();
         state.ResumeTiming();
     }
     state.counters["objects"] = objects;
@@ -174,7 +177,10 @@ void BM_LoadScene500(benchmark::State& state) {
     SetRatios(state, state.iterations() ? timedNs / double(state.iterations()) : 0);
     ClearWorld();
 }
+void BM_LoadScene500(benchmark::State& state) { LoadScene500(state, false); }
 BENCHMARK(BM_LoadScene500)->Unit(benchmark::kMillisecond);
+void BM_LoadScene500FirstRead(benchmark::State& state) { LoadScene500(state, true); }
+BENCHMARK(BM_LoadScene500FirstRead)->Unit(benchmark::kMillisecond);
 
 // Spins its transform a little every Update and keeps one routine parked: even ones sleep on a
 // long Seconds wait, odd ones come back every frame.
@@ -257,6 +263,7 @@ int main(int argc, char** argv) {
 
     const double mem = reporter.Ns("BM_Baseline_Memcpy");
     const double load = reporter.Ns("BM_LoadScene500");
+    const double firstLoad = reporter.Ns("BM_LoadScene500FirstRead");
     const double frame = reporter.Ns("BM_Frame1000Behaviours1000Routines");
     auto ratio = [mem](double ns) {
         if (mem <= 0 || ns < 0) return std::string();
@@ -265,8 +272,9 @@ int main(int argc, char** argv) {
         return std::string(buf);
     };
     std::cout << "\nsummary: memcpy " << plumage::Figure(mem, 1e3, "us") << "; load+start 500 objects "
-              << plumage::Figure(load, 1e6, "ms") << ratio(load) << ", target < 5 ms"
-              << (load >= 0 ? (load < 5e6 ? " (met)" : " (MISSED)") : "")
+              << plumage::Figure(load, 1e6, "ms") << ratio(load) << ", target < 4 ms"
+              << (load >= 0 ? (load < 4e6 ? " (met)" : " (MISSED)") : "") << " (first read of the file "
+              << plumage::Figure(firstLoad, 1e6, "ms") << ratio(firstLoad) << ")"
               << "; frame 1000 behaviours + 1000 routines " << plumage::Figure(frame, 1e3, "us")
               << ratio(frame) << ", target < 200 us"
               << (frame >= 0 ? (frame < 2e5 ? " (met)" : " (MISSED)") : "") << "\n";

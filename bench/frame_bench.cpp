@@ -1,7 +1,9 @@
 // A whole frame of the game (its own hooks: input, event system, drawing) on the home scene and on
 // a scrolling list under two pop-ups, against a framebuffer memcpy and pixman's OVER of a full
-// translucent frame from the same run. Set PLUMAGE_BENCH_SHOTS=DIR to keep a PNG of each timed scene,
-// and PLUMAGE_BENCH_BREAKDOWN=1 to print where each timed scene's drawing time goes, graphic by graphic.
+// translucent frame from the same run. The frame benchmarks repaint the whole screen every frame (what a
+// changed frame costs at most); the still and coin benchmarks let the renderer skip what did not change. Set
+// PLUMAGE_BENCH_SHOTS=DIR to keep a PNG of each timed scene, and PLUMAGE_BENCH_BREAKDOWN=1 to print where
+// each timed scene's drawing time goes, graphic by graphic.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,13 +27,16 @@
 #include "platform/content/scenes.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/object/game_object.h"
+#include "platform/object/rect_transform.h"
 #include "platform/object/world.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/painter.h"
 #include "platform/render/png.h"
+#include "platform/render/scaled_image_cache.h"
 #include "platform/ui/frame_renderer.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_frame.h"
 #include "platform/ui/ui_tree.h"
 
@@ -276,14 +281,22 @@ void PrintBreakdown(const std::string& scene) {
                     100 * costs[i].ns / total, costs[i].pixels, costs[i].what.c_str());
 }
 
-void TimeFrames(benchmark::State& state, const std::string& shot) {
+enum class Repaint { Everything, EverythingUncached };
+
+// Frames that repaint the whole screen; uncached, the scaled pictures are resampled as they were before
+// the cache.
+void TimeFrames(benchmark::State& state, const std::string& shot, Repaint repaint = Repaint::Everything) {
     FrameLoop::RunFrame(kFrame);
     if (!DrewSomething()) {
         state.SkipWithError("the frame drew a uniform picture");
         return;
     }
     auto start = Clock::now();
-    for (auto _ : state) FrameLoop::RunFrame(kFrame);
+    for (auto _ : state) {
+        FrameRenderer::Invalidate();
+        if (repaint == Repaint::EverythingUncached) ScaledImageCache::Shared().Clear();
+        FrameLoop::RunFrame(kFrame);
+    }
     SetRatios(state, NsPerIteration(start, state));
     KeepShot(shot);
     PrintBreakdown(shot);
@@ -315,6 +328,82 @@ void BM_HomeSceneFrame(benchmark::State& state) {
     TimeFrames(state, "home");
 }
 BENCHMARK(BM_HomeSceneFrame)->Unit(benchmark::kMicrosecond);
+
+bool LoadHome(benchmark::State& state) {
+    if (!Prepare(state) || !LoadAndSettle(state, "HomeScene", 60)) return false;
+    GameObject* transition = World::Instance().FindPath("Canvas/Transition");
+    if (transition && transition->activeSelf()) {
+        state.SkipWithError("the home scene's transition is still showing after 1 s");
+        return false;
+    }
+    return true;
+}
+
+// The same without the scaled-picture cache: the figure before it.
+void BM_HomeSceneFrameUncached(benchmark::State& state) {
+    if (LoadHome(state)) TimeFrames(state, "home_uncached", Repaint::EverythingUncached);
+}
+BENCHMARK(BM_HomeSceneFrameUncached)->Unit(benchmark::kMicrosecond);
+
+// Ten seconds of a still home screen: one iteration is 600 frames. A window presents exactly the frames
+// that composited.
+void BM_HomeStill10s(benchmark::State& state) {
+    if (!LoadHome(state)) return;
+    FrameLoop::RunFrame(kFrame);
+    uint64_t composites = 0, frames = 0;
+    auto start = Clock::now();
+    for (auto _ : state) {
+        const uint64_t before = FrameRenderer::composites();
+        for (int i = 0; i < 600; ++i) FrameLoop::RunFrame(kFrame);
+        composites += FrameRenderer::composites() - before;
+        frames += 600;
+    }
+    const double ns = NsPerIteration(start, state);
+    state.counters["composites_per_10s"] = double(composites) / double(state.iterations());
+    state.counters["presents_per_10s"] = double(composites) / double(state.iterations());
+    state.counters["us_per_frame"] = ns / 600 / 1e3;
+    if (pixmanNs > 0) state.counters["frame_x_pixman"] = ns / 600 / pixmanNs;
+    (void)frames;
+    World::Instance().Reset();
+}
+BENCHMARK(BM_HomeStill10s)->Unit(benchmark::kMillisecond);
+
+// The home screen with a coin display counting up one every frame.
+void BM_HomeCoinDisplayCounting(benchmark::State& state) {
+    if (!LoadHome(state)) return;
+    GameObject* canvas = World::Instance().Find("Canvas");
+    if (!canvas) {
+        state.SkipWithError("the home scene has no Canvas");
+        return;
+    }
+    GameObject* go = canvas->AddChild(std::make_unique<GameObject>("Coins", true));
+    auto* rt = dynamic_cast<RectTransform*>(&go->transform());
+    rt->anchorMin = rt->anchorMax = {1, 1};
+    rt->anchoredPosition = {-110, -60};
+    rt->sizeDelta = {180, 48};
+    Text* text = go->AddComponent<Text>();
+    text->fontSize = 32;
+    int count = 0;
+    text->text = std::to_string(count);
+    FrameLoop::RunFrame(kFrame);
+    FrameLoop::RunFrame(kFrame);
+    const uint64_t pixels0 = FrameRenderer::compositedPixels(), composites0 = FrameRenderer::composites();
+    auto start = Clock::now();
+    for (auto _ : state) {
+        text->text = std::to_string(++count);
+        FrameLoop::RunFrame(kFrame);
+    }
+    const double ns = NsPerIteration(start, state);
+    SetRatios(state, ns);
+    const double screen = double(kWidth) * kHeight;
+    state.counters["repainted_screen_fraction"] =
+        double(FrameRenderer::compositedPixels() - pixels0) / double(state.iterations()) / screen;
+    state.counters["composites_per_frame"] =
+        double(FrameRenderer::composites() - composites0) / double(state.iterations());
+    KeepShot("home_coins");
+    World::Instance().Reset();
+}
+BENCHMARK(BM_HomeCoinDisplayCounting)->Unit(benchmark::kMicrosecond);
 
 // A scroll list of 40 entries under two open pop-ups.
 void BM_ListWithTwoPopUps(benchmark::State& state) {
@@ -365,7 +454,9 @@ int main(int argc, char** argv) {
         return ns < 0 ? std::string("not run") : std::to_string(int(ns / 1e3 + 0.5)) + " us";
     };
     std::printf("\nsummary: memcpy %s, pixman OVER %s; %s; %s\n", us(mem).c_str(), us(pixman).c_str(),
-                plumage::Versus("home", reporter.Ns("BM_HomeSceneFrame"), pixman, 6).c_str(),
-                plumage::Versus("list+2 pop-ups", reporter.Ns("BM_ListWithTwoPopUps"), pixman, 10).c_str());
+                plumage::Versus("home", reporter.Ns("BM_HomeSceneFrame"), pixman, 2).c_str(),
+                plumage::Versus("list+2 pop-ups", reporter.Ns("BM_ListWithTwoPopUps"), pixman, 5).c_str());
+    std::printf("home uncached %s\n",
+                plumage::Versus("", reporter.Ns("BM_HomeSceneFrameUncached"), pixman, 100).c_str());
     return 0;
 }

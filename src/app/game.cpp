@@ -45,6 +45,7 @@ namespace {
 
 constexpr const char* kFirstScene = "Splash";
 constexpr const char* kServicesTemplate = "services/Services";
+constexpr double kFrameRate = 60;
 
 constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
@@ -133,13 +134,19 @@ int RunWindow(const CommandLine& cl) {
     InstallGameFrameHooks([w] { w->PollEvents(); });
     FrameLoop::Hooks().render = [w] {
         FrameRenderer::Render();
-        w->Present(FrameRenderer::framebuffer());
+        // A still screen is neither uploaded nor presented.
+        const FrameDamage& damage = FrameRenderer::lastDamage();
+        if (damage.any() || w->stale()) w->Present(FrameRenderer::framebuffer(), damage.bands);
     };
+    // Frames run at most kFrameRate a second; between them the window sleeps until an event wakes it (vsync
+    // paces only frames that present).
+    constexpr double kFramePeriod = 1.0 / kFrameRate;
     double last = w->Now();
     while (!Application::quitRequested()) {
         double now = w->Now();
         FrameLoop::RunFrame(static_cast<float>(now - last));
         last = now;
+        w->WaitForEvent(now + kFramePeriod);
     }
     FrameLoop::Hooks() = FrameHooks{};
     AudioDevice::Install(nullptr);

@@ -5,6 +5,7 @@
 
 #include "content_dir.h"
 #include "platform/content/action_list.h"
+#include "platform/content/document_cache.h"
 
 namespace plumage::testing {
 namespace {
@@ -145,6 +146,32 @@ TEST_F(Content_, ErrorsNameTheFileThePlaceAndTheProblem) {
     }
     EXPECT_THROW(Scenes::Load("NoSuchScene"), SceneLoadError);
     EXPECT_THROW(Scenes::Load("../escape"), SceneLoadError);
+}
+
+TEST_F(Content_, ASceneFileIsParsedOnceAndReadAgainWhenItChangesOnDisk) {
+    Write("scenes/Again.json", R"({"roots": [{"name": "First"}]})");
+    const size_t parses = DocumentCache::parses();
+    for (int i = 0; i < 3; ++i) {
+        Scenes::Load("Again");
+        Frames(1);
+    }
+    EXPECT_EQ(DocumentCache::parses() - parses, 1u);
+    EXPECT_NE(Find("First"), nullptr);
+
+    Write("scenes/Again.json", R"({"roots": [{"name": "Second one"}]})");
+    Scenes::Load("Again");
+    Frames(1);
+    EXPECT_NE(Find("Second one"), nullptr);
+
+    // A broken file is not kept: mended, it loads.
+    Write("scenes/Again.json", R"({"roots": [{"name": )");
+    EXPECT_THROW(Scenes::Load("Again"), SceneLoadError);
+    Write("scenes/Again.json", R"({"roots": [{"name": "Mended"}]})");
+    Scenes::LoadAsync("Again");
+    Scenes::SetWaitForBackgroundLoads(true);
+    Frames(1);
+    Scenes::SetWaitForBackgroundLoads(false);
+    EXPECT_NE(Find("Mended"), nullptr);
 }
 
 TEST_F(Content_, AFailedLoadKeepsTheCurrentScene) {

@@ -247,6 +247,36 @@ TEST_F(SdlWindowTest, PresentsTheFrameUprightBetweenBars) {
     EXPECT_EQ(ScreenPixel(w, 400, 10), (Rgba8{0x1f, 0x1a, 0x24, 255}));
 }
 
+TEST_F(SdlWindowTest, AChangedFrameUploadsOnlyItsChangedRowsUntilTheWindowLosesItsPicture) {
+    Resize(576, 1024);
+    Bitmap frame(576, 1024);
+    frame.Fill({0, 0, 576, 1024}, PackPixel({0, 0, 255, 255}));
+    window->Present(frame);
+    EXPECT_FALSE(window->stale());
+    SDL_Window* w = window->native();
+    // Two rows change, but only the band around the lower one is said to have.
+    frame.SetPixelAt(10, 100, {255, 0, 0, 255});
+    frame.SetPixelAt(10, 900, {0, 255, 0, 255});
+    window->Present(frame, {PixelRect{0, 90, 576, 20}});
+    EXPECT_EQ(ScreenPixel(w, 10, 1023 - 100), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(ScreenPixel(w, 10, 1023 - 900), (Rgba8{0, 0, 255, 255}));  // not uploaded
+    // Exposed, the window shows the whole frame again at the next present.
+    WindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    window->PollEvents();
+    EXPECT_TRUE(window->stale());
+    window->Present(frame, {});
+    EXPECT_EQ(ScreenPixel(w, 10, 1023 - 900), (Rgba8{0, 255, 0, 255}));
+    EXPECT_FALSE(window->stale());
+}
+
+TEST_F(SdlWindowTest, WaitingBetweenFramesEndsAtAnEventAndKeepsIt) {
+    Key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    const double start = window->Now();
+    window->WaitForEvent(start + 30);
+    EXPECT_LT(window->Now() - start, 20);  // woken by the key, not by the clock
+    EXPECT_EQ(Poll(), (Lines{"back"}));    // and the key still reaches the next frame
+}
+
 TEST_F(SdlWindowTest, ClockCountsSeconds) {
     double before = window->Now();
     SDL_Delay(20);

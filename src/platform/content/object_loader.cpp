@@ -6,6 +6,7 @@
 #include "platform/content/assets.h"
 #include "platform/content/codec.h"
 #include "platform/content/content.h"
+#include "platform/content/document_cache.h"
 #include "platform/content/fields.h"
 #include "platform/object/rect_transform.h"
 #include "platform/object/world.h"
@@ -235,7 +236,7 @@ std::unique_ptr<Scene> ObjectLoader::BuildScene(const std::string& name, const J
 std::unique_ptr<Scene> ObjectLoader::LoadScene(const std::string& name) {
     const std::string display = SceneFile(name);
     if (!Content::IsSafeRelative(name)) throw ContentError(display, "", "not a scene name");
-    return BuildScene(name, Content::ReadJson(ScenePath(name), display), display);
+    return BuildScene(name, *DocumentCache::Read(ScenePath(name), display), display);
 }
 
 // ---- templates

@@ -6,6 +6,7 @@
 
 #include "platform/base/log.h"
 #include "platform/content/content.h"
+#include "platform/content/document_cache.h"
 #include "platform/content/object_loader.h"
 #include "platform/object/world.h"
 
@@ -15,7 +16,7 @@ namespace {
 struct SceneState {
     std::unique_ptr<Scene> pending;
     std::string asyncName;
-    std::future<Json> asyncDoc;
+    std::future<std::shared_ptr<const Json>> asyncDoc;
     bool waitForAsync = false;
 };
 
@@ -63,7 +64,8 @@ void Scenes::LoadAsync(std::string_view name) {
     s.asyncName = std::string(name);
     std::filesystem::path file = ObjectLoader::ScenePath(s.asyncName);
     std::string display = ObjectLoader::SceneFile(s.asyncName);
-    s.asyncDoc = std::async(std::launch::async, [file, display] { return Content::ReadJson(file, display); });
+    s.asyncDoc =
+        std::async(std::launch::async, [file, display] { return DocumentCache::Read(file, display); });
 }
 
 std::string Scenes::ActiveName() { return World::Instance().activeScene().name(); }
@@ -77,7 +79,7 @@ void Scenes::ApplyPending() {
         s.asyncDoc.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         const std::string display = ObjectLoader::SceneFile(s.asyncName);
         try {
-            s.pending = ObjectLoader::BuildScene(s.asyncName, s.asyncDoc.get(), display);
+            s.pending = ObjectLoader::BuildScene(s.asyncName, *s.asyncDoc.get(), display);
         } catch (const std::exception& e) {
             Log::Error(std::string("Can't load scene: ") + e.what());
         }

@@ -4,6 +4,7 @@
 
 #include "platform/base/color.h"
 #include "platform/render/pixel.h"
+#include "platform/render/pixel_rect.h"
 
 namespace plumage {
 
@@ -35,6 +36,8 @@ class Bitmap {
 
     // Fills with a straight colour (premultiplied on store).
     void Clear(const Color& color = Color::Clear());
+    // Sets the pixels of `area` (bottom-left coordinates, clipped to the bitmap) to one premultiplied word.
+    void Fill(const PixelRect& area, uint32_t word);
 
     bool operator==(const Bitmap&) const = default;
 

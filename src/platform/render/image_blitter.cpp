@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace plumage {
 
@@ -15,7 +16,9 @@ struct ImageBlitter::Job {
     int u0, u1, v0, v1;      // source rectangle, storage coords, half-open
     int cx0, cx1, cy0, cy1;  // target clip, storage coords, half-open
     uint32_t tint;
-    bool plain;  // tint is opaque white
+    bool plain;           // tint is opaque white
+    uint64_t stamp = 0;   // the source's change stamp, 0 when unknown
+    bool opaque = false;  // the source has full alpha everywhere
 };
 
 namespace {
@@ -58,11 +61,11 @@ inline Tap TapAt(int64_t fixed, int lo, int hi) {
 
 }  // namespace
 
-void ImageBlitter::Draw(Bitmap& target, const PixelRect& clipRect, const Bitmap& source, const Rect& srcRect,
-                        const Affine& toScreen, Rgba8 tint) {
-    if (tint.a == 0 || source.empty() || target.empty()) return;
+bool ImageBlitter::MakeJob(Bitmap& target, const PixelRect& clipRect, const Bitmap& source,
+                           const Rect& srcRect, const Affine& toScreen, Rgba8 tint, Job& job) {
+    if (tint.a == 0 || source.empty() || target.empty()) return false;
     PixelRect clip = clipRect.Intersect({0, 0, target.width(), target.height()});
-    if (clip.empty()) return;
+    if (clip.empty()) return false;
     const int sw = source.width(), sh = source.height();
     // Whole source pixels, inside the image (NaN reads as 0).
     auto edge = [](float v, int size) {
@@ -70,38 +73,80 @@ void ImageBlitter::Draw(Bitmap& target, const PixelRect& clipRect, const Bitmap&
     };
     int sx0 = edge(srcRect.x, sw), sx1 = edge(srcRect.xMax(), sw);
     int sy0 = edge(srcRect.y, sh), sy1 = edge(srcRect.yMax(), sh);
-    if (sx1 <= sx0 || sy1 <= sy0) return;
+    if (sx1 <= sx0 || sy1 <= sy0) return false;
     Affine inverse;
-    if (!toScreen.Invert(inverse)) return;
+    if (!toScreen.Invert(inverse)) return false;
 
     const Affine flipTarget{1, 0, 0, -1, 0, double(target.height())};
     const Affine flipSource{1, 0, 0, -1, 0, double(sh)};
-    Job job{&target,
-            &source,
-            flipSource * inverse * flipTarget,
-            flipTarget * toScreen * flipSource,
-            sx0,
-            sx1,
-            sh - sy1,
-            sh - sy0,
-            clip.x,
-            clip.xMax(),
-            target.height() - clip.yMax(),
-            target.height() - clip.y,
-            PackPixel(tint),
-            tint == Rgba8{255, 255, 255, 255}};
+    job = Job{&target,
+              &source,
+              flipSource * inverse * flipTarget,
+              flipTarget * toScreen * flipSource,
+              sx0,
+              sx1,
+              sh - sy1,
+              sh - sy0,
+              clip.x,
+              clip.xMax(),
+              target.height() - clip.yMax(),
+              target.height() - clip.y,
+              PackPixel(tint),
+              tint == Rgba8{255, 255, 255, 255}};
+    return true;
+}
 
+namespace {
+
+bool AxisAligned(const Affine& m) { return std::fabs(m.b) < kEpsilon && std::fabs(m.c) < kEpsilon; }
+bool Unscaled(const Affine& m) { return std::fabs(m.a - 1) < kEpsilon && std::fabs(m.d - 1) < kEpsilon; }
+int Snap(double offset) { return ClampToInt(std::floor(offset + 0.5)); }
+
+}  // namespace
+
+void ImageBlitter::Draw(Bitmap& target, const PixelRect& clipRect, const Bitmap& source, const Rect& srcRect,
+                        const Affine& toScreen, Rgba8 tint) {
+    Draw(target, clipRect, source, srcRect, toScreen, tint, SourceTraits{});
+}
+
+void ImageBlitter::Draw(Bitmap& target, const PixelRect& clipRect, const Bitmap& source, const Rect& srcRect,
+                        const Affine& toScreen, Rgba8 tint, SourceTraits traits) {
+    Job job;
+    if (!MakeJob(target, clipRect, source, srcRect, toScreen, tint, job)) return;
+    job.stamp = traits.stamp;
+    job.opaque = traits.opaque;
     const Affine& m = job.toSource;
-    if (std::fabs(m.b) < kEpsilon && std::fabs(m.c) < kEpsilon) {
-        if (std::fabs(m.a - 1) < kEpsilon && std::fabs(m.d - 1) < kEpsilon) {
+    if (AxisAligned(m)) {
+        if (Unscaled(m)) {
             // Unscaled: snap to whole pixels (what nearest sampling of a half-pixel offset gives anyway).
-            Aligned(job, ClampToInt(std::floor(m.tx + 0.5)), ClampToInt(std::floor(m.ty + 0.5)));
+            Aligned(job, Snap(m.tx), Snap(m.ty));
         } else {
             Scaled(job);
         }
     } else {
         Rotated(job);
     }
+}
+
+std::optional<PixelRect> ImageBlitter::Coverage(const Bitmap& target, const Bitmap& source,
+                                                const Rect& srcRect, const Affine& toScreen) {
+    Job job;
+    if (!MakeJob(const_cast<Bitmap&>(target), {0, 0, target.width(), target.height()}, source, srcRect,
+                 toScreen, {255, 255, 255, 255}, job))
+        return std::nullopt;
+    const Affine& m = job.toSource;
+    if (!AxisAligned(m)) return std::nullopt;
+    int x0 = job.cx0, x1 = job.cx1, r0 = job.cy0, r1 = job.cy1;
+    if (Unscaled(m)) {
+        const int ox = Snap(m.tx), oy = Snap(m.ty);
+        x0 = std::max(x0, job.u0 - ox), x1 = std::min(x1, job.u1 - ox);
+        r0 = std::max(r0, job.v0 - oy), r1 = std::min(r1, job.v1 - oy);
+    } else {
+        NarrowSpan(m.tx, m.a, job.u0, job.u1, x0, x1);
+        NarrowSpan(m.ty, m.d, job.v0, job.v1, r0, r1);
+    }
+    if (x1 <= x0 || r1 <= r0) return std::nullopt;
+    return PixelRect{x0, target.height() - r1, x1 - x0, r1 - r0};
 }
 
 void ImageBlitter::Composite(const Job& job, uint32_t* dst, const uint32_t* src, int n) {
@@ -115,11 +160,89 @@ void ImageBlitter::Aligned(const Job& job, int ox, int oy) {
     int x0 = std::max(job.cx0, job.u0 - ox), x1 = std::min(job.cx1, job.u1 - ox);
     int r0 = std::max(job.cy0, job.v0 - oy), r1 = std::min(job.cy1, job.v1 - oy);
     if (x1 <= x0) return;
-    for (int r = r0; r < r1; ++r)
-        Composite(job, job.target->Row(r) + x0, job.source->Row(r + oy) + x0 + ox, x1 - x0);
+    const bool copy = job.plain && job.opaque;  // opaque over anything is itself
+    for (int r = r0; r < r1; ++r) {
+        uint32_t* dst = job.target->Row(r) + x0;
+        const uint32_t* src = job.source->Row(r + oy) + x0 + ox;
+        if (copy)
+            std::memcpy(dst, src, size_t(x1 - x0) * 4);
+        else
+            Composite(job, dst, src, x1 - x0);
+    }
+}
+
+// The colour a one-colour row of `color` leaves when tinted (tinted colour OVER nothing is itself).
+uint32_t ImageBlitter::TintedColour(const Job& job, uint32_t color) const {
+    if (job.plain) return color;
+    uint32_t tinted = 0;
+    kernels_->overTinted(&tinted, &color, 1, job.tint);
+    return tinted;
+}
+
+bool ImageBlitter::ScaledFromCache(const Job& job) {
+    const Affine& m = job.toSource;
+    // The whole picture as far as the target shows it, whatever the clip, so scrolling and masks reuse it.
+    int fx0 = 0, fx1 = job.target->width(), fr0 = 0, fr1 = job.target->height();
+    NarrowSpan(m.tx, m.a, job.u0, job.u1, fx0, fx1);
+    NarrowSpan(m.ty, m.d, job.v0, job.v1, fr0, fr1);
+    const int x0 = std::max(fx0, job.cx0), x1 = std::min(fx1, job.cx1);
+    const int r0 = std::max(fr0, job.cy0), r1 = std::min(fr1, job.cy1);
+    if (x1 <= x0 || r1 <= r0) return true;
+    const ScaledImageCache::Mapping mapping{job.stamp, job.u0, job.u1, job.v0, job.v1, fx0, fx1,
+                                            fr0,       fr1,    m.a,    m.tx,   m.d,    m.ty};
+    const ScaledImageCache::Entry* entry = cache->FindByMapping(mapping);
+    if (!entry) entry = CachedEntry(job, fx0, fx1, fr0, fr1);
+    if (!entry) return false;
+    cache->RememberMapping(mapping, entry);
+    DrawCached(job, *entry, x0 - fx0, x0, x1 - x0, r0 - fr0, r0, r1);
+    return true;
+}
+
+const ScaledImageCache::Entry* ImageBlitter::CachedEntry(const Job& job, int fx0, int fx1, int fr0, int fr1) {
+    const Affine& m = job.toSource;
+    taps_.resize(size_t(fx1 - fx0));
+    for (int x = fx0; x < fx1; ++x) {
+        Tap t = TapAt(ToFixed(m.a * (x + 0.5) + m.tx), job.u0, job.u1);
+        taps_[size_t(x - fx0)] = {t.i0, t.i1, t.w};
+    }
+    rowTaps_.resize(size_t(fr1 - fr0));
+    for (int r = fr0; r < fr1; ++r) {
+        Tap t = TapAt(ToFixed(m.d * (r + 0.5) + m.ty), job.v0, job.v1);
+        rowTaps_[size_t(r - fr0)] = {t.i0, t.i1, t.w};
+    }
+    const ScaledImageCache::Request request{job.stamp, job.u0, job.u1, job.v0, job.v1, &taps_, &rowTaps_};
+    return cache->Find(request, [&](int row, uint32_t* out) {
+        const BilinearTap& t = rowTaps_[size_t(row)];
+        kernels_->bilinearRow(out, job.source->Row(t.x0), job.source->Row(t.x1), t.wx, taps_.data(),
+                              int(taps_.size()));
+    });
+}
+
+void ImageBlitter::DrawCached(const Job& job, const ScaledImageCache::Entry& entry, int column, int x0, int n,
+                              int row, int r0, int r1) {
+    for (int r = r0; r < r1; ++r, ++row) {
+        const uint32_t* src = entry.Row(row) + column;
+        uint32_t* dst = job.target->Row(r) + x0;
+        switch (entry.rowKinds[size_t(row)]) {
+            case ScaledImageCache::kTransparent:
+                break;
+            case ScaledImageCache::kUniform:
+                kernels_->fill(dst, n, TintedColour(job, src[0]));
+                break;
+            case ScaledImageCache::kOpaque:
+                if (job.plain) {
+                    std::memcpy(dst, src, size_t(n) * 4);
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                Composite(job, dst, src, n);
+        }
+    }
 }
 
 void ImageBlitter::Scaled(const Job& job) {
+    if (cache && job.stamp != 0 && ScaledFromCache(job)) return;
     const Affine& m = job.toSource;
     int x0 = job.cx0, x1 = job.cx1, r0 = job.cy0, r1 = job.cy1;
     NarrowSpan(m.tx, m.a, job.u0, job.u1, x0, x1);
@@ -152,12 +275,7 @@ void ImageBlitter::Scaled(const Job& job) {
             uint32_t color = 0;
             const BilinearTap one{job.u0, job.u0, 0};
             kernels_->bilinearRow(&color, rowA, rowB, t.w, &one, 1);
-            if (!job.plain) {
-                uint32_t tinted = 0;  // (color * tint) OVER nothing is the tinted colour itself
-                kernels_->overTinted(&tinted, &color, 1, job.tint);
-                color = tinted;
-            }
-            kernels_->fill(job.target->Row(r) + x0, n, color);
+            kernels_->fill(job.target->Row(r) + x0, n, TintedColour(job, color));
             continue;
         }
         kernels_->bilinearRow(line_.data(), rowA, rowB, t.w, taps_.data(), n);

@@ -13,7 +13,91 @@ Painter::Painter(Bitmap& target, PixelPath path)
     : target_(&target),
       kernels_(path == PixelPath::Simd ? &SimdKernels() : &ScalarKernels()),
       blitter_(*kernels_),
-      clips_{PixelRect{0, 0, target.width(), target.height()}} {}
+      clips_{PixelRect{0, 0, target.width(), target.height()}} {
+    if (path == PixelPath::Simd) blitter_.cache = &ScaledImageCache::Shared();
+}
+
+Painter::Painter(Bitmap& target, DrawList& list) : Painter(target) { record_ = &list; }
+
+void Painter::Record(DrawCommand command, const PixelRect& bounds, const PixelRect& hides) {
+    command.clip = clip();
+    command.bounds = bounds.Intersect(command.clip);
+    command.hides = hides.Intersect(command.clip);
+    if (command.bounds.empty()) return;
+    record_->Add(std::move(command));
+}
+
+PixelRect Painter::MappedBounds(const Bitmap& image, const Rect& src, const Affine& toScreen,
+                                bool* exact) const {
+    if (auto covered = ImageBlitter::Coverage(*target_, image, src, toScreen)) {
+        if (exact) *exact = true;
+        return *covered;
+    }
+    if (exact) *exact = false;
+    // Rotated: the corners' bounds, a pixel wider each way.
+    double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+    for (double u : {double(src.x), double(src.xMax())})
+        for (double v : {double(src.y), double(src.yMax())}) {
+            double x = toScreen.a * u + toScreen.b * v + toScreen.tx;
+            double y = toScreen.c * u + toScreen.d * v + toScreen.ty;
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    if (!(x0 <= x1 && y0 <= y1)) return {0, 0, target_->width(), target_->height()};  // NaN: anywhere
+    auto whole = [](double v) { return int(std::clamp(v, -1e8, 1e8)); };
+    const int ix0 = whole(std::floor(x0)) - 1, iy0 = whole(std::floor(y0)) - 1;
+    return {ix0, iy0, whole(std::ceil(x1)) + 1 - ix0, whole(std::ceil(y1)) + 1 - iy0};
+}
+
+void Painter::Execute(const DrawCommand& c) {
+    switch (c.kind) {
+        case DrawCommand::Kind::Clear:
+            Clear(c.color);
+            break;
+        case DrawCommand::Kind::Fill:
+            FillRect(c.rect, c.color);
+            break;
+        case DrawCommand::Kind::Texture:
+            DrawTexture(*c.texture, c.rect, c.toScreen, c.color);
+            break;
+        case DrawCommand::Kind::Text:
+            DrawText(*c.font, c.text, c.pixelSize, c.rect, c.color, c.horizontal, c.vertical, c.wrap,
+                     c.lineSpacing);
+            break;
+        case DrawCommand::Kind::Custom:
+            if (c.draw) {
+                const PixelRect outer = clip();
+                SetClip(outer.Intersect(c.bounds));  // as DrawCustom clips to its bounds when drawn directly
+                c.draw(*this);
+                SetClip(outer);
+            }
+            break;
+    }
+}
+
+void Painter::Clear(const Color& color) {
+    if (record_) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Clear;
+        c.color = color;
+        Record(std::move(c), clip(), clip());
+        return;
+    }
+    target_->Fill(clip(), PackPixel(ToPremultiplied(color)));
+}
+
+void Painter::DrawCustom(const Rect& bounds, std::function<void(Painter&)> draw) {
+    if (!draw) return;
+    if (record_) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Custom;
+        c.draw = std::move(draw);
+        Record(std::move(c), PixelRect::Covering(bounds));
+        return;
+    }
+    PushClip(bounds);
+    draw(*this);
+    PopClip();
+}
 
 void Painter::PushClip(const Rect& rect) {
     clips_.push_back(clips_.back().Intersect(PixelRect::Covering(rect)));
@@ -29,6 +113,14 @@ void Painter::FillRect(const Rect& rect, const Color& color) {
     if (c.a == 0) return;
     PixelRect area = PixelRect::Covering(rect).Intersect(clip());
     if (area.empty()) return;
+    if (record_) {
+        DrawCommand cmd;
+        cmd.kind = DrawCommand::Kind::Fill;
+        cmd.rect = rect;
+        cmd.color = color;
+        Record(std::move(cmd), area, c.a == 255 ? area : PixelRect{});
+        return;
+    }
     const uint32_t word = PackPixel(c);
     const int h = target_->height();
     for (int row = h - area.yMax(); row < h - area.y; ++row)
@@ -36,17 +128,41 @@ void Painter::FillRect(const Rect& rect, const Color& color) {
 }
 
 void Painter::DrawBitmap(const Bitmap& image, const Rect& src, const Affine& toScreen, const Color& tint) {
+    if (record_) {
+        // A bare bitmap has no stamp to tell whether it changed: it repaints every frame.
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Custom;
+        c.draw = [&image, src, toScreen, tint](Painter& p) { p.DrawBitmap(image, src, toScreen, tint); };
+        Record(std::move(c), MappedBounds(image, src, toScreen));
+        return;
+    }
     blitter_.Draw(*target_, clip(), image, src, toScreen, ToPremultiplied(tint));
 }
 
 void Painter::DrawTexture(const Texture& texture, const Rect& src, const Affine& toScreen,
                           const Color& tint) {
-    DrawBitmap(texture.Premultiplied(), src, toScreen, tint);
+    if (record_) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Texture;
+        c.texture = &texture;
+        c.stamp = texture.changeStamp();
+        c.rect = src;
+        c.toScreen = toScreen;
+        c.color = tint;
+        bool exact = false;
+        const PixelRect bounds = MappedBounds(texture.Premultiplied(), src, toScreen, &exact);
+        // Opaque texels through an opaque tint give opaque pixels (bilinear mixes of full alpha stay full).
+        const bool opaque = exact && ToPremultiplied(tint).a == 255 && texture.opaque();
+        Record(std::move(c), bounds, opaque ? bounds : PixelRect{});
+        return;
+    }
+    blitter_.Draw(*target_, clip(), texture.Premultiplied(), src, toScreen, ToPremultiplied(tint),
+                  {texture.changeStamp(), texture.opaque()});
 }
 
 void Painter::DrawTexture(const Texture& texture, const Rect& src, const Rect& dst, const Color& tint) {
     if (src.width <= 0 || src.height <= 0) return;
-    DrawBitmap(texture.Premultiplied(), src, Affine::RectToRect(src, dst), tint);
+    DrawTexture(texture, src, Affine::RectToRect(src, dst), tint);
 }
 
 void Painter::DrawSprite(const Sprite& sprite, const Rect& dst, const Color& tint, bool preserveAspect) {
@@ -74,14 +190,20 @@ void Painter::DrawNineSlice(const Sprite& sprite, const Rect& dst, const Color& 
         FillRect(dst, tint);
         return;
     }
-    const Bitmap& image = sprite.texture->Premultiplied();
     for (const NineSlicePiece& piece : NineSlice(sprite.rect, sprite.border, dst, fillCenter))
-        DrawBitmap(image, piece.src, Affine::RectToRect(piece.src, piece.dst), tint);
+        DrawTexture(*sprite.texture, piece.src, Affine::RectToRect(piece.src, piece.dst), tint);
 }
 
 void Painter::DrawText(const Font& font, const TextLayout& layout, const Color& color) {
     Rgba8 c = ToPremultiplied(font.isFallback() ? Color(1, 0, 1, color.a) : color);
     if (c.a == 0) return;
+    if (record_) {
+        DrawCommand cmd;
+        cmd.kind = DrawCommand::Kind::Custom;
+        cmd.draw = [&font, layout, color](Painter& p) { p.DrawText(font, layout, color); };
+        Record(std::move(cmd), PixelRect::Covering(layout.box));
+        return;
+    }
     PushClip(layout.box);
     const uint32_t word = PackPixel(c);
     for (const TextLine& line : layout.lines)
@@ -94,6 +216,21 @@ void Painter::DrawText(const Font& font, const TextLayout& layout, const Color& 
 void Painter::DrawText(const Font& font, std::string_view text, int pixelSize, const Rect& box,
                        const Color& color, HorizontalAlign horizontal, VerticalAlign vertical, bool wrap,
                        float lineSpacing) {
+    if (record_) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Text;
+        c.font = &font;
+        c.text = std::string(text);
+        c.pixelSize = pixelSize;
+        c.rect = box;
+        c.color = color;
+        c.horizontal = horizontal;
+        c.vertical = vertical;
+        c.wrap = wrap;
+        c.lineSpacing = lineSpacing;
+        Record(std::move(c), PixelRect::Covering(box));
+        return;
+    }
     DrawText(font, LayoutText(font, text, pixelSize, box, horizontal, vertical, wrap, lineSpacing), color);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "platform/base/math.h"
 #include "platform/render/affine.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/image_blitter.h"
 #include "platform/render/pixel_kernels.h"
 #include "platform/render/pixel_rect.h"
@@ -26,6 +28,8 @@ enum class PixelPath { Simd, Scalar };
 class Painter {
    public:
     explicit Painter(Bitmap& target, PixelPath path = PixelPath::Simd);
+    // Records into `list` what would be drawn onto `target`, leaving the target alone; the list replays it.
+    Painter(Bitmap& target, DrawList& list);
 
     Bitmap& target() { return *target_; }
 
@@ -34,6 +38,8 @@ class Painter {
     void PopClip();
     PixelRect clip() const { return clips_.back(); }
 
+    // Sets every pixel of the clip (no blending).
+    void Clear(const Color& color);
     void FillRect(const Rect& rect, const Color& color);
 
     // `toScreen` maps source pixel coordinates (inside `src`, bottom-left origin) to the screen; it may
@@ -59,10 +65,22 @@ class Painter {
                   HorizontalAlign horizontal = HorizontalAlign::Left,
                   VerticalAlign vertical = VerticalAlign::Top, bool wrap = true, float lineSpacing = 1.0f);
 
+    // Drawing the painter's operations cannot express (straight into target(), inside clip()); `bounds` holds
+    // every pixel it may touch. A recorded one repaints its bounds every frame.
+    void DrawCustom(const Rect& bounds, std::function<void(Painter&)> draw);
+
    private:
+    friend class DrawList;
+    void SetClip(const PixelRect& clip) { clips_.assign(1, clip); }
+    void Execute(const DrawCommand& command);
+    void Record(DrawCommand command, const PixelRect& bounds, const PixelRect& hides = {});
+    // The pixels a picture may touch; `exact` tells whether they are exactly those it covers.
+    PixelRect MappedBounds(const Bitmap& image, const Rect& src, const Affine& toScreen,
+                           bool* exact = nullptr) const;
     void DrawGlyph(const Glyph& glyph, int penX, int baseline, uint32_t color);
 
     Bitmap* target_;
+    DrawList* record_ = nullptr;
     const PixelKernels* kernels_;
     ImageBlitter blitter_;
     std::vector<PixelRect> clips_;

@@ -48,8 +48,16 @@ class Texture {
     void ReadPixels(const Bitmap& source, const Rect& sourceRect, int destX, int destY);
 
     // Publishes the pixel writes so far to drawing.
-    void Apply() { ++version_; }
+    void Apply() {
+        ++version_;
+        stamp_ = NextStamp();
+    }
     uint64_t version() const { return version_; }
+    // Unique across all textures of the run and renewed by every Apply(), so caches of drawn pixels can key
+    // on it even when a texture is freed and another takes its address.
+    uint64_t changeStamp() const { return stamp_; }
+    // Every pixel drawing sees has full alpha (checked once per Apply()).
+    bool opaque() const;
 
     // Premultiplied copy used by the compositor, rebuilt on first use after each Apply().
     const Bitmap& Premultiplied() const;
@@ -73,8 +81,16 @@ class Texture {
     bool placeholder_ = false;
     std::vector<uint8_t> pixels_;  // straight, bottom row first
     uint64_t version_ = 0;         // 0: never applied, drawing sees the initial (cleared) content
+    static uint64_t NextStamp() {
+        static uint64_t last = 0;
+        return ++last;
+    }
+
     mutable Bitmap cache_;
     mutable uint64_t cacheVersion_ = UINT64_MAX;
+    uint64_t stamp_ = NextStamp();
+    mutable uint64_t opaqueStamp_ = 0;  // stamp the flag below was computed for
+    mutable bool opaque_ = false;
     mutable bool readErrorLogged_ = false;
 
     // This texture's part of LoadedBytes(), given back when it goes; a copy holds no part.

@@ -14,7 +14,11 @@ namespace plumage {
 namespace {
 Bitmap* screenTarget = nullptr;
 std::shared_ptr<RenderTexture> activeTexture;
+uint64_t screenWriteCount = 0;
 }  // namespace
+
+uint64_t RenderTargets::screenWrites() { return screenWriteCount; }
+void RenderTargets::NoteScreenWritten() { ++screenWriteCount; }
 
 Bitmap* RenderTargets::screen() { return screenTarget; }
 void RenderTargets::SetScreen(Bitmap* framebuffer) { screenTarget = framebuffer; }
@@ -64,15 +68,22 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 s) const {
 }
 
 void Camera::RenderInto(Bitmap& target) const {
-    if (clearFlags == Clear::SolidColor) target.Clear(backgroundColor);
-    DrawWorld(target, *this);
+    Painter painter(target);
+    RenderInto(painter);
+}
+
+void Camera::RenderInto(Painter& painter) const {
+    if (clearFlags == Clear::SolidColor) painter.Clear(backgroundColor);
+    DrawWorld(painter, *this);
 }
 
 void Camera::Render() {
     if (targetTexture)
         RenderInto(targetTexture->bitmap());
-    else if (screenTarget)
+    else if (screenTarget) {
         RenderInto(*screenTarget);
+        RenderTargets::NoteScreenWritten();
+    }
 }
 
 Camera* Camera::main() {

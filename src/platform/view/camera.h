@@ -14,6 +14,7 @@ namespace plumage {
 template <typename T>
 class Fields;
 class Bitmap;
+class Painter;
 
 // An orthographic camera looking down -z at the world; screen points are pixels
 // of its target (the logical screen unless it renders into a texture), origin bottom-left.
@@ -42,6 +43,7 @@ class Camera : public Behaviour {
     // Draws the world into the target texture now (or the screen's framebuffer).
     void Render();
     void RenderInto(Bitmap& target) const;
+    void RenderInto(Painter& painter) const;
 
     static Camera* main();
     // Enabled cameras in depth order.
@@ -59,6 +61,10 @@ class RenderTargets {
     // The active render target: the screen unless a texture is made active.
     static Bitmap* active();
     static void SetActive(const std::shared_ptr<RenderTexture>& texture);  // null: the screen
+    // Counts drawing into the screen outside the frame renderer (a camera rendered on demand), so the next
+    // frame repaints all of it.
+    static uint64_t screenWrites();
+    static void NoteScreenWritten();
 };
 
 }  // namespace plumage

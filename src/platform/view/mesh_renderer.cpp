@@ -1,5 +1,8 @@
 #include "platform/view/mesh_renderer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/base/matrix4.h"
 #include "platform/content/fields.h"
 #include "platform/mesh/mesh_filter.h"
@@ -24,6 +27,21 @@ std::shared_ptr<Material>& MeshRenderer::material() {
 const Mesh* MeshRenderer::DrawnMesh() {
     auto* filter = gameObject().GetComponent<MeshFilter>();
     return filter ? filter->mesh.get() : nullptr;
+}
+
+std::optional<Rect> MeshRenderer::ScreenBounds(const Matrix4& worldToScreen) {
+    const Mesh* mesh = DrawnMesh();
+    if (!mesh || mesh->vertices.empty() || materials.empty()) return std::nullopt;
+    const Matrix4 toScreen = worldToScreen * transform().LocalToWorld();
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (const Vector3& v : mesh->vertices) {
+        const Vector3 p = toScreen.MultiplyPoint(v);
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    if (!(x0 <= x1 && y0 <= y1)) return std::nullopt;  // NaN positions draw nothing
+    // A pixel beyond each side: bilinear edges may touch the pixel a vertex falls in.
+    return Rect{std::floor(x0) - 1, std::floor(y0) - 1, std::ceil(x1) - std::floor(x0) + 2,
+                std::ceil(y1) - std::floor(y0) + 2};
 }
 
 void MeshRenderer::Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& raster,

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/mesh/mesh.h"
 #include "platform/object/component.h"
 #include "platform/render/material.h"
@@ -33,6 +35,8 @@ class MeshRenderer : public Behaviour {
     virtual const Mesh* DrawnMesh();
     // `worldToScreen` maps world points to the target's pixels (bottom-left origin).
     void Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& raster, const Matrix4& worldToScreen);
+    // The screen rectangle the mesh covers now, or nothing when there is nothing to draw.
+    std::optional<Rect> ScreenBounds(const Matrix4& worldToScreen);
 };
 
 }  // namespace plumage

@@ -1,6 +1,7 @@
 #include "platform/view/world_drawing.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/object/game_object.h"
@@ -36,7 +37,7 @@ void Collect(const GameObject& go, std::vector<Drawn>& out) {
 
 }  // namespace
 
-void DrawWorld(Bitmap& target, const Camera& camera) {
+void DrawWorld(Painter& painter, const Camera& camera) {
     std::vector<Drawn> items;
     World& w = World::Instance();
     for (Scene* s : {&w.activeScene(), &w.persistentScene()})
@@ -45,15 +46,20 @@ void DrawWorld(Bitmap& target, const Camera& camera) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.z < b.z;
     });
-    Painter painter(target);
-    TriangleRaster raster;
     const Matrix4 toScreen = camera.WorldToScreenMatrix();
-    const PixelRect all{0, 0, target.width(), target.height()};
     for (const Drawn& d : items) {
-        if (d.sprite)
+        if (d.sprite) {
             d.sprite->Draw(painter, camera);
-        else
-            d.mesh->Draw(target, all, raster, toScreen);
+            continue;
+        }
+        std::optional<Rect> bounds = d.mesh->ScreenBounds(toScreen);
+        if (!bounds) continue;
+        // The list is replayed within this frame, while the renderer is alive.
+        MeshRenderer* mesh = d.mesh;
+        painter.DrawCustom(*bounds, [mesh, toScreen](Painter& p) {
+            TriangleRaster raster;
+            mesh->Draw(p.target(), p.clip(), raster, toScreen);
+        });
     }
 }
 

@@ -3,9 +3,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/math.h"
 #include "platform/base/screen.h"
+#include "platform/render/pixel_rect.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -37,6 +39,14 @@ class SdlWindow {
     void PollEvents();
     // Shows `frame` (premultiplied RGBA8, top row first) letterboxed; waits for vsync when asked.
     void Present(const Bitmap& frame);
+    // The same, uploading only `changed` (bottom-left pixel rectangles) when the window still holds the
+    // frame presented before.
+    void Present(const Bitmap& frame, const std::vector<PixelRect>& changed);
+    // The window lost its picture (exposed, resized, device reset) and must be presented even if the frame
+    // did not change.
+    bool stale() const { return stale_; }
+    // Sleeps until an event arrives or the clock reaches `until` (seconds, as Now()).
+    void WaitForEvent(double until);
     // Seconds since the window opened.
     double Now() const;
     // A window pixel as a logical point (origin bottom-left); nullopt inside the bars.
@@ -68,6 +78,7 @@ class SdlWindow {
     int textureWidth_ = 0, textureHeight_ = 0;
     bool videoStarted_ = false;
     bool reportedPresentError_ = false;
+    bool stale_ = true;
     uint64_t startCounter_ = 0;
     double counterPeriod_ = 0;  // seconds per performance-counter tick
 

@@ -54,6 +54,10 @@ void SdlWindow::HandleEvent(const SDL_Event& e) {
         case SDL_RENDER_DEVICE_RESET:  // the texture is gone with the device; Present makes a new one
             if (texture_) SDL_DestroyTexture(texture_);
             texture_ = nullptr;
+            stale_ = true;
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+            stale_ = true;
             break;
         default:
             break;
@@ -62,6 +66,10 @@ void SdlWindow::HandleEvent(const SDL_Event& e) {
 
 void SdlWindow::HandleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            stale_ = true;
+            return;
         case SDL_WINDOWEVENT_CLOSE:
             Application::Quit();
             return;

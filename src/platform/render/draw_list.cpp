@@ -1,0 +1,82 @@
+#include "platform/render/draw_list.h"
+
+#include <algorithm>
+
+#include "platform/render/bitmap.h"
+#include "platform/render/painter.h"
+
+namespace plumage {
+namespace {
+
+bool SameAffine(const Affine& p, const Affine& q) {
+    return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+}
+
+bool Contains(const PixelRect& outer, const PixelRect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.xMax() >= inner.xMax() &&
+           outer.yMax() >= inner.yMax();
+}
+
+}  // namespace
+
+bool DrawCommand::SameDrawing(const DrawCommand& o) const {
+    if (kind != o.kind || !(clip == o.clip) || !(bounds == o.bounds) || !(color == o.color)) return false;
+    switch (kind) {
+        case Kind::Clear:
+            return true;
+        case Kind::Fill:
+            return rect == o.rect;
+        case Kind::Texture:
+            return stamp == o.stamp && rect == o.rect && SameAffine(toScreen, o.toScreen);
+        case Kind::Text:
+            return font == o.font && text == o.text && pixelSize == o.pixelSize && rect == o.rect &&
+                   horizontal == o.horizontal && vertical == o.vertical && wrap == o.wrap &&
+                   lineSpacing == o.lineSpacing;
+        case Kind::Custom:
+            return false;
+    }
+    return false;
+}
+
+std::vector<PixelRect> DrawList::Damage(const DrawList& previous) const {
+    std::vector<PixelRect> out;
+    auto add = [&out](const PixelRect& r) {
+        if (!r.empty()) out.push_back(r);
+    };
+    const std::vector<DrawCommand>& old = previous.commands_;
+    const size_t n = std::max(old.size(), commands_.size());
+    // A pixel outside every listed rectangle meets the same commands in the same order in both lists.
+    for (size_t i = 0; i < n; ++i) {
+        const DrawCommand* a = i < old.size() ? &old[i] : nullptr;
+        const DrawCommand* b = i < commands_.size() ? &commands_[i] : nullptr;
+        if (a && b && a->SameDrawing(*b)) continue;
+        if (a) add(a->bounds);
+        if (b) add(b->bounds);
+    }
+    return out;
+}
+
+size_t DrawList::FirstVisible(const PixelRect& area) const {
+    for (size_t i = commands_.size(); i-- > 0;)
+        if (Contains(commands_[i].hides, area)) return i;
+    return 0;
+}
+
+bool DrawList::CoversAll(const Bitmap& target) const {
+    const PixelRect all{0, 0, target.width(), target.height()};
+    return std::any_of(commands_.begin(), commands_.end(),
+                       [&all](const DrawCommand& c) { return Contains(c.hides, all); });
+}
+
+void DrawList::Replay(Bitmap& target, const PixelRect& area) const {
+    Painter painter(target);
+    for (size_t i = FirstVisible(area); i < commands_.size(); ++i) {
+        const DrawCommand& c = commands_[i];
+        const PixelRect clip = c.clip.Intersect(area);
+        if (clip.empty() || c.bounds.Intersect(area).empty()) continue;
+        painter.SetClip(clip);
+        painter.Execute(c);
+    }
+}
+
+}  // namespace plumage
