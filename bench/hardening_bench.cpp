@@ -29,8 +29,7 @@ class Mark : public Behaviour {
     static constexpr const char* kTypeName = "Mark";
 };
 
-void BM_BaselineMemcpy(benchmark::State& state) { memcpyNs = TimeFrameMemcpy(state); }
-BENCHMARK(BM_BaselineMemcpy);
+BENCHMARK(FrameMemcpyBaseline)->Name("BM_BaselineMemcpy");
 
 // 8,000 objects with a Mark each, in one chain (deep) or under one root (flat): the walk should cost
 // the same either way.
