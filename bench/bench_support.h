@@ -1,7 +1,7 @@
 // What the bench programs share: same-run baselines (a framebuffer memcpy and pixman's OVER of a
-// full translucent frame) and the ratio counters against them, a temporary content folder, and a
-// console reporter that keeps each benchmark's time for a closing summary line. Header only: every
-// bench/*.cpp is its own program.
+// full translucent frame) and the ratio counters against them, a temporary content folder, scenes
+// loaded and their frames timed, and a console reporter that keeps each benchmark's time for a
+// closing summary line. Header only: every bench/*.cpp is its own program.
 #pragma once
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -10,7 +10,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -22,8 +24,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/game.h"
+#include "platform/content/content.h"
+#include "platform/content/scenes.h"
 #include "platform/content/type_info.h"
+#include "platform/loop/frame_loop.h"
 #include "platform/render/bitmap.h"
+#include "platform/ui/frame_renderer.h"
+#include "platform/ui/ui_frame.h"
 #include "support/engine_support.h"
 
 namespace plumage::bench {
@@ -104,6 +112,17 @@ inline double TimePixmanOver(benchmark::State& state) {
     return ns;
 }
 
+// The frame baselines as benchmarks (register them under the names the summaries look for, first):
+// a translucent frame's memcpy with its bandwidth, and pixman's OVER with its ratio to the memcpy.
+inline void FrameMemcpyBaseline(benchmark::State& state) {
+    memcpyNs = TimeFrameMemcpy(state);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFramebufferBytes));
+}
+inline void FramePixmanBaseline(benchmark::State& state) {
+    pixmanNs = TimePixmanOver(state);
+    if (memcpyNs > 0) state.counters["x_memcpy"] = pixmanNs / memcpyNs;
+}
+
 // A content folder of links into the built content, plus the scenes written by the program; removed
 // with the object.
 class BenchContent {
@@ -161,6 +180,61 @@ inline Json RectJson(std::initializer_list<float> anchor, std::initializer_list<
     return Json{{"anchor", Json(anchor)}, {"pos", Json(pos)}, {"size", Json(size)}};
 }
 
+// The folder's content as the root of a fresh engine; false, with the benchmark skipped, when the
+// folder cannot be made.
+inline bool PrepareContent(benchmark::State& state, BenchContent& content) {
+    std::string error;
+    const fs::path& root = content.Make(error);
+    if (root.empty()) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    Content::SetRoot(root);
+    ResetEngine();
+    return true;
+}
+
+// Loads `scene` and runs `frames` frames; false, with the benchmark skipped, when it does not load
+// or another scene is active after.
+inline bool LoadAndSettle(benchmark::State& state, const std::string& scene, int frames) {
+    try {
+        Scenes::Load(scene);
+    } catch (const std::exception& e) {
+        std::string error = "scene " + scene + " does not load: " + e.what();
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    Scenes::ApplyPending();
+    for (int i = 0; i < frames; ++i) FrameLoop::RunFrame(kFrame);
+    if (Scenes::ActiveName() != scene) {
+        std::string error = "the active scene is " + Scenes::ActiveName() + ", not " + scene;
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Runs the timed frames, with the ratios to the baselines.
+inline void TimeFrameLoop(benchmark::State& state) {
+    auto start = Clock::now();
+    for (auto _ : state) FrameLoop::RunFrame(kFrame);
+    SetRatios(state, NsPerIteration(start, state));
+}
+
+// "what N us = Xx pixman (target <= Tx: met)", or why it was not measured.
+inline std::string Versus(const char* what, double ns, double pixman, double target) {
+    char buf[160];
+    if (ns < 0 || pixman <= 0) {
+        std::snprintf(buf, sizeof buf, "%s not measured (it needs BM_Baseline_PixmanOver in the same run)",
+                      what);
+    } else {
+        double x = ns / pixman;
+        std::snprintf(buf, sizeof buf, "%s %.0f us = %.2fx pixman (target <= %.0fx: %s)", what, ns / 1e3, x,
+                      target, x <= target ? "met" : "MISSED");
+    }
+    return buf;
+}
+
 // Prints as the console does and keeps each benchmark's median (or mean) real time for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
    public:
@@ -201,6 +275,16 @@ bool RunBenchmarks(int argc, char** argv, SummaryReporter& reporter, SetUp setUp
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return true;
+}
+
+// RunBenchmarks for the programs that time the game's whole frames: every type of the game, its own
+// frame hooks (input, event system, drawing) and the framebuffer made before the first benchmark.
+inline bool RunGameFrameBenchmarks(int argc, char** argv, SummaryReporter& reporter) {
+    return RunBenchmarks(argc, argv, reporter, [] {
+        RegisterAllTypes();
+        InstallUiFrameHooks();
+        FrameRenderer::framebuffer();
+    });
 }
 
 }  // namespace plumage::bench

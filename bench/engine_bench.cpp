@@ -124,12 +124,7 @@ int CountObjects(const GameObject& go) {
 
 void ClearWorld() { ResetEngine(); }
 
-void BM_Baseline_Memcpy(benchmark::State& state) {
-    std::vector<char> from(kFramebufferBytes, 1), to(kFramebufferBytes);
-    memcpyNs = TimeMemcpy(state, to.data(), from.data());
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kFramebufferBytes));
-}
-BENCHMARK(BM_Baseline_Memcpy);
+BENCHMARK(FrameMemcpyBaseline)->Name("BM_Baseline_Memcpy");
 
 // Scenes::Load + ApplyPending + one frame (Awake, OnEnable, Start). Tearing the previous copy down
 // is left out of the figure. A scene file is parsed once per run; `firstRead` forgets the parsed file

@@ -162,36 +162,6 @@ Json ListScene() {
 
 // ---- helpers
 
-bool Prepare(benchmark::State& state) {
-    std::string error;
-    const fs::path& root = tempContent.Make(error);
-    if (root.empty()) {
-        state.SkipWithError(error.c_str());
-        return false;
-    }
-    Content::SetRoot(root);
-    ResetEngine();
-    return true;
-}
-
-bool LoadAndSettle(benchmark::State& state, const std::string& scene, int frames) {
-    try {
-        Scenes::Load(scene);
-    } catch (const std::exception& e) {
-        std::string error = "scene " + scene + " does not load: " + e.what();
-        state.SkipWithError(error.c_str());
-        return false;
-    }
-    Scenes::ApplyPending();
-    for (int i = 0; i < frames; ++i) FrameLoop::RunFrame(kFrame);
-    if (Scenes::ActiveName() != scene) {
-        std::string error = "the active scene is " + Scenes::ActiveName() + ", not " + scene;
-        state.SkipWithError(error.c_str());
-        return false;
-    }
-    return true;
-}
-
 void KeepShot(const std::string& name) {
     const char* dir = std::getenv("PLUMAGE_BENCH_SHOTS");
     if (!dir || !*dir) return;
@@ -319,7 +289,7 @@ BENCHMARK(BM_Baseline_PixmanOver)->Unit(benchmark::kMicrosecond);
 
 // The home scene once its opening transition has uncovered it.
 void BM_HomeSceneFrame(benchmark::State& state) {
-    if (!Prepare(state) || !LoadAndSettle(state, "HomeScene", 60)) return;
+    if (!PrepareContent(state, tempContent) || !LoadAndSettle(state, "HomeScene", 60)) return;
     GameObject* transition = World::Instance().FindPath("Canvas/Transition");
     if (transition && transition->activeSelf()) {
         state.SkipWithError("the home scene's transition is still showing after 1 s");
@@ -330,7 +300,7 @@ void BM_HomeSceneFrame(benchmark::State& state) {
 BENCHMARK(BM_HomeSceneFrame)->Unit(benchmark::kMicrosecond);
 
 bool LoadHome(benchmark::State& state) {
-    if (!Prepare(state) || !LoadAndSettle(state, "HomeScene", 60)) return false;
+    if (!PrepareContent(state, tempContent) || !LoadAndSettle(state, "HomeScene", 60)) return false;
     GameObject* transition = World::Instance().FindPath("Canvas/Transition");
     if (transition && transition->activeSelf()) {
         state.SkipWithError("the home scene's transition is still showing after 1 s");
@@ -408,7 +378,7 @@ BENCHMARK(BM_HomeCoinDisplayCounting)->Unit(benchmark::kMicrosecond);
 // A scroll list of 40 entries under two open pop-ups.
 void BM_ListWithTwoPopUps(benchmark::State& state) {
     std::string error;
-    if (!Prepare(state)) return;
+    if (!PrepareContent(state, tempContent)) return;
     if (!tempContent.WriteScene(kListScene, ListScene(), error)) {
         state.SkipWithError(error.c_str());
         return;
@@ -424,39 +394,22 @@ void BM_ListWithTwoPopUps(benchmark::State& state) {
 }
 BENCHMARK(BM_ListWithTwoPopUps)->Unit(benchmark::kMicrosecond);
 
-std::string Versus(const char* what, double ns, double pixman, double target) {
-    char buf[160];
-    if (ns < 0 || pixman <= 0) {
-        std::snprintf(buf, sizeof buf, "%s not measured (it needs BM_Baseline_PixmanOver in the same run)",
-                      what);
-    } else {
-        double x = ns / pixman;
-        std::snprintf(buf, sizeof buf, "%s %.0f us = %.2fx pixman (target <= %.0fx: %s)", what, ns / 1e3, x,
-                      target, x <= target ? "met" : "MISSED");
-    }
-    return buf;
-}
-
 }  // namespace
 }  // namespace plumage
 
 int main(int argc, char** argv) {
     plumage::bench::SummaryReporter reporter;
-    const bool ran = plumage::bench::RunBenchmarks(argc, argv, reporter, [] {
-        plumage::RegisterAllTypes();
-        plumage::InstallUiFrameHooks();
-        plumage::FrameRenderer::framebuffer();
-    });
-    if (!ran) return 1;
+    if (!plumage::bench::RunGameFrameBenchmarks(argc, argv, reporter)) return 1;
 
     const double pixman = reporter.Ns("BM_Baseline_PixmanOver"), mem = reporter.Ns("BM_Baseline_Memcpy");
     auto us = [](double ns) {
         return ns < 0 ? std::string("not run") : std::to_string(int(ns / 1e3 + 0.5)) + " us";
     };
-    std::printf("\nsummary: memcpy %s, pixman OVER %s; %s; %s\n", us(mem).c_str(), us(pixman).c_str(),
-                plumage::Versus("home", reporter.Ns("BM_HomeSceneFrame"), pixman, 2).c_str(),
-                plumage::Versus("list+2 pop-ups", reporter.Ns("BM_ListWithTwoPopUps"), pixman, 5).c_str());
+    std::printf(
+        "\nsummary: memcpy %s, pixman OVER %s; %s; %s\n", us(mem).c_str(), us(pixman).c_str(),
+        plumage::bench::Versus("home", reporter.Ns("BM_HomeSceneFrame"), pixman, 2).c_str(),
+        plumage::bench::Versus("list+2 pop-ups", reporter.Ns("BM_ListWithTwoPopUps"), pixman, 5).c_str());
     std::printf("home uncached %s\n",
-                plumage::Versus("", reporter.Ns("BM_HomeSceneFrameUncached"), pixman, 100).c_str());
+                plumage::bench::Versus("", reporter.Ns("BM_HomeSceneFrameUncached"), pixman, 100).c_str());
     return 0;
 }

@@ -29,8 +29,7 @@ class Mark : public Behaviour {
     static constexpr const char* kTypeName = "Mark";
 };
 
-void BM_BaselineMemcpy(benchmark::State& state) { memcpyNs = TimeFrameMemcpy(state); }
-BENCHMARK(BM_BaselineMemcpy);
+BENCHMARK(FrameMemcpyBaseline)->Name("BM_BaselineMemcpy");
 
 // 8,000 objects with a Mark each, in one chain (deep) or under one root (flat): the walk should cost
 // the same either way.
@@ -86,11 +85,11 @@ void BM_DumpPrefs(benchmark::State& state) {
 }
 BENCHMARK(BM_DumpPrefs)->ArgName("keys")->Arg(4000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
-// A 1024 x 1024 picture, three quarters translucent, as a file.
+// A 1024 x 1024 picture, three quarters translucent, as a file; its folder goes at exit.
 const fs::path& PictureFile() {
+    static const TempFolder folder("plumage-bench");
     static fs::path file = [] {
-        std::string pattern = (fs::temp_directory_path() / "plumage-bench-XXXXXX").string();
-        fs::path dir = mkdtemp(pattern.data());
+        const fs::path& dir = folder.path();
         PixelImage image{1024, 1024, true, std::vector<uint8_t>(size_t(1024) * 1024 * 4)};
         std::mt19937 rng(3);
         for (size_t i = 0; i < image.rgba.size(); i += 4) {

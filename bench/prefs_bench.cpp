@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "platform/base/log.h"
 #include "platform/store/prefs.h"
 #include "support/engine_support.h"
@@ -18,17 +19,7 @@ using plumage::Prefs;
 using plumage::testing::TempFolder;
 
 // Same-run baseline: a framebuffer-sized copy (576 x 1024 RGBA8).
-void BM_BaselineMemcpy(benchmark::State& state) {
-    const size_t bytes = 576 * 1024 * 4;
-    std::vector<char> from(bytes, 1), to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-}
-BENCHMARK(BM_BaselineMemcpy);
+BENCHMARK(plumage::bench::FrameMemcpyBaseline)->Name("BM_BaselineMemcpy");
 
 std::vector<std::string> Keys(int n) {
     std::vector<std::string> keys;

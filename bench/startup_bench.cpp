@@ -20,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench_support.h"
 #include "support/engine_support.h"
 
 namespace {
@@ -134,17 +135,7 @@ void SetMedianCounters(benchmark::State& state, const std::vector<double>& ms) {
     state.counters["min_ms"] = *std::min_element(ms.begin(), ms.end());
 }
 
-void BM_Baseline_Memcpy(benchmark::State& state) {
-    const size_t bytes = size_t(576) * 1024 * 4;
-    std::vector<char> from(bytes, 1), to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
-}
-BENCHMARK(BM_Baseline_Memcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(plumage::bench::FrameMemcpyBaseline)->Name("BM_Baseline_Memcpy")->Unit(benchmark::kMicrosecond);
 
 // Runs `args` once per iteration as the timed part; the wall times join `sink`.
 void TimeSpawns(benchmark::State& state, const std::vector<std::string>& args, Scratch& scratch,

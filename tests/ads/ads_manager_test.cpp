@@ -24,6 +24,8 @@
 #include "platform/store/prefs.h"
 #include "platform/ui/ui_types.h"
 #include "platform/view/view_types.h"
+#include "support/engine_support.h"
+#include "support/game_support.h"
 
 namespace plumage::testing {
 namespace {
@@ -41,7 +43,8 @@ class RewardScreen : public Behaviour {
 
 class Ads : public ::testing::Test {
    protected:
-    std::filesystem::path dir;
+    TempContent content{"plumage-ads"};
+    const std::filesystem::path& dir = content.path();
     SimulatedAdNetwork* net = nullptr;
     FileAnalytics* analytics = nullptr;
 
@@ -50,47 +53,22 @@ class Ads : public ::testing::Test {
         RegisterViewTypes();
         RegisterUiTypes();
         RegisterAdsTypes();
-        World::Instance().Reset();
-        Scenes::Reset();
-        FrameLoop::Reset();
-        Time::Reset();
-        Log::Clear();
-        Prefs::DeleteAll();
-        AdsManager::ResetShared();
-        AdsProviders::Reset();
-        dir = std::filesystem::temp_directory_path() /
-              ("plumage-ads-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir / "scenes");
-        Content::SetRoot(dir);
-        std::ofstream(dir / "scenes/Home.json") << R"({"roots": [{"name": "Ads", "components": [
-            {"type": "AdsManager", "SDK_KEY": "k", "timeDelayAds": 30}]}]})";
-        auto sim = std::make_unique<SimulatedAdNetwork>();
-        net = sim.get();
-        net->settings.latency = 0;
-        AdsProviders::Install(std::move(sim));
+        ResetEngine();
+        ResetGameServices();
+        content.Write("scenes/Home.json", R"({"roots": [{"name": "Ads", "components": [
+            {"type": "AdsManager", "SDK_KEY": "k", "timeDelayAds": 30}]}]})");
+        net = InstallSimulatedAds();
         auto file = std::make_unique<FileAnalytics>();
         analytics = file.get();
         file->SetFile(dir / "analytics.jsonl");
         AdsProviders::Install(std::move(file));
     }
     void TearDown() override {
-        World::Instance().Reset();
-        AdsProviders::Reset();
-        AdsManager::ResetShared();
-        Time::Reset();
-        Prefs::DeleteAll();
-        std::filesystem::remove_all(dir);
+        ResetEngine();
+        ResetGameServices();
     }
     // The manager starts on the first frame: banner, rewarded load, interstitial load.
-    void Start() {
-        Scenes::Load("Home");
-        Scenes::ApplyPending();
-        Frames(1);
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0f / 60.0f);
-    }
+    static void Start() { EnterScene("Home"); }
     static AdsManager& Manager() { return *AdsManager::instance(); }
     RewardScreen& NewScreen(const char* name = "RewardScreen") {
         auto go = std::make_unique<GameObject>(name);

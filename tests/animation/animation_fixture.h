@@ -52,9 +52,6 @@ class AnimationTest : public ::testing::Test {
         Content::SetRoot("content");
     }
 
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0f / 60.0f);
-    }
     // A controller from JSON text that must be valid.
     static std::shared_ptr<AnimatorController> Controller(const std::string& json) {
         auto c = AnimatorController::FromJson(Content::ParseJson(json, "test"), "animators/test.json");

@@ -1,7 +1,4 @@
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 
 #include "animation_fixture.h"
 #include "platform/content/object_loader.h"
@@ -14,21 +11,15 @@ namespace fs = std::filesystem;
 // A content folder of its own, with animator files written by the test.
 class ControllerFiles : public AnimationTest {
    protected:
+    TempContent content{"plumage-animators"};
+    const fs::path& root = content.path();
     void SetUp() override {
         AnimationTest::SetUp();
-        root = fs::path(::testing::TempDir()) / ("plumage_animators_" + std::to_string(getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "animators/ui");
-        Content::SetRoot(root);
-    }
-    void TearDown() override {
-        AnimationTest::TearDown();
-        fs::remove_all(root);
     }
     void Write(const std::string& name, const std::string& text) {
-        std::ofstream(root / ("animators/" + name + ".json")) << text;
+        content.Write("animators/" + name + ".json", text);
     }
-    fs::path root;
 };
 
 TEST_F(ControllerFiles, BrokenFileLogsOneErrorWithItsPlaceAndGivesAnEmptyController) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/store/prefs.h"
+#include "support/engine_support.h"
 
 extern char** environ;
 
@@ -31,22 +32,16 @@ std::string ReadAll(const fs::path& p) {
 
 class GameProcess : public ::testing::Test {
    public:
-    fs::path dir;
-    fs::path data;
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "plumage-game-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        data = dir / "data";
-        fs::create_directories(data);
-    }
+    const testing::TempFolder folder{"plumage-game"};
+    const fs::path& dir = folder.path();
+    const fs::path data = dir / "data";
+    void SetUp() override { fs::create_directories(data); }
     void TearDown() override {
         if (pid_ > 0) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
         Prefs::Close();
-        fs::remove_all(dir);
     }
 
     // Starts the game headless with `script` (written to DIR/script.txt unless that is a folder).

@@ -12,38 +12,32 @@
 #include "platform/audio/null_audio_device.h"
 #include "platform/content/content.h"
 #include "platform/engine_fixture.h"
+#include "support/engine_support.h"
 #include "support/wav_file.h"
 
 namespace plumage::testing {
 
-// A content folder of its own under the temp dir, and a fresh null device.
+// A content folder of its own, and a fresh null device.
 class AudioTest : public EngineTest {
    protected:
-    std::filesystem::path dir;
+    TempContent content{"plumage-audio"};
+    const std::filesystem::path& dir = content.path();
 
     void SetUp() override {
         EngineTest::SetUp();
         RegisterAudioTypes();
         AudioDevice::Install(nullptr);
-        dir = std::filesystem::temp_directory_path() /
-              ("plumage-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "sounds");
-        Content::SetRoot(dir);
     }
     void TearDown() override {
         EngineTest::TearDown();
         AudioDevice::Install(nullptr);
-        std::filesystem::remove_all(dir);
     }
 
     NullAudioDevice& device() { return *NullAudioDevice::Current(); }
 
     void WriteBytes(const std::string& rel, const std::vector<unsigned char>& bytes) {
-        std::filesystem::create_directories((dir / rel).parent_path());
-        std::ofstream(dir / rel, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        content.Write(rel, std::string(bytes.begin(), bytes.end()));
     }
 
     static std::vector<unsigned char> Wav(int channels, int rate, int bits, uint32_t dataBytes,

@@ -35,11 +35,6 @@ class Coins : public CoreTest {
                     roots;
         return R"({"roots": [)" + roots + "]}";
     }
-    static void Enter(const char* scene) {
-        Scenes::Load(scene);
-        Scenes::ApplyPending();
-        Frames(1);
-    }
     static GameBalance& Balance() { return *GameBalance::Instance(); }
     static std::string Shown(const char* path = "Canvas/Label") {
         return World::Instance().FindPath(path)->GetComponent<Text>()->text;
@@ -47,7 +42,7 @@ class Coins : public CoreTest {
 };
 
 TEST_F(Coins, FirstRunStoresStartingCoinsAtOnceLaterRunsReadThemBack) {
-    Enter("Shop");
+    EnterScene("Shop");
     EXPECT_EQ(GameBalance::currentCoins, 250);
     EXPECT_EQ(Prefs::GetInt("CurrentCoins", -1), 250);
     EXPECT_EQ(Shown(), "250");
@@ -55,14 +50,14 @@ TEST_F(Coins, FirstRunStoresStartingCoinsAtOnceLaterRunsReadThemBack) {
     World::Instance().Reset();
     GameBalance::ResetShared();
     Prefs::SetInt("CurrentCoins", 17);
-    Enter("Shop");
+    EnterScene("Shop");
     EXPECT_EQ(GameBalance::currentCoins, 17);
     EXPECT_EQ(Shown(), "17");
 }
 
 TEST_F(Coins, SpendingIsRefusedBelowThePriceAndLeavesEverythingAsItWas) {
     Prefs::SetInt("CurrentCoins", 30);
-    Enter("Shop");
+    EnterScene("Shop");
     EXPECT_FALSE(Balance().SpendCoins(31));
     EXPECT_FALSE(Balance().SpendCoins(-5));  // would add coins
     EXPECT_EQ(GameBalance::currentCoins, 30);
@@ -76,7 +71,7 @@ TEST_F(Coins, SpendingIsRefusedBelowThePriceAndLeavesEverythingAsItWas) {
 
 TEST_F(Coins, AddingPastThe32BitRangeStaysAtTheLimit) {
     Prefs::SetInt("CurrentCoins", 900'000'000);
-    Enter("Shop");
+    EnterScene("Shop");
     Balance().AddCoins(INT32_MAX);
     EXPECT_EQ(GameBalance::currentCoins, INT32_MAX);
     Balance().AddCoins(5);
@@ -105,7 +100,7 @@ TEST_F(Coins, DamagedStoredBalanceIsReportedAndReplaced) {
         Log::Clear();
         Prefs::DeleteAll();
         c.store();
-        Enter("Shop");
+        EnterScene("Shop");
         EXPECT_EQ(GameBalance::currentCoins, c.expected);
         EXPECT_EQ(Prefs::GetInt("CurrentCoins", -1), c.expected);
         ASSERT_FALSE(Log::Lines().empty());
@@ -114,10 +109,10 @@ TEST_F(Coins, DamagedStoredBalanceIsReportedAndReplaced) {
 }
 
 TEST_F(Coins, SecondBalanceRemovesItselfAndTheFirstSurvivesSceneLoads) {
-    Enter("Shop");
+    EnterScene("Shop");
     GameBalance* first = &Balance();
     Balance().AddCoins(10);
-    Enter("Shop");
+    EnterScene("Shop");
     EXPECT_EQ(&Balance(), first);
     Frames(1);
     int count = 0;
@@ -129,7 +124,7 @@ TEST_F(Coins, SecondBalanceRemovesItselfAndTheFirstSurvivesSceneLoads) {
 }
 
 TEST_F(Coins, FillReachesTheNewBalanceOnItsHundredAndFirstStep) {
-    Enter("Shop");
+    EnterScene("Shop");
     Balance().AddCoins(100);  // 250 -> 350; at 60 fps every 0.01 s wait is one frame
     std::vector<std::string> shown;
     for (int i = 0; i < 101; ++i) {
@@ -145,7 +140,7 @@ TEST_F(Coins, FillReachesTheNewBalanceOnItsHundredAndFirstStep) {
 }
 
 TEST_F(Coins, TwoQuickChangesEndOnTheLatestBalance) {
-    Enter("Shop");
+    EnterScene("Shop");
     Balance().AddCoins(100);
     Frames(30);
     ASSERT_TRUE(Balance().SpendCoins(200));
@@ -154,16 +149,16 @@ TEST_F(Coins, TwoQuickChangesEndOnTheLatestBalance) {
 }
 
 TEST_F(Coins, DisplayWithoutABalanceHidesItself) {
-    Enter("Other");
+    EnterScene("Other");
     EXPECT_FALSE(World::Instance().FindPath("Canvas/Second")->activeSelf());
 }
 
 TEST_F(Coins, DeadDisplaysLeaveOnTheNextChangeAndInactiveOnesKeepTheirNumber) {
-    Enter("Shop");
+    EnterScene("Shop");
     Write("scenes/Two.json", R"({"roots": [{"name": "Canvas", "rect": {}, "components": [{"type": "Canvas"}],
         "children": [{"name": "A", "rect": {}, "components": [{"type": "Text"}, {"type": "CurrencyHolder"}]},
                      {"name": "B", "rect": {}, "components": [{"type": "Text"}, {"type": "CurrencyHolder"}]}]}]})");
-    Enter("Two");
+    EnterScene("Two");
     ASSERT_EQ(GameBalance::holders.size(), 3u);  // the Shop display is dead but still listed
     EXPECT_FALSE(GameBalance::holders[0]);
     World::Instance().FindPath("Canvas/B")->SetActive(false);
@@ -179,7 +174,7 @@ TEST_F(Coins, DeadDisplaysLeaveOnTheNextChangeAndInactiveOnesKeepTheirNumber) {
 }
 
 TEST_F(Coins, LabelThatIsNotANumberKeepsItsTextThroughAFill) {
-    Enter("Shop");
+    EnterScene("Shop");
     World::Instance().FindPath("Canvas/Label")->GetComponent<Text>()->text = "SALE";
     Balance().AddCoins(5);
     Frames(110);

@@ -50,9 +50,6 @@ class CoreTest : public ::testing::Test {
         }
         Write("data/categories/" + name + ".json", "{\"type\": \"Category\", \"items\": [" + items + "]}");
     }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0f / 60.0f);
-    }
 };
 
 }  // namespace plumage::testing

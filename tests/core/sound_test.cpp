@@ -72,9 +72,7 @@ class Sound : public CoreTest {
         GameBalance::ResetShared();
     }
     static void Start() {
-        Scenes::Load("Home");
-        Scenes::ApplyPending();
-        Frames(1);
+        EnterScene("Home");
         NullAudioDevice::Current()->TakeHeardSinceDump();
     }
     static SoundManager& Manager() { return *SoundManager::Instance(); }

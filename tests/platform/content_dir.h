@@ -14,7 +14,6 @@ class ContentDirTest : public EngineTest {
     const std::filesystem::path& dir = content.path();
     void SetUp() override {
         EngineTest::SetUp();
-        Content::SetRoot(dir);
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::create_directories(dir / "templates");
     }

@@ -18,9 +18,6 @@ class EngineTest : public ::testing::Test {
         ResetEngine();
     }
     void TearDown() override { ResetEngine(); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0f / 60.0f);
-    }
     static GameObject* AddRoot(const std::string& name) {
         return World::Instance().activeScene().AddRoot(std::make_unique<GameObject>(name));
     }

@@ -6,13 +6,15 @@
 #include <fstream>
 
 #include "platform/base/log.h"
+#include "support/engine_support.h"
 
 namespace plumage {
 namespace {
 
 // A log.txt that is a pipe or a folder is refused at once; the game runs on without a log file.
 TEST(LogFile, OnlyARegularFileIsOpened) {
-    const auto dir = std::filesystem::temp_directory_path() / ("plumage-log-" + std::to_string(::getpid()));
+    const testing::TempFolder folder("plumage-log");
+    const std::filesystem::path& dir = folder.path();
     std::filesystem::create_directories(dir / "folder.txt");
     ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
     for (const char* name : {"pipe.txt", "folder.txt"}) {
@@ -29,7 +31,6 @@ TEST(LogFile, OnlyARegularFileIsOpened) {
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line, "kept");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

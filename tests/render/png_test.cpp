@@ -9,15 +9,15 @@
 
 #include "platform/render/texture.h"
 #include "render_test_util.h"
+#include "support/engine_support.h"
 
 namespace plumage {
 namespace {
 
-class PngTest : public testing::Test {
+class PngTest : public ::testing::Test {
    protected:
-    std::filesystem::path dir =
-        test::TempFolder(testing::UnitTest::GetInstance()->current_test_info()->name());
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    const testing::TempFolder folder{"plumage-render-png"};
+    const std::filesystem::path& dir = folder.path();
 };
 
 // Writes a PNG with libpng directly, so the loader meets colour types our own writer never makes.
@@ -110,7 +110,7 @@ std::vector<FormatCase> FormatCases() {
     return cases;
 }
 
-class PngFormats : public PngTest, public testing::WithParamInterface<FormatCase> {};
+class PngFormats : public PngTest, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(PngFormats, DecodeToStraightRgba) {
     const FormatCase& c = GetParam();
@@ -138,8 +138,8 @@ TEST_P(PngFormats, DecodeToStraightRgba) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PngFormats, testing::ValuesIn(FormatCases()),
-                         [](const testing::TestParamInfo<FormatCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Files, PngFormats, ::testing::ValuesIn(FormatCases()),
+                         [](const ::testing::TestParamInfo<FormatCase>& info) {
                              return std::string(info.param.name);
                          });
 

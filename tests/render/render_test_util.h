@@ -1,7 +1,4 @@
 #pragma once
-#include <unistd.h>
-
-#include <filesystem>
 #include <random>
 #include <string>
 
@@ -43,15 +40,6 @@ inline int CountErrors() {
     for (const auto& line : Log::Lines())
         if (line.rfind("Error: ", 0) == 0) ++n;
     return n;
-}
-
-// A fresh folder per test under the system temp folder.
-inline std::filesystem::path TempFolder(const std::string& name) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("plumage_render_" + name + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
 }
 
 }  // namespace plumage::test

@@ -8,6 +8,7 @@
 #include "platform/render/text_layout.h"
 #include "platform/render/utf8.h"
 #include "render_test_util.h"
+#include "support/engine_support.h"
 
 namespace plumage {
 namespace {
@@ -31,7 +32,7 @@ TEST(Utf8, DecodesAndReplacesBadSequences) {
     for (const auto& [in, out] : cases) EXPECT_EQ(DecodeUtf8(in), out) << in;
 }
 
-class TextTest : public testing::Test {
+class TextTest : public ::testing::Test {
    protected:
     static void SetUpTestSuite() { font = Font::Load(kDejaVu); }
     static void TearDownTestSuite() { font.reset(); }
@@ -204,7 +205,8 @@ TEST_F(TextTest, SimdAndScalarDrawTheSameText) {
 }
 
 TEST_F(TextTest, MissingOrBrokenFontFallsBackToMagentaBoxes) {
-    auto dir = test::TempFolder("fonts");
+    const testing::TempFolder folder("plumage-render-fonts");
+    const std::filesystem::path& dir = folder.path();
     std::ofstream(dir / "broken.ttf", std::ios::binary) << "definitely not a font";
     std::filesystem::create_directories(dir / "folder.ttf");
     ASSERT_EQ(::mkfifo((dir / "pipe.ttf").c_str(), 0600), 0);  // FreeType alone would block on it
@@ -231,7 +233,6 @@ TEST_F(TextTest, MissingOrBrokenFontFallsBackToMagentaBoxes) {
         const Glyph& box = fallback->GetGlyph(U'a', 20);
         EXPECT_EQ(magenta, 3 * box.width * box.height) << "one box per letter, none for the space";
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/base/log.h"
+#include "support/engine_support.h"
 
 namespace plumage {
 namespace {
@@ -65,8 +66,9 @@ TEST_F(SdlAudio_, AFileThatReadsButDoesNotDecodeIsNamedOnceAndPlaysNothing) {
     std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_GT(bytes.size(), 400u);
     std::fill(bytes.begin() + 120, bytes.begin() + 400, '\0');  // the codebooks, after the first page
-    const auto file = std::filesystem::temp_directory_path() / "plumage-sdl-audio-broken.ogg";
-    std::ofstream(file, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    const testing::TempFolder folder("plumage-sdl-audio");
+    const std::filesystem::path file = folder.path() / "broken.ogg";
+    folder.Write("broken.ogg", std::string(bytes.begin(), bytes.end()));
 
     std::string error;
     auto clip = AudioClip::Read(file, "broken.ogg", error);
@@ -78,7 +80,6 @@ TEST_F(SdlAudio_, AFileThatReadsButDoesNotDecodeIsNamedOnceAndPlaysNothing) {
     ASSERT_EQ(Log::Lines().size(), 1u) << ::testing::PrintToString(Log::Lines());
     EXPECT_NE(Log::Lines()[0].find("Cannot decode sound " + file.string()), std::string::npos)
         << Log::Lines()[0];
-    std::filesystem::remove(file);
 }
 
 TEST(SdlAudioOpen, NoAudioDeviceIsAnErrorNotACrash) {

@@ -2,34 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "app/game.h"
 #include "core/global_variables.h"
 #include "platform/animation/animator.h"
 #include "platform/base/log.h"
-#include "platform/content/assets.h"
-#include "platform/content/content.h"
-#include "platform/content/object_loader.h"
 #include "platform/content/scenes.h"
-#include "platform/loop/frame_loop.h"
-#include "platform/object/world.h"
-#include "support/engine_support.h"
+#include "shell_fixture.h"
 
 namespace plumage::testing {
 namespace {
 
-class Navigation : public ::testing::Test {
+class Navigation : public ShellTest {
    protected:
-    TempContent content{"plumage-shell"};
     void SetUp() override {
-        RegisterAllTypes();
-        ResetEngine();
-        GlobalVariables::ResetShared();
-        MenuManager::lastScene.clear();
-        Write("animators/t.json", R"({"defaultState": "Idle", "states": [{"name": "Idle", "length": 0.1},
-            {"name": "Transition", "length": 0.5}, {"name": "TransitionReverse", "length": 0.5}]})");
+        ShellTest::SetUp();
         Write("animators/menu.json", R"({"parameters": [{"name": "IsOpen", "type": "bool"}],
             "states": [{"name": "Closed", "length": 0.1}, {"name": "Open", "length": 0.1}],
             "transitions": [{"from": "Closed", "to": "Open", "conditions": [{"param": "IsOpen", "mode": "if"}]},
@@ -44,33 +29,20 @@ class Navigation : public ::testing::Test {
                   {"name": "MenuB", "rect": {}, "components": [{"type": "Animator", "controller": "animator:menu"}, {"type": "Menu"}]}
                 ]}]})"));
     }
-    void TearDown() override { ResetEngine(); }
-    void Write(const std::string& rel, const std::string& text) { content.Write(rel, text); }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0f / 60.0f);
-    }
-    static void Enter(const char* scene) {
-        Scenes::Load(scene);
-        Scenes::ApplyPending();
-        Frames(1);
-    }
-    static MenuManager& Manager() { return *MenuManager::OfScene(); }
-    static Animator* TransitionAnimator() {
-        return World::Instance().activeScene().FindPath("Canvas/Transition")->GetComponent<Animator>();
-    }
+    static Animator* TransitionAnimator() { return At("Canvas/Transition")->GetComponent<Animator>(); }
 };
 
 TEST_F(Navigation, SceneStartHidesStandbyObjectsAndResetsEffortOnlyAtHome) {
     GlobalVariables::itemsUsed = 7;
-    Enter("Shop");
+    EnterScene("Shop");
     EXPECT_FALSE(World::Instance().activeScene().FindPath("Canvas/Standby")->activeSelf());
     EXPECT_EQ(GlobalVariables::itemsUsed, 7);
-    Enter("HomeScene");
+    EnterScene("HomeScene");
     EXPECT_EQ(GlobalVariables::itemsUsed, 0);
 }
 
 TEST_F(Navigation, ComingTransitionCoversThenLoadsAfterOnePointThreeSeconds) {
-    Enter("Shop");
+    EnterScene("Shop");
     Manager().LoadSceneWithComingTransition("Other");
     EXPECT_TRUE(World::Instance().activeScene().FindPath("Canvas/Transition")->activeSelf());
     EXPECT_EQ(TransitionAnimator()->CurrentStateName(), "Transition");
@@ -82,17 +54,17 @@ TEST_F(Navigation, ComingTransitionCoversThenLoadsAfterOnePointThreeSeconds) {
 }
 
 TEST_F(Navigation, AbandonedWhenTheSceneIsReplacedFirst) {
-    Enter("Shop");
+    EnterScene("Shop");
     Manager().LoadSceneWithComingTransition("Other");
     Frames(10);
-    Enter("HomeScene");
+    EnterScene("HomeScene");
     Frames(120);
     EXPECT_EQ(Scenes::ActiveName(), "HomeScene");
     EXPECT_EQ(MenuManager::lastScene, "");
 }
 
 TEST_F(Navigation, FailedLoadsStayAndSayWhy) {
-    Enter("Shop");
+    EnterScene("Shop");
     Manager().LoadScene("");
     EXPECT_TRUE(Log::Contains("Can't load scene: Level name to set"));
     Manager().LoadSceneWithComingTransition("Nowhere");
@@ -105,7 +77,7 @@ TEST_F(Navigation, FailedLoadsStayAndSayWhy) {
 }
 
 TEST_F(Navigation, StayOnSceneUncoversAfterZeroPointEightSeconds) {
-    Enter("Shop");
+    EnterScene("Shop");
     Manager().PlayTransitionStayOnScene();
     Frames(47);
     EXPECT_EQ(TransitionAnimator()->CurrentStateName(), "Transition");
@@ -114,7 +86,7 @@ TEST_F(Navigation, StayOnSceneUncoversAfterZeroPointEightSeconds) {
 }
 
 TEST_F(Navigation, ShowMenuTwiceLeavesOnlyTheSecond) {
-    Enter("Shop");
+    EnterScene("Shop");
     GameObject* a = World::Instance().activeScene().FindPath("Canvas/MenuA");
     GameObject* b = World::Instance().activeScene().FindPath("Canvas/MenuB");
     Manager().ShowMenu(a);

@@ -1,28 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "ads/ads_manager.h"
-#include "ads/ads_providers.h"
 #include "ads/simulated_ad_network.h"
-#include "app/game.h"
 #include "core/game_balance.h"
 #include "core/global_variables.h"
-#include "core/sound_manager.h"
 #include "platform/base/log.h"
-#include "platform/base/time.h"
-#include "platform/content/assets.h"
-#include "platform/content/content.h"
-#include "platform/content/object_loader.h"
 #include "platform/content/scenes.h"
-#include "platform/loop/frame_loop.h"
-#include "platform/object/world.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "shell/menu.h"
 #include "shell/menu_manager.h"
+#include "shell_fixture.h"
 
 namespace plumage::testing {
 namespace {
@@ -32,41 +20,14 @@ constexpr const char* kYes = "Canvas/PopUps/PopUpDialog/AnimationHolder/Body/But
 constexpr const char* kNo = "Canvas/PopUps/PopUpDialog/AnimationHolder/Body/ButtonNo";
 
 // Scenes built on the game's own pop-up template, with the balance and the ads as services.
-class PopUps : public ::testing::Test {
+class PopUps : public ShellTest {
    protected:
-    std::filesystem::path dir;
     SimulatedAdNetwork* net = nullptr;
 
     void SetUp() override {
-        RegisterAllTypes();
-        World::Instance().Reset();
-        Scenes::Reset();
-        FrameLoop::Reset();
-        Time::Reset();
-        Log::Clear();
-        Prefs::DeleteAll();
-        GlobalVariables::ResetShared();
-        GameBalance::ResetShared();
-        SoundManager::ResetShared();
-        AdsManager::ResetShared();
-        AdsProviders::Reset();
-        auto sim = std::make_unique<SimulatedAdNetwork>();
-        net = sim.get();
-        net->settings.latency = 0;
-        AdsProviders::Install(std::move(sim));
-        dir = std::filesystem::temp_directory_path() /
-              ("plumage-popups-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        const std::filesystem::path real = std::filesystem::path(PLUMAGE_SOURCE_DIR) / "content";
-        for (const char* f : {"templates/ui/PopUps.json", "animators/ui/popup.json"}) {
-            std::filesystem::create_directories((dir / f).parent_path());
-            std::filesystem::copy_file(real / f, dir / f);
-        }
-        std::filesystem::create_directories(dir / "scenes");
-        Content::SetRoot(dir);
-        Write("animators/t.json", R"({"defaultState": "Idle", "states": [{"name": "Idle", "length": 0.1},
-            {"name": "Transition", "length": 0.5}, {"name": "TransitionReverse", "length": 0.5}]})");
+        ShellTest::SetUp();
+        net = InstallSimulatedAds();
+        for (const char* f : {"templates/ui/PopUps.json", "animators/ui/popup.json"}) CopyGameContent(f);
         for (const char* name : {"Salon", "HireStylist"})
             Write(std::string("scenes/") + name + ".json", R"({"roots": [
               {"name": "Services", "children": [
@@ -79,33 +40,12 @@ class PopUps : public ::testing::Test {
                  {"name": "Thing", "active": false},
                  {"template": "ui/PopUps"}]}]})");
     }
-    void TearDown() override {
-        World::Instance().Reset();
-        Templates::Clear();
-        Assets::Clear();
-        AdsProviders::Reset();
-        GameBalance::ResetShared();
-        AdsManager::ResetShared();
-        Prefs::DeleteAll();
-        std::filesystem::remove_all(dir);
-    }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0f / 60.0f);
-    }
-    static void Enter(const char* scene) {
-        Scenes::Load(scene);
-        Scenes::ApplyPending();
-        Frames(1);
-    }
-    static MenuManager& Manager() { return *MenuManager::OfScene(); }
-    static GameObject* At(const std::string& path) { return World::Instance().activeScene().FindPath(path); }
     static Button& ButtonAt(const char* path) { return *At(path)->GetComponent<Button>(); }
     static std::string TextAt(const std::string& path) { return At(path)->GetComponent<Text>()->text; }
 };
 
 TEST_F(PopUps, SecondDialogReplacesTheAddedActionsAndKeepsTheConfiguredClose) {
-    Enter("Salon");
+    EnterScene("Salon");
     std::vector<std::string> ran;
     Manager().ShowPopUpDialog(
         "First", "one", [&] { ran.push_back("yes1"); }, [&] { ran.push_back("no1"); });
@@ -129,7 +69,7 @@ TEST_F(PopUps, SecondDialogReplacesTheAddedActionsAndKeepsTheConfiguredClose) {
 }
 
 TEST_F(PopUps, TwoArgumentDialogLeavesOnlyTheConfiguredActions) {
-    Enter("Salon");
+    EnterScene("Salon");
     bool ran = false;
     Manager().ShowPopUpDialogNoCoins(
         "No coins", "Watch a video?", [&] { ran = true; }, [] {});
@@ -142,7 +82,7 @@ TEST_F(PopUps, TwoArgumentDialogLeavesOnlyTheConfiguredActions) {
 }
 
 TEST_F(PopUps, ShowingAgainWithinTheCloseDoesNotCancelIt) {
-    Enter("Salon");
+    EnterScene("Salon");
     GameObject* dialog = At(kDialog);
     Manager().ShowPopUpMenu(dialog);
     EXPECT_EQ(Manager().currentPopUpMenu.get(), dialog->GetComponent<Menu>());
@@ -155,7 +95,7 @@ TEST_F(PopUps, ShowingAgainWithinTheCloseDoesNotCancelIt) {
 }
 
 TEST_F(PopUps, MessageTitleGoesToItsLabelAndTheSecondTitleKeepsItsText) {
-    Enter("Salon");
+    EnterScene("Salon");
     const std::string body = "Canvas/PopUps/PopUpMessage/AnimationHolder/Body/";
     Manager().ShowPopUpMessageTitleText("Daily gift");
     EXPECT_FALSE(At("Canvas/PopUps/PopUpMessage")->activeSelf());
@@ -169,7 +109,7 @@ TEST_F(PopUps, MessageTitleGoesToItsLabelAndTheSecondTitleKeepsItsText) {
 }
 
 TEST_F(PopUps, VideoForCoinsPaysOnlyAWatchedVideoOnce) {
-    Enter("Salon");
+    EnterScene("Salon");
     net->SetReady(AdUnitKind::Rewarded, false);
     Manager().WatchVideoForCoins();
     Frames(2);
@@ -191,17 +131,17 @@ TEST_F(PopUps, VideoForCoinsPaysOnlyAWatchedVideoOnce) {
 }
 
 TEST_F(PopUps, RewardArrivingAfterTheSceneWasLeftRunsNothing) {
-    Enter("Salon");
+    EnterScene("Salon");
     net->SetReady(AdUnitKind::Rewarded, true);
     Manager().WatchVideoForCoins();
-    Enter("HireStylist");  // a new MenuManager; the old one is gone
+    EnterScene("HireStylist");  // a new MenuManager; the old one is gone
     net->WatchRewarded();
     Frames(3);
     EXPECT_EQ(GameBalance::currentCoins, 100);
 }
 
 TEST_F(PopUps, StylistGoesAtTheExactPriceElseOffersAVideo) {
-    Enter("Salon");
+    EnterScene("Salon");
     Manager().HireStylist();  // 100 coins, price 100
     Frames(80);
     EXPECT_EQ(Scenes::ActiveName(), "HireStylist");
@@ -217,7 +157,7 @@ TEST_F(PopUps, StylistGoesAtTheExactPriceElseOffersAVideo) {
 }
 
 TEST_F(PopUps, ForgettingTheOutfitSharesTheDefaultRecord) {
-    Enter("Salon");
+    EnterScene("Salon");
     auto def = std::make_shared<Outfit>();
     GlobalVariables::sdefaultOutfit = def;
     GlobalVariables::currentOutfit = std::make_shared<Outfit>();
@@ -235,7 +175,7 @@ TEST_F(PopUps, ForgettingTheOutfitSharesTheDefaultRecord) {
 }
 
 TEST_F(PopUps, SmallButtonsRateEnableAndDisable) {
-    Enter("Salon");
+    EnterScene("Salon");
     Manager().RateNoThanks();
     EXPECT_EQ(Prefs::GetString("RateNoThanks"), "clicked");
     GameObject* thing = At("Canvas/Thing");
@@ -251,7 +191,7 @@ TEST_F(PopUps, SmallButtonsRateEnableAndDisable) {
 TEST_F(PopUps, SceneWithoutPopUpsSaysWhatIsMissing) {
     Write("scenes/Bare.json",
           R"({"roots": [{"name": "Canvas", "rect": {}, "components": [{"type": "MenuManager"}]}]})");
-    Enter("Bare");
+    EnterScene("Bare");
     Manager().ShowPopUpDialog(
         "T", "x", [] {}, [] {});
     Manager().ShowVideoNotReadyPopUp();

@@ -32,6 +32,18 @@ inline void ResetEngine() {
     WallClock::Reset();
 }
 
+// `n` frames of the simulated 60 fps clock.
+inline void Frames(int n = 1) {
+    for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0f / 60.0f);
+}
+
+// Loads `scene` at once and runs its first frame, where its components start.
+inline void EnterScene(const std::string& scene) {
+    Scenes::Load(scene);
+    Scenes::ApplyPending();
+    Frames(1);
+}
+
 // A new folder under the system's temporary folder, unique to this run; removed with the object.
 class TempFolder {
    public:

@@ -43,9 +43,6 @@ class UiTest : public ::testing::Test {
         ResetEngine();
         FrameLoop::Hooks() = FrameHooks{};
     }
-    static void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0f / 60.0f);
-    }
     // A child rectangle at the bottom-left based position (x, y) with the given size.
     static GameObject* Box(GameObject* parent, const std::string& name, Rect r) {
         auto go = std::make_unique<GameObject>(name, true);
