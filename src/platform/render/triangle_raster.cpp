@@ -66,11 +66,20 @@ void TriangleRaster::Draw(Bitmap& target, const PixelRect& clipRect, const MipCh
                   target.height() - clip.y,
                   PackPixel(tint),
                   tint == Rgba8{255, 255, 255, 255}};
+    // Every Draw leaves all rows flushed: only a new height needs fresh entries.
+    if (pending_.size() != size_t(job.cy1 - job.cy0)) pending_.assign(size_t(job.cy1 - job.cy0), Pending{});
+    pendingRows_.clear();
+    batch_.clear();
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
         const uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a >= vertexCount || b >= vertexCount || c >= vertexCount) continue;
         Triangle(job, vertices[a], vertices[b], vertices[c]);
     }
+    for (int row : pendingRows_) {
+        Pending& p = pending_[size_t(row - job.cy0)];
+        if (p.x1 > p.x0) Flush(job, row, p);
+    }
+    DrawBatch(job);
 }
 
 void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const RasterVertex& vb,
@@ -116,7 +125,6 @@ void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const Rast
     const int r1 = std::min(job.cy1, ClampToInt(std::ceil(p[2].y - 0.5)));
     if (r1 <= r0) return;
 
-    const int texW = level ? level->width() : 0, texH = level ? level->height() : 0;
     // Texel positions in fixed point at pixel (x, row): base + x * step + row * rowStep.
     auto fixed = [](double v) { return Round(ClampD(v, -1e6, 1e6) * kFixedOne); };
     const int64_t stepS = fixed(dsdx), stepT = fixed(dtdx), rowS = fixed(dsdy), rowT = fixed(dtdy);
@@ -125,7 +133,6 @@ void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const Rast
     const double slopeLong = (p[2].x - p[0].x) / (p[2].y - p[0].y);
     const double slopeUpper = (p[1].x - p[0].x) / (p[1].y - p[0].y);
     const double slopeLower = (p[2].x - p[1].x) / (p[2].y - p[1].y);
-    rows_.clear();
     for (int r = r0; r < r1; ++r) {
         const double yc = r + 0.5;
         const double xl = p[0].x + (yc - p[0].y) * slopeLong;
@@ -135,29 +142,81 @@ void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const Rast
         const int x0 = std::max(job.cx0, CeilToInt(left - 0.5));
         const int x1 = std::min(job.cx1, CeilToInt(right - 0.5));
         if (x1 <= x0) continue;
-        uint32_t* dst = job.target->Row(r) + x0;
-        if (!level) {
-            kernels_->fill(dst, x1 - x0, job.tint);
-            continue;
-        }
-        rows_.push_back({dst, x1 - x0, baseS + stepS * x0 + rowS * r, baseT + stepT * x0 + rowT * r});
+        Span(job, r, x0, x1, baseS + stepS * x0 + rowS * r, baseT + stepT * x0 + rowT * r, level, stepS,
+             stepT);
     }
-    if (rows_.empty()) return;
-    // Positions are affine, so the extremes over the rows (three steps past each end included) are at
-    // the rows' ends.
-    constexpr int64_t kLimit = int64_t(1) << 30;
-    bool small = true;
-    for (const TexturedRow& row : rows_)
-        for (int64_t k : {int64_t(0), int64_t(row.n + 3)}) {
-            const int64_t s = row.s + stepS * k, t = row.t + stepT * k;
-            small = small && s > -kLimit && s < kLimit && t > -kLimit && t < kLimit;
+}
+
+namespace {
+
+// How far (1/1024 texel) a joined span may stray from where its triangles' own planes put a pixel: the
+// same plane computed from other corners differs in its last bits, which the 1/256 texel weights do
+// not see.
+constexpr int64_t kSeam = 64;
+inline int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
+
+}  // namespace
+
+// A mesh's neighbouring triangles usually map the texture with the same plane: their parts of a row
+// join into one span, drawn once, instead of many short ones each paying a row's setup. The span keeps
+// the first part's plane.
+void TriangleRaster::Span(const Job& job, int row, int x0, int x1, int64_t s, int64_t t, const Bitmap* level,
+                          int64_t ds, int64_t dt) {
+    Pending& p = pending_[size_t(row - job.cy0)];
+    if (p.x1 > p.x0) {
+        if (p.level == level && (x0 == p.x1 || x1 == p.x0)) {
+            // Where the span's plane puts this part's first pixel, and how far it strays by the end.
+            const int64_t n = x1 - x0, along = x0 - p.x0;
+            const int64_t es = Abs(p.s + p.ds * along - s) + Abs(p.ds - ds) * n;
+            const int64_t et = Abs(p.t + p.dt * along - t) + Abs(p.dt - dt) * n;
+            if (es <= kSeam && et <= kSeam) {
+                if (x0 == p.x1)
+                    p.x1 = x1;
+                else
+                    p.x0 = x0, p.s -= p.ds * n, p.t -= p.dt * n;
+                return;
+            }
         }
-    small = small && stepS > -kLimit / 8 && stepS < kLimit / 8 && stepT > -kLimit / 8 && stepT < kLimit / 8;
-    const TexturedRows rows{level->data(), texW, texH, stepS, stepT, job.tint, job.plain, small};
+        Flush(job, row, p);
+    }
+    p = {level, ds, dt, x0, x1, s, t};
+    pendingRows_.push_back(row);
+}
+
+void TriangleRaster::Flush(const Job& job, int row, Pending& p) {
+    uint32_t* dst = job.target->Row(row) + p.x0;
+    const int n = p.x1 - p.x0;
+    p.x1 = p.x0;
+    if (!p.level) {
+        kernels_->fill(dst, n, job.tint);
+        return;
+    }
+    if (!batch_.empty() && (batchKind_.level != p.level || batchKind_.ds != p.ds || batchKind_.dt != p.dt))
+        DrawBatch(job);
+    if (batch_.empty()) batchKind_ = p, batchSmall_ = true;
+    // Positions are affine, so the extremes along the row (three steps past its end included) are at its
+    // ends.
+    constexpr int64_t kLimit = int64_t(1) << 30;
+    for (int64_t k : {int64_t(0), int64_t(n + 3)}) {
+        const int64_t s = p.s + p.ds * k, t = p.t + p.dt * k;
+        batchSmall_ = batchSmall_ && s > -kLimit && s < kLimit && t > -kLimit && t < kLimit;
+    }
+    batch_.push_back({dst, n, p.s, p.t});
+}
+
+void TriangleRaster::DrawBatch(const Job& job) {
+    if (batch_.empty()) return;
+    constexpr int64_t kLimit = int64_t(1) << 30;
+    const Pending& k = batchKind_;
+    const bool small =
+        batchSmall_ && k.ds > -kLimit / 8 && k.ds < kLimit / 8 && k.dt > -kLimit / 8 && k.dt < kLimit / 8;
+    const TexturedRows rows{
+        k.level->data(), k.level->width(), k.level->height(), k.ds, k.dt, job.tint, job.plain, small};
     if (simd_)
-        DrawTexturedRowsSimd(rows, rows_.data(), int(rows_.size()));
+        DrawTexturedRowsSimd(rows, batch_.data(), int(batch_.size()));
     else
-        DrawTexturedRowsScalar(rows, rows_.data(), int(rows_.size()));
+        DrawTexturedRowsScalar(rows, batch_.data(), int(batch_.size()));
+    batch_.clear();
 }
 
 }  // namespace plumage
