@@ -92,25 +92,32 @@ void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const Rast
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.u) || !std::isfinite(v.v)) return;
         p[k] = {v.x, th - v.y, v.u, 1.0 - v.v};  // uv, v from the top, until a level is picked
     }
+    // Nothing of it inside the clip: no gradients needed. The same rows and columns as below.
+    const double minY = std::min({p[0].y, p[1].y, p[2].y}), maxY = std::max({p[0].y, p[1].y, p[2].y});
+    const double minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
+    const int r0 = std::max(job.cy0, ClampToInt(std::ceil(minY - 0.5)));
+    const int r1 = std::min(job.cy1, ClampToInt(std::ceil(maxY - 0.5)));
+    if (r1 <= r0 || CeilToInt(maxX - 0.5) <= job.cx0 || CeilToInt(minX - 0.5) >= job.cx1) return;
     const double det = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
     if (!(std::fabs(det) > 1e-9)) return;  // no area, no pixel centre inside
     // Texel coordinates are affine in the screen (orthographic view): gradients from the plane through the
     // corners.
-    double dsdx = ((p[1].s - p[0].s) * (p[2].y - p[0].y) - (p[2].s - p[0].s) * (p[1].y - p[0].y)) / det;
-    double dsdy = ((p[2].s - p[0].s) * (p[1].x - p[0].x) - (p[1].s - p[0].s) * (p[2].x - p[0].x)) / det;
-    double dtdx = ((p[1].t - p[0].t) * (p[2].y - p[0].y) - (p[2].t - p[0].t) * (p[1].y - p[0].y)) / det;
-    double dtdy = ((p[2].t - p[0].t) * (p[1].x - p[0].x) - (p[1].t - p[0].t) * (p[2].x - p[0].x)) / det;
+    const double inv = 1.0 / det;
+    double dsdx = ((p[1].s - p[0].s) * (p[2].y - p[0].y) - (p[2].s - p[0].s) * (p[1].y - p[0].y)) * inv;
+    double dsdy = ((p[2].s - p[0].s) * (p[1].x - p[0].x) - (p[1].s - p[0].s) * (p[2].x - p[0].x)) * inv;
+    double dtdx = ((p[1].t - p[0].t) * (p[2].y - p[0].y) - (p[2].t - p[0].t) * (p[1].y - p[0].y)) * inv;
+    double dtdy = ((p[2].t - p[0].t) * (p[1].x - p[0].x) - (p[1].t - p[0].t) * (p[2].x - p[0].x)) * inv;
     Point origin = p[0];
     const Bitmap* level = nullptr;
     if (job.texture) {
         // The level where one screen pixel steps less than two texels. A layer turned far about y is
         // squeezed one way only: the mean of the two steps keeps it from blurring the other way as much.
+        // (Compared squared twice over: mean >= 2 is stepX^2 * stepY^2 >= 16.)
         const double w0 = job.texture->Level(0).width(), h0 = job.texture->Level(0).height();
         const double ax = dsdx * w0, bx = dtdx * h0, ay = dsdy * w0, by = dtdy * h0;
-        const double stepX = std::sqrt(ax * ax + bx * bx), stepY = std::sqrt(ay * ay + by * by);
-        double scale = std::sqrt(stepX * stepY);
+        double scale4 = (ax * ax + bx * bx) * (ay * ay + by * by);
         int l = 0;
-        while (scale >= 2 && l + 1 < job.texture->levelCount()) scale /= 2, ++l;
+        while (scale4 >= 16 && l + 1 < job.texture->levelCount()) scale4 /= 16, ++l;
         level = &job.texture->Level(l);
         const double w = level->width(), h = level->height();
         dsdx *= w, dsdy *= w, dtdx *= h, dtdy *= h;
@@ -121,9 +128,6 @@ void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const Rast
     // shared edges neither overlap nor leave gaps.
     std::sort(p, p + 3,
               [](const Point& a, const Point& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
-    const int r0 = std::max(job.cy0, ClampToInt(std::ceil(p[0].y - 0.5)));
-    const int r1 = std::min(job.cy1, ClampToInt(std::ceil(p[2].y - 0.5)));
-    if (r1 <= r0) return;
 
     // Texel positions in fixed point at pixel (x, row): base + x * step + row * rowStep.
     auto fixed = [](double v) { return Round(ClampD(v, -1e6, 1e6) * kFixedOne); };
@@ -133,14 +137,19 @@ void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const Rast
     const double slopeLong = (p[2].x - p[0].x) / (p[2].y - p[0].y);
     const double slopeUpper = (p[1].x - p[0].x) / (p[1].y - p[0].y);
     const double slopeLower = (p[2].x - p[1].x) / (p[2].y - p[1].y);
+    // The rows' ends first, in a loop of arithmetic alone, then their spans.
+    if (ends_.size() < size_t(r1 - r0)) ends_.resize(size_t(r1 - r0));
     for (int r = r0; r < r1; ++r) {
         const double yc = r + 0.5;
         const double xl = p[0].x + (yc - p[0].y) * slopeLong;
         const double xs =
             yc < p[1].y ? p[0].x + (yc - p[0].y) * slopeUpper : p[1].x + (yc - p[1].y) * slopeLower;
         const double left = std::min(xl, xs), right = std::max(xl, xs);
-        const int x0 = std::max(job.cx0, CeilToInt(left - 0.5));
-        const int x1 = std::min(job.cx1, CeilToInt(right - 0.5));
+        ends_[size_t(r - r0)] = {std::max(job.cx0, CeilToInt(left - 0.5)),
+                                 std::min(job.cx1, CeilToInt(right - 0.5))};
+    }
+    for (int r = r0; r < r1; ++r) {
+        const auto [x0, x1] = ends_[size_t(r - r0)];
         if (x1 <= x0) continue;
         Span(job, r, x0, x1, baseS + stepS * x0 + rowS * r, baseT + stepT * x0 + rowT * r, level, stepS,
              stepT);
@@ -160,8 +169,8 @@ inline int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
 // A mesh's neighbouring triangles usually map the texture with the same plane: their parts of a row
 // join into one span, drawn once, instead of many short ones each paying a row's setup. The span keeps
 // the first part's plane.
-void TriangleRaster::Span(const Job& job, int row, int x0, int x1, int64_t s, int64_t t, const Bitmap* level,
-                          int64_t ds, int64_t dt) {
+inline void TriangleRaster::Span(const Job& job, int row, int x0, int x1, int64_t s, int64_t t,
+                                 const Bitmap* level, int64_t ds, int64_t dt) {
     Pending& p = pending_[size_t(row - job.cy0)];
     if (p.x1 > p.x0) {
         if (p.level == level && (x0 == p.x1 || x1 == p.x0)) {

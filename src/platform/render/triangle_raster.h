@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/render/bitmap.h"
@@ -57,7 +58,8 @@ class TriangleRaster {
 
     const PixelKernels* kernels_;
     bool simd_;
-    std::vector<Pending> pending_;  // by row from the clip's top
+    std::vector<std::pair<int, int>> ends_;  // a triangle's rows: first and end column
+    std::vector<Pending> pending_;           // by row from the clip's top
     std::vector<int> pendingRows_;
     // Flushed rows sharing one level and steps, drawn together.
     std::vector<TexturedRow> batch_;
