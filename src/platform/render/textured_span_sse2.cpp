@@ -134,62 +134,74 @@ __attribute__((always_inline)) inline __m128i Mixed4(const uint32_t* mixed, __m1
     return TintOver(lo, hi, tint16, plain, d);
 }
 
-// Where every position of a row lies at least one texel inside the texture's last column or row, the
-// taps need no clamping: the two texels are neighbours in memory, one 64-bit load.
-inline void InsideTaps(__m128i fixed, __m128i& i0, __m128i& w) {
+// Where every position of a group lies at least one texel inside the texture's last column (or row), the
+// taps need no clamping: the two texels are neighbours in memory, one 64-bit load. False otherwise.
+inline bool InsideTaps(__m128i fixed, __m128i last, __m128i& i0, __m128i& w) {
     const __m128i q = _mm_srai_epi32(_mm_add_epi32(fixed, _mm_set1_epi32(128)), 8);
     i0 = _mm_srai_epi32(q, 8);
     w = _mm_and_si128(q, _mm_set1_epi32(255));
+    const __m128i in = _mm_and_si128(_mm_cmpgt_epi32(i0, _mm_set1_epi32(-1)), _mm_cmpgt_epi32(last, i0));
+    return _mm_movemask_epi8(in) == 0xFFFF;
 }
 
 inline __m128i Pair(const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i Pairs(const uint32_t* a, const uint32_t* b) { return _mm_unpacklo_epi64(Pair(a), Pair(b)); }
+inline bool AllZero(__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF; }
 
-// Two texel pairs (first, second) for two pixels to [firsts | seconds], each 16-bit: L of pixels 0-1, R of
-// pixels 0-1.
-inline void SplitPairs(__m128i pair0, __m128i pair1, __m128i& first16, __m128i& second16) {
+// Two pixels' texel pairs [first0 second0 first1 second1] to the firsts and the seconds, 16-bit.
+inline void SplitPairs(__m128i pairs, __m128i& first16, __m128i& second16) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i both = _mm_shuffle_epi32(_mm_unpacklo_epi64(pair0, pair1), _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128i both = _mm_shuffle_epi32(pairs, _MM_SHUFFLE(3, 1, 2, 0));
     first16 = _mm_unpacklo_epi8(both, zero);
     second16 = _mm_unpackhi_epi8(both, zero);
 }
 
-// Mixed4 for positions inside the mixed row: the same integers.
-__attribute__((always_inline)) inline __m128i MixedInside4(const uint32_t* mixed, __m128i first, __m128i sv,
-                                                           __m128i tint16, bool plain, __m128i d) {
+// Mixed4, the same integers; groups inside the mixed row load pairs, and clear texels leave d as it is.
+__attribute__((always_inline)) inline __m128i MixedGroup(const uint32_t* mixed, __m128i first, __m128i sv,
+                                                         __m128i lastX, __m128i tint16, bool plain,
+                                                         __m128i d) {
     __m128i x0, wx;
-    InsideTaps(sv, x0, wx);
+    if (!InsideTaps(sv, lastX, x0, wx)) return Mixed4(mixed, first, sv, lastX, tint16, plain, d);
     alignas(16) int32_t i0[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(i0), _mm_sub_epi32(x0, first));
+    const __m128i p01 = Pairs(mixed + i0[0], mixed + i0[1]), p23 = Pairs(mixed + i0[2], mixed + i0[3]);
+    if (AllZero(_mm_or_si128(p01, p23))) return d;
     __m128i l01, r01, l23, r23, wxlo, wxhi;
-    SplitPairs(Pair(mixed + i0[0]), Pair(mixed + i0[1]), l01, r01);
-    SplitPairs(Pair(mixed + i0[2]), Pair(mixed + i0[3]), l23, r23);
+    SplitPairs(p01, l01, r01);
+    SplitPairs(p23, l23, r23);
     Spread(wx, wxlo, wxhi);
     return TintOver(Mix(l01, r01, wxlo), Mix(l23, r23, wxhi), tint16, plain, d);
 }
 
-// One pixel's 2 x 2 texels mixed down the column: [left | right] in 16-bit lanes.
-inline __m128i Column(const uint32_t* a, const uint32_t* b, __m128i wy8) {
+// One pixel's 2 x 2 texels (pairs a above b) mixed down the column: [left | right] in 16-bit lanes.
+inline __m128i Column(__m128i a, __m128i b, __m128i wy8) {
     const __m128i zero = _mm_setzero_si128();
-    return Mix(_mm_unpacklo_epi8(Pair(a), zero), _mm_unpacklo_epi8(Pair(b), zero), wy8);
+    return Mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wy8);
 }
 
-// Pixels4 for positions inside the texture: the same integers.
-__attribute__((always_inline)) inline __m128i PixelsInside4(const uint32_t* texels, __m128i sv, __m128i tv,
-                                                            __m128i width16, __m128i tint16, bool plain,
-                                                            __m128i d) {
+// Pixels4, the same integers; groups inside the texture load pairs, and clear texels leave d as it is.
+__attribute__((always_inline)) inline __m128i PixelsGroup(const uint32_t* texels, __m128i sv, __m128i tv,
+                                                          __m128i lastX, __m128i lastY, __m128i width16,
+                                                          __m128i tint16, bool plain, __m128i d) {
     __m128i x0, wx, y0, wy;
-    InsideTaps(sv, x0, wx);
-    InsideTaps(tv, y0, wy);
+    if (!InsideTaps(sv, lastX, x0, wx) || !InsideTaps(tv, lastY, y0, wy))
+        return Pixels4(texels, sv, tv, lastX, lastY, width16, tint16, plain, d);
     alignas(16) int32_t a[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(a), _mm_add_epi32(_mm_madd_epi16(y0, width16), x0));
     const size_t w = size_t(_mm_cvtsi128_si32(width16));
+    const __m128i a01 = Pairs(texels + a[0], texels + a[1]), a23 = Pairs(texels + a[2], texels + a[3]);
+    const __m128i b01 = Pairs(texels + a[0] + w, texels + a[1] + w);
+    const __m128i b23 = Pairs(texels + a[2] + w, texels + a[3] + w);
+    if (AllZero(_mm_or_si128(_mm_or_si128(a01, a23), _mm_or_si128(b01, b23)))) return d;
     __m128i wylo, wyhi, wxlo, wxhi;
     Spread(wy, wylo, wyhi);
     Spread(wx, wxlo, wxhi);
-    const __m128i c0 = Column(texels + a[0], texels + a[0] + w, _mm_unpacklo_epi64(wylo, wylo));
-    const __m128i c1 = Column(texels + a[1], texels + a[1] + w, _mm_unpackhi_epi64(wylo, wylo));
-    const __m128i c2 = Column(texels + a[2], texels + a[2] + w, _mm_unpacklo_epi64(wyhi, wyhi));
-    const __m128i c3 = Column(texels + a[3], texels + a[3] + w, _mm_unpackhi_epi64(wyhi, wyhi));
+    const __m128i c0 = Column(a01, b01, _mm_unpacklo_epi64(wylo, wylo));
+    const __m128i c1 =
+        Column(_mm_unpackhi_epi64(a01, a01), _mm_unpackhi_epi64(b01, b01), _mm_unpackhi_epi64(wylo, wylo));
+    const __m128i c2 = Column(a23, b23, _mm_unpacklo_epi64(wyhi, wyhi));
+    const __m128i c3 =
+        Column(_mm_unpackhi_epi64(a23, a23), _mm_unpackhi_epi64(b23, b23), _mm_unpackhi_epi64(wyhi, wyhi));
     const __m128i lo = Mix(_mm_unpacklo_epi64(c0, c1), _mm_unpackhi_epi64(c0, c1), wxlo);
     const __m128i hi = Mix(_mm_unpacklo_epi64(c2, c3), _mm_unpackhi_epi64(c2, c3), wxhi);
     return TintOver(lo, hi, tint16, plain, d);
@@ -221,15 +233,6 @@ inline void Tap1(int64_t fixed, int size, int32_t& i0, int32_t& i1, uint32_t& w)
     i0 = int32_t(whole < 0 ? 0 : whole > size - 1 ? size - 1 : whole);
     i1 = int32_t(whole + 1 < 0 ? 0 : whole + 1 > size - 1 ? size - 1 : whole + 1);
     w = i0 == i1 ? 0u : uint32_t(q & 255);
-}
-
-// Every position the row's groups of four reach (the last group's lanes past the row included) has its
-// whole texel in [0, size - 2].
-inline bool Inside(int64_t first, int64_t step, int n, int size) {
-    const int64_t last = first + step * (((n + 3) & ~3) - 1);
-    auto whole = [](int64_t fixed) { return ((fixed + 128) >> 8) >> 8; };
-    const int64_t a = whole(first), b = whole(last);
-    return std::min(a, b) >= 0 && std::max(a, b) <= size - 2;
 }
 
 }  // namespace
@@ -266,38 +269,20 @@ void DrawTexturedRowsSimd(const TexturedRows& sp, const TexturedRow* rows, int c
                 MixRows(mixed.data(), rowA, rowB, wy, columns);
                 const uint32_t* m = mixed.data();
                 const __m128i first = _mm_set1_epi32(lo);
-                if (Inside(rows[r].s, sp.ds, n, sp.width)) {
-                    EachFour(
-                        dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS),
-                        ds4, [&](__m128i sv, __m128i d) __attribute__((always_inline)) {
-                            return MixedInside4(m, first, sv, tint16, sp.plain, d);
-                        });
-                    continue;
-                }
                 EachFour(
                     dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS),
                     ds4, [&](__m128i sv, __m128i d) __attribute__((always_inline)) {
-                        return Mixed4(m, first, sv, lastX, tint16, sp.plain, d);
+                        return MixedGroup(m, first, sv, lastX, tint16, sp.plain, d);
                     });
                 continue;
             }
         }
         // s steps inside EachFour, t alongside it here.
         __m128i tv = _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].t)), offT);
-        if (Inside(rows[r].s, sp.ds, n, sp.width) && Inside(rows[r].t, sp.dt, n, sp.height)) {
-            EachFour(
-                dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS),
-                ds4, [&](__m128i sv, __m128i d) __attribute__((always_inline)) {
-                    const __m128i px = PixelsInside4(sp.texels, sv, tv, width16, tint16, sp.plain, d);
-                    tv = _mm_add_epi32(tv, dt4);
-                    return px;
-                });
-            continue;
-        }
         EachFour(
             dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS),
             ds4, [&](__m128i sv, __m128i d) __attribute__((always_inline)) {
-                const __m128i px = Pixels4(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain, d);
+                const __m128i px = PixelsGroup(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain, d);
                 tv = _mm_add_epi32(tv, dt4);
                 return px;
             });
