@@ -68,24 +68,36 @@ inline __m128i TintOver(__m128i lo, __m128i hi, __m128i tint16, bool plain, __m1
     return _mm_adds_epu8(src, _mm_packus_epi16(dlo, dhi));
 }
 
-// Runs `four(position, d)` over a row of n pixels, stepping the position by `step` per group of four; the
-// last one to three pixels go through a copy, so nothing past the row is read or written.
+// Runs `four(s, t, d)` over a row of n pixels, positions (s, t) for each group of four stepping by 4 * (ds,
+// dt). A row of four or more ends with a group over its last four pixels: computed, like every pixel,
+// from what the row held before, so the pixels it shares with the group before come out the same. A
+// shorter row goes through a copy, so nothing past the row is read or written.
 template <class Four4>
-__attribute__((always_inline)) inline void EachFour(uint32_t* dst, int n, __m128i pos, __m128i step,
-                                                    Four4&& four) {
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
-        _mm_storeu_si128(out, four(pos, _mm_loadu_si128(out)));
-        pos = _mm_add_epi32(pos, step);
-    }
-    if (i < n) {
+__attribute__((always_inline)) inline void EachFour(uint32_t* dst, int n, __m128i s, __m128i t, int32_t ds,
+                                                    int32_t dt, Four4&& four) {
+    if (n < 4) {
         alignas(16) uint32_t tail[4] = {0, 0, 0, 0};
-        for (int k = 0; i + k < n; ++k) tail[k] = dst[i + k];
+        for (int k = 0; k < n; ++k) tail[k] = dst[k];
         _mm_store_si128(reinterpret_cast<__m128i*>(tail),
-                        four(pos, _mm_load_si128(reinterpret_cast<const __m128i*>(tail))));
-        for (int k = 0; i + k < n; ++k) dst[i + k] = tail[k];
+                        four(s, t, _mm_load_si128(reinterpret_cast<const __m128i*>(tail))));
+        for (int k = 0; k < n; ++k) dst[k] = tail[k];
+        return;
     }
+    // Positions wrap in 32 bits as the kernel's do; where they are used they fit.
+    auto along = [](int32_t step, int k) { return _mm_set1_epi32(int32_t(uint32_t(step) * uint32_t(k))); };
+    const int last = n - 4;
+    __m128i* lastOut = reinterpret_cast<__m128i*>(dst + last);
+    const __m128i end = n % 4 ? four(_mm_add_epi32(s, along(ds, last)), _mm_add_epi32(t, along(dt, last)),
+                                     _mm_loadu_si128(lastOut))
+                              : _mm_setzero_si128();
+    const __m128i ds4 = along(ds, 4), dt4 = along(dt, 4);
+    for (int i = 0; i + 4 <= n; i += 4) {
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(out, four(s, t, _mm_loadu_si128(out)));
+        s = _mm_add_epi32(s, ds4);
+        t = _mm_add_epi32(t, dt4);
+    }
+    if (n % 4) _mm_storeu_si128(lastOut, end);
 }
 
 // Four bilinear samples, tinted, OVER the four pixels at dst.
@@ -247,7 +259,6 @@ void DrawTexturedRowsSimd(const TexturedRows& sp, const TexturedRow* rows, int c
     const __m128i width16 = _mm_set1_epi32(sp.width);
     const int32_t ds = int32_t(sp.ds), dt = int32_t(sp.dt);
     const __m128i offS = _mm_set_epi32(3 * ds, 2 * ds, ds, 0), offT = _mm_set_epi32(3 * dt, 2 * dt, dt, 0);
-    const __m128i ds4 = _mm_set1_epi32(4 * ds), dt4 = _mm_set1_epi32(4 * dt);
     thread_local std::vector<uint32_t> mixedRow;
     std::vector<uint32_t>& mixed = mixedRow;
     for (int r = 0; r < count; ++r) {
@@ -270,21 +281,18 @@ void DrawTexturedRowsSimd(const TexturedRows& sp, const TexturedRow* rows, int c
                 const uint32_t* m = mixed.data();
                 const __m128i first = _mm_set1_epi32(lo);
                 EachFour(
-                    dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS),
-                    ds4, [&](__m128i sv, __m128i d) __attribute__((always_inline)) {
+                    dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS), offT, ds,
+                    0, [&](__m128i sv, __m128i, __m128i d) __attribute__((always_inline)) {
                         return MixedGroup(m, first, sv, lastX, tint16, sp.plain, d);
                     });
                 continue;
             }
         }
-        // s steps inside EachFour, t alongside it here.
-        __m128i tv = _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].t)), offT);
         EachFour(
             dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS),
-            ds4, [&](__m128i sv, __m128i d) __attribute__((always_inline)) {
-                const __m128i px = PixelsGroup(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain, d);
-                tv = _mm_add_epi32(tv, dt4);
-                return px;
+            _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].t)), offT), ds,
+            dt, [&](__m128i sv, __m128i tv, __m128i d) __attribute__((always_inline)) {
+                return PixelsGroup(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain, d);
             });
     }
 }
