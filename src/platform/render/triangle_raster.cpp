@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/render/pixel.h"
 #include "platform/render/textured_span.h"
@@ -10,6 +13,10 @@ namespace plumage {
 
 // Everything below works in storage coordinates: rows counted from the top of the target, texels from the
 // top of the texture.
+struct TriangleRaster::Point {
+    double x, y, s, t;  // screen storage coords; texel coords (uv before a level is picked)
+};
+
 struct TriangleRaster::Job {
     Bitmap* target;
     const MipChain* texture;  // null: fill
@@ -36,10 +43,6 @@ inline double ClampD(double v, double lo, double hi) { return !(v > lo) ? lo : v
 // Rounds half away from zero, as llround does, without the library call (this runs per triangle).
 inline int64_t Round(double v) { return int64_t(v + (v >= 0 ? 0.5 : -0.5)); }
 inline int64_t ToFixed(double texel) { return Round(ClampD(texel - 0.5, -1e9, 1e9) * kFixedOne); }
-
-struct Point {
-    double x, y, s, t;  // screen storage coords; texel coords (uv before a level is picked)
-};
 
 }  // namespace
 
@@ -134,26 +137,61 @@ void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const Rast
     const int64_t stepS = fixed(dsdx), stepT = fixed(dtdx), rowS = fixed(dsdy), rowT = fixed(dtdy);
     const int64_t baseS = ToFixed(origin.s + dsdx * (0.5 - origin.x) + dsdy * (0.5 - origin.y));
     const int64_t baseT = ToFixed(origin.t + dtdx * (0.5 - origin.x) + dtdy * (0.5 - origin.y));
-    const double slopeLong = (p[2].x - p[0].x) / (p[2].y - p[0].y);
-    const double slopeUpper = (p[1].x - p[0].x) / (p[1].y - p[0].y);
-    const double slopeLower = (p[2].x - p[1].x) / (p[2].y - p[1].y);
     // The rows' ends first, in a loop of arithmetic alone, then their spans.
-    if (ends_.size() < size_t(r1 - r0)) ends_.resize(size_t(r1 - r0));
+    RowEnds(p, r0, r1, job.cx0 - 1, job.cx1 + 1);
     for (int r = r0; r < r1; ++r) {
-        const double yc = r + 0.5;
-        const double xl = p[0].x + (yc - p[0].y) * slopeLong;
-        const double xs =
-            yc < p[1].y ? p[0].x + (yc - p[0].y) * slopeUpper : p[1].x + (yc - p[1].y) * slopeLower;
-        const double left = std::min(xl, xs), right = std::max(xl, xs);
-        ends_[size_t(r - r0)] = {std::max(job.cx0, CeilToInt(left - 0.5)),
-                                 std::min(job.cx1, CeilToInt(right - 0.5))};
-    }
-    for (int r = r0; r < r1; ++r) {
-        const auto [x0, x1] = ends_[size_t(r - r0)];
+        const int x0 = std::max(job.cx0, ends_[size_t(2 * (r - r0))]);
+        const int x1 = std::min(job.cx1, ends_[size_t(2 * (r - r0) + 1)]);
         if (x1 <= x0) continue;
         Span(job, r, x0, x1, baseS + stepS * x0 + rowS * r, baseT + stepT * x0 + rowT * r, level, stepS,
              stepT);
     }
+}
+
+// Each row's first and end column, ceil(x - 0.5) of where the edges cross its centre, with the crossings
+// kept within [lo, hi] first (the clip and one column either side, which the caller clips to). The
+// SSE2 loop does the scalar one's arithmetic two rows at a time, to the same bits.
+void TriangleRaster::RowEnds(const Point* p, int r0, int r1, int lo, int hi) {
+    const size_t need = size_t(2 * (r1 - r0 + 1));
+    if (ends_.size() < need) ends_.resize(need);
+    const double slopeLong = (p[2].x - p[0].x) / (p[2].y - p[0].y);
+    const double slopeUpper = (p[1].x - p[0].x) / (p[1].y - p[0].y);
+    const double slopeLower = (p[2].x - p[1].x) / (p[2].y - p[1].y);
+    int32_t* out = ends_.data();
+#if defined(__SSE2__)
+    const __m128d p0x = _mm_set1_pd(p[0].x), p0y = _mm_set1_pd(p[0].y), p1x = _mm_set1_pd(p[1].x),
+                  p1y = _mm_set1_pd(p[1].y), sl = _mm_set1_pd(slopeLong), su = _mm_set1_pd(slopeUpper),
+                  sw = _mm_set1_pd(slopeLower), half = _mm_set1_pd(0.5), low = _mm_set1_pd(lo),
+                  high = _mm_set1_pd(hi);
+    auto ceil2 = [&](__m128d v) {
+        v = _mm_min_pd(_mm_max_pd(v, low), high);
+        const __m128i i = _mm_cvttpd_epi32(v);
+        const __m128i up =
+            _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(i), v)), _MM_SHUFFLE(3, 3, 2, 0));
+        return _mm_sub_epi32(i, up);
+    };
+    for (int r = r0; r < r1; r += 2, out += 4) {
+        const __m128d yc = _mm_set_pd(r + 1.5, r + 0.5), d0 = _mm_sub_pd(yc, p0y);
+        const __m128d xl = _mm_add_pd(p0x, _mm_mul_pd(d0, sl));
+        const __m128d xu = _mm_add_pd(p0x, _mm_mul_pd(d0, su));
+        const __m128d xw = _mm_add_pd(p1x, _mm_mul_pd(_mm_sub_pd(yc, p1y), sw));
+        const __m128d upper = _mm_cmplt_pd(yc, p1y);
+        const __m128d xs = _mm_or_pd(_mm_and_pd(upper, xu), _mm_andnot_pd(upper, xw));
+        const __m128i left = ceil2(_mm_sub_pd(_mm_min_pd(xs, xl), half));
+        const __m128i right = ceil2(_mm_sub_pd(_mm_max_pd(xs, xl), half));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(left, right));
+    }
+#else
+    for (int r = r0; r < r1; ++r, out += 2) {
+        const double yc = r + 0.5;
+        const double xl = p[0].x + (yc - p[0].y) * slopeLong;
+        const double xs =
+            yc < p[1].y ? p[0].x + (yc - p[0].y) * slopeUpper : p[1].x + (yc - p[1].y) * slopeLower;
+        auto ceil1 = [&](double v) { return CeilToInt(std::clamp(v, double(lo), double(hi))); };
+        out[0] = ceil1(std::min(xl, xs) - 0.5);
+        out[1] = ceil1(std::max(xl, xs) - 0.5);
+    }
+#endif
 }
 
 namespace {

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "platform/render/bitmap.h"
@@ -42,6 +41,7 @@ class TriangleRaster {
 
    private:
     struct Job;
+    struct Point;
     // The span of a row still to draw: the last triangle's part of it, joined with the parts of the
     // triangles before it that continued it seamlessly (same level, steps and positions).
     struct Pending {
@@ -58,8 +58,9 @@ class TriangleRaster {
 
     const PixelKernels* kernels_;
     bool simd_;
-    std::vector<std::pair<int, int>> ends_;  // a triangle's rows: first and end column
-    std::vector<Pending> pending_;           // by row from the clip's top
+    void RowEnds(const Point* p, int r0, int r1, int lo, int hi);
+    std::vector<int32_t> ends_;     // a triangle's rows: first and end column of each
+    std::vector<Pending> pending_;  // by row from the clip's top
     std::vector<int> pendingRows_;
     // Flushed rows sharing one level and steps, drawn together.
     std::vector<TexturedRow> batch_;
