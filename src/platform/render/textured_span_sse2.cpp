@@ -61,8 +61,9 @@ inline __m128i TintOver(__m128i lo, __m128i hi, __m128i tint16, bool plain, __m1
     if (!plain) lo = MulRound(lo, tint16), hi = MulRound(hi, tint16);
     const __m128i src = _mm_packus_epi16(lo, hi);
     const __m128i alpha = _mm_srli_epi32(src, 24);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return d;
+    // Opaque first: most of a character's texels are.
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) return src;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return d;
     const __m128i dlo = MulRound(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(SpreadAlpha(lo), ff));
     const __m128i dhi = MulRound(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(SpreadAlpha(hi), ff));
     return _mm_adds_epu8(src, _mm_packus_epi16(dlo, dhi));
