@@ -46,7 +46,9 @@ void DrawWorld(Bitmap& target, const Camera& camera) {
         return a.z < b.z;
     });
     Painter painter(target);
-    TriangleRaster raster;
+    // Its row buffers are kept between frames: drawing happens on the main thread only, and nothing it
+    // draws draws the world again.
+    static TriangleRaster raster;
     const Matrix4 toScreen = camera.WorldToScreenMatrix();
     const PixelRect all{0, 0, target.width(), target.height()};
     for (const Drawn& d : items) {
