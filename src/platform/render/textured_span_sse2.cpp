@@ -225,13 +225,20 @@ __attribute__((always_inline)) inline __m128i PixelsGroup(const uint32_t* texels
 void MixRows(uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t wy, int count) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i w = _mm_set1_epi16(short(wy));
-    int x = 0;
-    for (; x + 4 <= count; x += 4) {
+    auto four = [&](int x) {
         const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
         const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
         const __m128i lo = Mix(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero), w);
         const __m128i hi = Mix(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero), w);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    };
+    int x = 0;
+    for (; x + 4 <= count; x += 4) four(x);
+    if (x == count) return;
+    // The last columns as the last four: the ones done twice come out the same.
+    if (count >= 4) {
+        four(count - 4);
+        return;
     }
     for (; x < count; ++x) {
         const __m128i lo = Mix(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a[x])), zero),
