@@ -1,6 +1,7 @@
 // Meshes: a ray through a screen point to the texture coordinate on a body-sized mesh, BakeMesh of that
-// body with two blend shapes, and a 576x1024 frame of textured meshes (a few thousand triangles, the
-// heroine's layers) against pixman's OVER of a full translucent frame from the same run.
+// body with two blend shapes, a 576x1024 frame of textured meshes (a few thousand triangles, the
+// heroine's layers) and the real heroine from the built content as the home screen shows her, against
+// pixman's OVER of a full translucent frame from the same run.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -236,6 +237,13 @@ void BM_HeroineHomeFrame(benchmark::State& state) {
     ResetEngine();
     Bitmap framebuffer(kWidth, kHeight);
     RenderTargets::SetScreen(&framebuffer);
+    // However the case ends: no screen left pointing at this frame, no heroine left in the world.
+    struct Leave {
+        ~Leave() {
+            RenderTargets::SetScreen(nullptr);
+            ResetEngine();
+        }
+    } leave;
     Scene& scene = World::Instance().activeScene();
     GameObject* cam = scene.AddRoot(std::make_unique<GameObject>("Camera"));
     cam->transform().localPosition = {0, 0, 10};
@@ -268,8 +276,6 @@ void BM_HeroineHomeFrame(benchmark::State& state) {
     // PLUMAGE_BENCH_SHOTS=DIR keeps the last frame, to compare pictures across changes.
     if (const char* dir = std::getenv("PLUMAGE_BENCH_SHOTS"); dir && *dir)
         SavePng(fs::path(dir) / ("heroine_home_" + std::to_string(state.range(0)) + ".png"), framebuffer);
-    RenderTargets::SetScreen(nullptr);
-    ResetEngine();
 }
 BENCHMARK(BM_HeroineHomeFrame)->ArgName("animated")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
