@@ -1,20 +1,28 @@
 // Meshes: a ray through a screen point to the texture coordinate on a body-sized mesh, BakeMesh of that
-// body with two blend shapes, and a 576x1024 frame of textured meshes (a few thousand triangles, the
-// heroine's layers) against pixman's OVER of a full translucent frame from the same run.
+// body with two blend shapes, a 576x1024 frame of textured meshes (a few thousand triangles, the
+// heroine's layers) and the real heroine from the built content as the home screen shows her, against
+// pixman's OVER of a full translucent frame from the same run.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "bench_support.h"
+#include "platform/content/content.h"
+#include "platform/content/object_loader.h"
+#include "platform/loop/frame_loop.h"
 #include "platform/mesh/mesh_collider.h"
 #include "platform/mesh/mesh_filter.h"
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
 #include "platform/object/world.h"
+#include "platform/render/png.h"
 #include "platform/render/texture.h"
 #include "platform/render/triangle_raster.h"
 #include "platform/view/camera.h"
@@ -212,7 +220,73 @@ void BM_MeshFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MeshFrame)->ArgName("body_columns")->Arg(32)->Arg(12)->Unit(benchmark::kMicrosecond);
 
+// The real heroine (her template from the built content) as the home screen places her: ChickHolder
+// scaled 1.6, feet 5.1 units below a 100 px-per-unit screen, cropped by its bottom edge. Each frame
+// runs her animators (breathing, blinking) and then the camera's pass: clear and her layers; "animated:0"
+// draws the same pose again.
+BenchContent heroineContent("plumage-mesh-bench", "templates/heroine/Chick.json");
+
+void BM_HeroineHomeFrame(benchmark::State& state) {
+    std::string error;
+    const fs::path& root = heroineContent.Make(error);
+    if (root.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Content::SetRoot(root);
+    ResetEngine();
+    Bitmap framebuffer(kWidth, kHeight);
+    RenderTargets::SetScreen(&framebuffer);
+    // However the case ends: no screen left pointing at this frame, no heroine left in the world.
+    struct Leave {
+        ~Leave() {
+            RenderTargets::SetScreen(nullptr);
+            ResetEngine();
+        }
+    } leave;
+    Scene& scene = World::Instance().activeScene();
+    GameObject* cam = scene.AddRoot(std::make_unique<GameObject>("Camera"));
+    cam->transform().localPosition = {0, 0, 10};
+    Camera* camera = cam->AddComponent<Camera>();
+    try {
+        Instantiate(Templates::Get("heroine/Chick"), nullptr);
+    } catch (const std::exception& e) {
+        state.SkipWithError((std::string("the heroine does not load: ") + e.what()).c_str());
+        return;
+    }
+    GameObject* holder = World::Instance().Find("ChickHolder");
+    if (!holder) {
+        state.SkipWithError("no ChickHolder after instantiating the heroine");
+        return;
+    }
+    holder->transform().localPosition = {0, -camera->orthographicSize - 5.1f, 0};
+    holder->transform().localScale = {1.6f, 1.6f, 1.6f};
+    for (int i = 0; i < 30; ++i) FrameLoop::RunFrame(kFrame);
+    const bool still = state.range(0) == 0;
+    auto start = Clock::now();
+    for (auto _ : state) {
+        if (!still) FrameLoop::RunFrame(kFrame);
+        camera->RenderInto(framebuffer);
+        benchmark::ClobberMemory();
+    }
+    SetRatios(state, NsPerIteration(start, state));
+    size_t covered = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i) covered += framebuffer.data()[i] != framebuffer.data()[0];
+    state.counters["covered_share"] = double(covered) / (kWidth * kHeight);
+    // PLUMAGE_BENCH_SHOTS=DIR keeps the last frame, to compare pictures across changes.
+    if (const char* dir = std::getenv("PLUMAGE_BENCH_SHOTS"); dir && *dir)
+        SavePng(fs::path(dir) / ("heroine_home_" + std::to_string(state.range(0)) + ".png"), framebuffer);
+}
+BENCHMARK(BM_HeroineHomeFrame)->ArgName("animated")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace plumage
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    plumage::RegisterAllTypes();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -157,6 +157,51 @@ TEST(TriangleRaster, SharedEdgesNeitherOverlapNorLeaveGaps) {
         for (int x = 0; x < 60; ++x) ASSERT_EQ(target.PixelAt(x, y).a, 128) << x << "," << y;
 }
 
+// A mesh's triangles drawn in one call, where neighbours on one texture plane join their parts of a row,
+// against each triangle drawn on its own: the same pixels to rounding, on both paths. The grid maps the
+// texture with one plane (as art laid out flat does); a second, translucent layer of the same grid
+// shifted by part of a cell overlaps parts still held, so the order must be kept; a third samples
+// its own plane per triangle and joins nothing.
+TEST(TriangleRaster, JoinedNeighboursMatchTrianglesDrawnAlone) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> jitter(-2.5f, 2.5f);
+    const Bitmap texture = test::RandomBitmap(64, 48, 2);
+    const int n = 8;
+    std::vector<RasterVertex> verts;
+    for (int layer = 0; layer < 3; ++layer)
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                const float x = 3 + i * 11.3f + (layer == 1 ? 4.6f : 0),
+                            y = 2 + j * 9.7f + (layer == 1 ? 3.1f : 0);
+                const float jx = layer == 2 ? jitter(rng) : 0, jy = layer == 2 ? jitter(rng) : 0;
+                verts.push_back({x + jx, y + jy, (x - 3) / 100.0f, (y - 2) / 80.0f});
+            }
+    std::vector<uint32_t> idx;
+    const uint32_t perLayer = uint32_t((n + 1) * (n + 1));
+    for (uint32_t layer = 0; layer < 3; ++layer)
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const uint32_t a = layer * perLayer + uint32_t(j * (n + 1) + i), b = a + 1,
+                               c = a + uint32_t(n + 1), d = c + 1;
+                idx.insert(idx.end(), {a, b, d, a, d, c});
+            }
+    for (const PixelKernels* kernels : {&ScalarKernels(), &SimdKernels()})
+        for (Rgba8 tint : {Rgba8{255, 255, 255, 255}, Rgba8{90, 60, 120, 160}}) {
+            Bitmap joined = test::RandomBitmap(100, 90, 4), alone = joined;
+            TriangleRaster raster(*kernels);
+            raster.Draw(joined, {0, 0, 100, 90}, &texture, verts.data(), verts.size(), idx.data(), idx.size(),
+                        tint);
+            for (size_t i = 0; i < idx.size(); i += 3)
+                raster.Draw(alone, {0, 0, 100, 90}, &texture, verts.data(), verts.size(), &idx[i], 3, tint);
+            for (int y = 0; y < 90; ++y)
+                for (int x = 0; x < 100; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        ASSERT_NEAR(int((joined.Row(y)[x] >> (8 * c)) & 255),
+                                    int((alone.Row(y)[x] >> (8 * c)) & 255), 1)
+                            << x << "," << y << " channel " << c;
+        }
+}
+
 // A one-texel checkerboard drawn at about a quarter of its size: the chain's smaller level gives the even
 // grey it should look like; sampling the full picture would give stripes of black and white.
 TEST(TriangleRaster, DrawnSmallItSamplesTheHalvedCopies) {

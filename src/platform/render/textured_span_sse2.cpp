@@ -61,31 +61,44 @@ inline __m128i TintOver(__m128i lo, __m128i hi, __m128i tint16, bool plain, __m1
     if (!plain) lo = MulRound(lo, tint16), hi = MulRound(hi, tint16);
     const __m128i src = _mm_packus_epi16(lo, hi);
     const __m128i alpha = _mm_srli_epi32(src, 24);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return d;
+    // Opaque first: most of a character's texels are.
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) return src;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) return d;
     const __m128i dlo = MulRound(_mm_unpacklo_epi8(d, zero), _mm_xor_si128(SpreadAlpha(lo), ff));
     const __m128i dhi = MulRound(_mm_unpackhi_epi8(d, zero), _mm_xor_si128(SpreadAlpha(hi), ff));
     return _mm_adds_epu8(src, _mm_packus_epi16(dlo, dhi));
 }
 
-// Runs `four(position, d)` over a row of n pixels, stepping the position by `step` per group of four; the
-// last one to three pixels go through a copy, so nothing past the row is read or written.
+// Runs `four(s, t, d)` over a row of n pixels, positions (s, t) for each group of four stepping by 4 * (ds,
+// dt). A row of four or more ends with a group over its last four pixels: computed, like every pixel,
+// from what the row held before, so the pixels it shares with the group before come out the same. A
+// shorter row goes through a copy, so nothing past the row is read or written.
 template <class Four4>
-__attribute__((always_inline)) inline void EachFour(uint32_t* dst, int n, __m128i pos, __m128i step,
-                                                    Four4&& four) {
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
-        _mm_storeu_si128(out, four(pos, _mm_loadu_si128(out)));
-        pos = _mm_add_epi32(pos, step);
-    }
-    if (i < n) {
+__attribute__((always_inline)) inline void EachFour(uint32_t* dst, int n, __m128i s, __m128i t, int32_t ds,
+                                                    int32_t dt, Four4&& four) {
+    if (n < 4) {
         alignas(16) uint32_t tail[4] = {0, 0, 0, 0};
-        for (int k = 0; i + k < n; ++k) tail[k] = dst[i + k];
+        for (int k = 0; k < n; ++k) tail[k] = dst[k];
         _mm_store_si128(reinterpret_cast<__m128i*>(tail),
-                        four(pos, _mm_load_si128(reinterpret_cast<const __m128i*>(tail))));
-        for (int k = 0; i + k < n; ++k) dst[i + k] = tail[k];
+                        four(s, t, _mm_load_si128(reinterpret_cast<const __m128i*>(tail))));
+        for (int k = 0; k < n; ++k) dst[k] = tail[k];
+        return;
     }
+    // Positions wrap in 32 bits as the kernel's do; where they are used they fit.
+    auto along = [](int32_t step, int k) { return _mm_set1_epi32(int32_t(uint32_t(step) * uint32_t(k))); };
+    const int last = n - 4;
+    __m128i* lastOut = reinterpret_cast<__m128i*>(dst + last);
+    const __m128i end = n % 4 ? four(_mm_add_epi32(s, along(ds, last)), _mm_add_epi32(t, along(dt, last)),
+                                     _mm_loadu_si128(lastOut))
+                              : _mm_setzero_si128();
+    const __m128i ds4 = along(ds, 4), dt4 = along(dt, 4);
+    for (int i = 0; i + 4 <= n; i += 4) {
+        __m128i* out = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(out, four(s, t, _mm_loadu_si128(out)));
+        s = _mm_add_epi32(s, ds4);
+        t = _mm_add_epi32(t, dt4);
+    }
+    if (n % 4) _mm_storeu_si128(lastOut, end);
 }
 
 // Four bilinear samples, tinted, OVER the four pixels at dst.
@@ -134,18 +147,98 @@ __attribute__((always_inline)) inline __m128i Mixed4(const uint32_t* mixed, __m1
     return TintOver(lo, hi, tint16, plain, d);
 }
 
+// Where every position of a group lies at least one texel inside the texture's last column (or row), the
+// taps need no clamping: the two texels are neighbours in memory, one 64-bit load. False otherwise.
+inline bool InsideTaps(__m128i fixed, __m128i last, __m128i& i0, __m128i& w) {
+    const __m128i q = _mm_srai_epi32(_mm_add_epi32(fixed, _mm_set1_epi32(128)), 8);
+    i0 = _mm_srai_epi32(q, 8);
+    w = _mm_and_si128(q, _mm_set1_epi32(255));
+    const __m128i in = _mm_and_si128(_mm_cmpgt_epi32(i0, _mm_set1_epi32(-1)), _mm_cmpgt_epi32(last, i0));
+    return _mm_movemask_epi8(in) == 0xFFFF;
+}
+
+inline __m128i Pair(const uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i Pairs(const uint32_t* a, const uint32_t* b) { return _mm_unpacklo_epi64(Pair(a), Pair(b)); }
+inline bool AllZero(__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())) == 0xFFFF; }
+
+// Two pixels' texel pairs [first0 second0 first1 second1] to the firsts and the seconds, 16-bit.
+inline void SplitPairs(__m128i pairs, __m128i& first16, __m128i& second16) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i both = _mm_shuffle_epi32(pairs, _MM_SHUFFLE(3, 1, 2, 0));
+    first16 = _mm_unpacklo_epi8(both, zero);
+    second16 = _mm_unpackhi_epi8(both, zero);
+}
+
+// Mixed4, the same integers; groups inside the mixed row load pairs, and clear texels leave d as it is.
+__attribute__((always_inline)) inline __m128i MixedGroup(const uint32_t* mixed, __m128i first, __m128i sv,
+                                                         __m128i lastX, __m128i tint16, bool plain,
+                                                         __m128i d) {
+    __m128i x0, wx;
+    if (!InsideTaps(sv, lastX, x0, wx)) return Mixed4(mixed, first, sv, lastX, tint16, plain, d);
+    alignas(16) int32_t i0[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(i0), _mm_sub_epi32(x0, first));
+    const __m128i p01 = Pairs(mixed + i0[0], mixed + i0[1]), p23 = Pairs(mixed + i0[2], mixed + i0[3]);
+    if (AllZero(_mm_or_si128(p01, p23))) return d;
+    __m128i l01, r01, l23, r23, wxlo, wxhi;
+    SplitPairs(p01, l01, r01);
+    SplitPairs(p23, l23, r23);
+    Spread(wx, wxlo, wxhi);
+    return TintOver(Mix(l01, r01, wxlo), Mix(l23, r23, wxhi), tint16, plain, d);
+}
+
+// One pixel's 2 x 2 texels (pairs a above b) mixed down the column: [left | right] in 16-bit lanes.
+inline __m128i Column(__m128i a, __m128i b, __m128i wy8) {
+    const __m128i zero = _mm_setzero_si128();
+    return Mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wy8);
+}
+
+// Pixels4, the same integers; groups inside the texture load pairs, and clear texels leave d as it is.
+__attribute__((always_inline)) inline __m128i PixelsGroup(const uint32_t* texels, __m128i sv, __m128i tv,
+                                                          __m128i lastX, __m128i lastY, __m128i width16,
+                                                          __m128i tint16, bool plain, __m128i d) {
+    __m128i x0, wx, y0, wy;
+    if (!InsideTaps(sv, lastX, x0, wx) || !InsideTaps(tv, lastY, y0, wy))
+        return Pixels4(texels, sv, tv, lastX, lastY, width16, tint16, plain, d);
+    alignas(16) int32_t a[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(a), _mm_add_epi32(_mm_madd_epi16(y0, width16), x0));
+    const size_t w = size_t(_mm_cvtsi128_si32(width16));
+    const __m128i a01 = Pairs(texels + a[0], texels + a[1]), a23 = Pairs(texels + a[2], texels + a[3]);
+    const __m128i b01 = Pairs(texels + a[0] + w, texels + a[1] + w);
+    const __m128i b23 = Pairs(texels + a[2] + w, texels + a[3] + w);
+    if (AllZero(_mm_or_si128(_mm_or_si128(a01, a23), _mm_or_si128(b01, b23)))) return d;
+    __m128i wylo, wyhi, wxlo, wxhi;
+    Spread(wy, wylo, wyhi);
+    Spread(wx, wxlo, wxhi);
+    const __m128i c0 = Column(a01, b01, _mm_unpacklo_epi64(wylo, wylo));
+    const __m128i c1 =
+        Column(_mm_unpackhi_epi64(a01, a01), _mm_unpackhi_epi64(b01, b01), _mm_unpackhi_epi64(wylo, wylo));
+    const __m128i c2 = Column(a23, b23, _mm_unpacklo_epi64(wyhi, wyhi));
+    const __m128i c3 =
+        Column(_mm_unpackhi_epi64(a23, a23), _mm_unpackhi_epi64(b23, b23), _mm_unpackhi_epi64(wyhi, wyhi));
+    const __m128i lo = Mix(_mm_unpacklo_epi64(c0, c1), _mm_unpackhi_epi64(c0, c1), wxlo);
+    const __m128i hi = Mix(_mm_unpacklo_epi64(c2, c3), _mm_unpackhi_epi64(c2, c3), wxhi);
+    return TintOver(lo, hi, tint16, plain, d);
+}
+
 // Blends texture rows a and b by wy over columns [0, count) into out: once per column instead of once per
 // pixel, for rows that stay on one texture row pair.
 void MixRows(uint32_t* out, const uint32_t* a, const uint32_t* b, uint32_t wy, int count) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i w = _mm_set1_epi16(short(wy));
-    int x = 0;
-    for (; x + 4 <= count; x += 4) {
+    auto four = [&](int x) {
         const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
         const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
         const __m128i lo = Mix(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero), w);
         const __m128i hi = Mix(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero), w);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    };
+    int x = 0;
+    for (; x + 4 <= count; x += 4) four(x);
+    if (x == count) return;
+    // The last columns as the last four: the ones done twice come out the same.
+    if (count >= 4) {
+        four(count - 4);
+        return;
     }
     for (; x < count; ++x) {
         const __m128i lo = Mix(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(a[x])), zero),
@@ -174,7 +267,6 @@ void DrawTexturedRowsSimd(const TexturedRows& sp, const TexturedRow* rows, int c
     const __m128i width16 = _mm_set1_epi32(sp.width);
     const int32_t ds = int32_t(sp.ds), dt = int32_t(sp.dt);
     const __m128i offS = _mm_set_epi32(3 * ds, 2 * ds, ds, 0), offT = _mm_set_epi32(3 * dt, 2 * dt, dt, 0);
-    const __m128i ds4 = _mm_set1_epi32(4 * ds), dt4 = _mm_set1_epi32(4 * dt);
     thread_local std::vector<uint32_t> mixedRow;
     std::vector<uint32_t>& mixed = mixedRow;
     for (int r = 0; r < count; ++r) {
@@ -197,21 +289,18 @@ void DrawTexturedRowsSimd(const TexturedRows& sp, const TexturedRow* rows, int c
                 const uint32_t* m = mixed.data();
                 const __m128i first = _mm_set1_epi32(lo);
                 EachFour(
-                    dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS),
-                    ds4, [&](__m128i sv, __m128i d) __attribute__((always_inline)) {
-                        return Mixed4(m, first, sv, lastX, tint16, sp.plain, d);
+                    dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS), offT, ds,
+                    0, [&](__m128i sv, __m128i, __m128i d) __attribute__((always_inline)) {
+                        return MixedGroup(m, first, sv, lastX, tint16, sp.plain, d);
                     });
                 continue;
             }
         }
-        // s steps inside EachFour, t alongside it here.
-        __m128i tv = _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].t)), offT);
         EachFour(
             dst, n, _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].s)), offS),
-            ds4, [&](__m128i sv, __m128i d) __attribute__((always_inline)) {
-                const __m128i px = Pixels4(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain, d);
-                tv = _mm_add_epi32(tv, dt4);
-                return px;
+            _mm_add_epi32(_mm_set1_epi32(int32_t(rows[r].t)), offT), ds,
+            dt, [&](__m128i sv, __m128i tv, __m128i d) __attribute__((always_inline)) {
+                return PixelsGroup(sp.texels, sv, tv, lastX, lastY, width16, tint16, sp.plain, d);
             });
     }
 }

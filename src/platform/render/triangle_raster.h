@@ -41,11 +41,31 @@ class TriangleRaster {
 
    private:
     struct Job;
+    struct Point;
+    // The span of a row still to draw: the last triangle's part of it, joined with the parts of the
+    // triangles before it that continued it seamlessly (same level, steps and positions).
+    struct Pending {
+        const Bitmap* level = nullptr;  // null: fill
+        int64_t ds = 0, dt = 0;
+        int x0 = 0, x1 = 0;    // x1 <= x0: none
+        int64_t s = 0, t = 0;  // position at x0
+    };
     void Triangle(const Job& job, const RasterVertex& a, const RasterVertex& b, const RasterVertex& c);
+    void Span(const Job& job, int row, int x0, int x1, int64_t s, int64_t t, const Bitmap* level, int64_t ds,
+              int64_t dt);
+    void Flush(const Job& job, int row, Pending& p);
+    void DrawBatch(const Job& job);
 
     const PixelKernels* kernels_;
     bool simd_;
-    std::vector<TexturedRow> rows_;
+    void RowEnds(const Point* p, int r0, int r1, int lo, int hi);
+    std::vector<int32_t> ends_;     // a triangle's rows: first and end column of each
+    std::vector<Pending> pending_;  // by row from the clip's top
+    std::vector<int> pendingRows_;
+    // Flushed rows sharing one level and steps, drawn together.
+    std::vector<TexturedRow> batch_;
+    Pending batchKind_;
+    bool batchSmall_ = true;
 };
 
 }  // namespace plumage

@@ -57,7 +57,9 @@ void DrawWorld(Painter& painter, const Camera& camera) {
         // The list is replayed within this frame, while the renderer is alive.
         MeshRenderer* mesh = d.mesh;
         painter.DrawCustom(*bounds, [mesh, toScreen](Painter& p) {
-            TriangleRaster raster;
+            // Its row buffers are kept between frames: drawing happens on the main thread only, and
+            // nothing it draws draws the world again.
+            static TriangleRaster raster;
             mesh->Draw(p.target(), p.clip(), raster, toScreen);
         });
     }
