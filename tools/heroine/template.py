@@ -93,7 +93,7 @@ def ChickAnimator():
     }
 
 
-BLINK_TRACK = "SkinnedMeshRenderer.blendShapeWeights.1"
+BLINK_TRACK = "SkinnedMeshRenderer.blendShapeWeights[1]"
 
 
 def BlinkAnimator():
