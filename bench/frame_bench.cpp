@@ -1,7 +1,8 @@
-// A whole frame of the game (its own hooks: input, event system, drawing) on the home scene and on
-// a scrolling list under two pop-ups, against a framebuffer memcpy and pixman's OVER of a full
-// translucent frame from the same run. Set PLUMAGE_BENCH_SHOTS=DIR to keep a PNG of each timed scene,
-// and PLUMAGE_BENCH_BREAKDOWN=1 to print where each timed scene's drawing time goes, graphic by graphic.
+// A whole frame of the game (its own hooks: input, event system, drawing) on the home scene (with the
+// heroine, and with her hidden) and on a scrolling list under two pop-ups, against a framebuffer memcpy and
+// pixman's OVER of a full translucent frame from the same run. Set PLUMAGE_BENCH_SHOTS=DIR to keep a PNG of
+// each timed scene, and PLUMAGE_BENCH_BREAKDOWN=1 to print where each timed scene's drawing time goes,
+// graphic by graphic.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -41,6 +42,7 @@ namespace {
 using namespace bench;
 
 constexpr const char* kListScene = "BenchListWithTwoPopUps";
+constexpr const char* kHeroine = "Stage/ChickHolder";
 
 BenchContent tempContent("plumage-frame-bench", "scenes/HomeScene.json");
 
@@ -304,17 +306,36 @@ void BM_Baseline_PixmanOver(benchmark::State& state) {
 }
 BENCHMARK(BM_Baseline_PixmanOver)->Unit(benchmark::kMicrosecond);
 
-// The home scene once its opening transition has uncovered it.
-void BM_HomeSceneFrame(benchmark::State& state) {
-    if (!Prepare(state) || !LoadAndSettle(state, "HomeScene", 60)) return;
+// The home scene once its opening transition has uncovered it: the heroine (her meshes at 1.6 x, cropped
+// by the bottom edge) over the boutique backdrop, under the canvas.
+bool SettleHome(benchmark::State& state) {
+    if (!Prepare(state) || !LoadAndSettle(state, "HomeScene", 60)) return false;
     GameObject* transition = World::Instance().FindPath("Canvas/Transition");
     if (transition && transition->activeSelf()) {
         state.SkipWithError("the home scene's transition is still showing after 1 s");
+        return false;
+    }
+    return true;
+}
+
+void BM_HomeSceneFrame(benchmark::State& state) {
+    if (!SettleHome(state)) return;
+    if (!World::Instance().FindPath(kHeroine)) {
+        state.SkipWithError("the home scene has no heroine at Stage/ChickHolder");
         return;
     }
     TimeFrames(state, "home");
 }
 BENCHMARK(BM_HomeSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// The same frame with the heroine hidden: what the backdrop and the canvas cost on their own.
+void BM_HomeSceneFrameWithoutHeroine(benchmark::State& state) {
+    if (!SettleHome(state)) return;
+    GameObject* heroine = World::Instance().FindPath(kHeroine);
+    if (heroine) heroine->SetActive(false);
+    TimeFrames(state, "home_without_heroine");
+}
+BENCHMARK(BM_HomeSceneFrameWithoutHeroine)->Unit(benchmark::kMicrosecond);
 
 // A scroll list of 40 entries under two open pop-ups.
 void BM_ListWithTwoPopUps(benchmark::State& state) {
@@ -364,8 +385,10 @@ int main(int argc, char** argv) {
     auto us = [](double ns) {
         return ns < 0 ? std::string("not run") : std::to_string(int(ns / 1e3 + 0.5)) + " us";
     };
-    std::printf("\nsummary: memcpy %s, pixman OVER %s; %s; %s\n", us(mem).c_str(), us(pixman).c_str(),
-                plumage::Versus("home", reporter.Ns("BM_HomeSceneFrame"), pixman, 6).c_str(),
+    std::printf("\nsummary: memcpy %s, pixman OVER %s; %s; %s; %s\n", us(mem).c_str(), us(pixman).c_str(),
+                plumage::Versus("home with the heroine", reporter.Ns("BM_HomeSceneFrame"), pixman, 8).c_str(),
+                plumage::Versus("home without her", reporter.Ns("BM_HomeSceneFrameWithoutHeroine"), pixman, 6)
+                    .c_str(),
                 plumage::Versus("list+2 pop-ups", reporter.Ns("BM_ListWithTwoPopUps"), pixman, 10).c_str());
     return 0;
 }

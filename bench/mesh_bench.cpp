@@ -87,7 +87,7 @@ std::shared_ptr<Texture> Picture(int size, bool softEdges, uint32_t seed) {
 
 std::shared_ptr<Material> Mat(std::shared_ptr<Texture> t) {
     auto m = std::make_shared<Material>();
-    m->mainTexture = std::move(t);
+    m->SetMainTexture(std::move(t));
     return m;
 }
 
