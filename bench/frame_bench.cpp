@@ -30,11 +30,14 @@
 #include "platform/render/bitmap.h"
 #include "platform/render/painter.h"
 #include "platform/render/png.h"
+#include "platform/render/triangle_raster.h"
 #include "platform/ui/frame_renderer.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_frame.h"
 #include "platform/ui/ui_tree.h"
+#include "platform/view/camera.h"
+#include "platform/view/mesh_renderer.h"
 
 namespace plumage {
 namespace {
@@ -230,6 +233,22 @@ void PrintBreakdown(const std::string& scene) {
     std::unordered_map<const Graphic*, size_t> slot;
     double clearNs = 0, collectNs = 0;
     Bitmap& fb = FrameRenderer::framebuffer();
+    // The world's mesh renderers, each drawn as the camera draws it (back to front comes first here).
+    std::vector<MeshRenderer*> meshes;
+    Camera* camera = Camera::main();
+    for (Scene* sc : {&World::Instance().activeScene(), &World::Instance().persistentScene()})
+        for (auto& root : sc->roots()) root->GetComponentsInChildren(meshes);
+    std::erase_if(meshes, [](MeshRenderer* m) { return !m->enabled(); });
+    std::vector<double> meshNs(meshes.size(), 0);
+    TriangleRaster raster;
+    for (int round = 0; round < kRounds && camera; ++round)
+        for (size_t i = 0; i < meshes.size(); ++i) {
+            auto m0 = Clock::now();
+            meshes[i]->Draw(fb, {0, 0, fb.width(), fb.height()}, raster, camera->WorldToScreenMatrix());
+            meshNs[i] += std::chrono::duration<double, std::nano>(Clock::now() - m0).count();
+        }
+    for (size_t i = 0; i < meshes.size(); ++i)
+        costs.push_back({meshes[i]->gameObject().Path() + " [mesh]", meshNs[i], 0});
     for (int round = 0; round < kRounds; ++round) {
         auto t0 = Clock::now();
         fb.Clear(Color{0.12f, 0.08f, 0.14f, 1});

@@ -213,7 +213,7 @@ TEST_F(GameProcess, EverySceneShowsTheHeroineWithoutAContentError) {
             script += "call Canvas MenuManager.LoadSceneWithComingTransition " + scene + "\n";
         script += "until-scene " + scene + " 5\nwait 0.3\nprint " + body + "\n";
     }
-    Start(script);
+    Start(script, {"--fps", "15"});  // a few frames a second tell as much, and keep a sanitized run short
     const int status = Wait();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << Err();
