@@ -309,6 +309,14 @@ bool LoadHome(benchmark::State& state) {
     return true;
 }
 
+// The home frame with the heroine hidden: what the backdrop and the canvas cost on their own.
+void BM_HomeSceneFrameWithoutHeroine(benchmark::State& state) {
+    if (!LoadHome(state)) return;
+    if (GameObject* heroine = World::Instance().FindPath("Stage/ChickHolder")) heroine->SetActive(false);
+    TimeFrames(state, "home_without_heroine", Repaint::Everything);
+}
+BENCHMARK(BM_HomeSceneFrameWithoutHeroine)->Unit(benchmark::kMicrosecond);
+
 // The same without the scaled-picture cache: the figure before it.
 void BM_HomeSceneFrameUncached(benchmark::State& state) {
     if (LoadHome(state)) TimeFrames(state, "home_uncached", Repaint::EverythingUncached);
@@ -407,8 +415,11 @@ int main(int argc, char** argv) {
     };
     std::printf(
         "\nsummary: memcpy %s, pixman OVER %s; %s; %s\n", us(mem).c_str(), us(pixman).c_str(),
-        plumage::bench::Versus("home", reporter.Ns("BM_HomeSceneFrame"), pixman, 2).c_str(),
+        plumage::bench::Versus("home with the heroine", reporter.Ns("BM_HomeSceneFrame"), pixman, 8).c_str(),
         plumage::bench::Versus("list+2 pop-ups", reporter.Ns("BM_ListWithTwoPopUps"), pixman, 5).c_str());
+    std::printf(
+        "home without the heroine %s\n",
+        plumage::bench::Versus("", reporter.Ns("BM_HomeSceneFrameWithoutHeroine"), pixman, 2).c_str());
     std::printf("home uncached %s\n",
                 plumage::bench::Versus("", reporter.Ns("BM_HomeSceneFrameUncached"), pixman, 100).c_str());
     return 0;

@@ -1,7 +1,7 @@
-// Meshes: a ray through a screen point to the texture coordinate on a body-sized mesh, BakeMesh of that
-// body with two blend shapes, a 576x1024 frame of textured meshes (a few thousand triangles, the
-// heroine's layers) and the real heroine from the built content as the home screen shows her, against
-// pixman's OVER of a full translucent frame from the same run.
+// Meshes: a ray through a screen point to the texture coordinate on a body-sized mesh and on the heroine's
+// own body, BakeMesh of either with two blend shapes, a 576x1024 frame of textured meshes (a few thousand
+// triangles, the heroine's layers) and the real heroine from the built content as the home screen shows
+// her, against pixman's OVER of a full translucent frame from the same run.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,6 +17,7 @@
 #include "platform/content/content.h"
 #include "platform/content/object_loader.h"
 #include "platform/loop/frame_loop.h"
+#include "platform/mesh/gltf_reader.h"
 #include "platform/mesh/mesh_collider.h"
 #include "platform/mesh/mesh_filter.h"
 #include "platform/object/game_object.h"
@@ -95,7 +96,7 @@ std::shared_ptr<Texture> Picture(int size, bool softEdges, uint32_t seed) {
 
 std::shared_ptr<Material> Mat(std::shared_ptr<Texture> t) {
     auto m = std::make_shared<Material>();
-    m->mainTexture = std::move(t);
+    m->SetMainTexture(std::move(t));
     return m;
 }
 
@@ -147,9 +148,30 @@ struct Stage {
 void BM_BaselinePixmanOver(benchmark::State& state) { pixmanNs = TimePixmanOver(state); }
 BENCHMARK(BM_BaselinePixmanOver);
 
-// Screen point -> ray -> hit -> texture coordinate, at points spread over the body.
+// Her own body (content/meshes/heroine/chick_body01.gltf) standing as in a salon, feet 0.9 units above
+// the bottom edge, in place of the stage's synthetic one; false (the benchmark skipped) when it does not
+// load.
+bool UseHeroineBody(benchmark::State& state, Stage& stage) {
+    try {
+        stage.body->sharedMesh = std::make_shared<Mesh>(
+            ReadGltfMeshFile(PLUMAGE_SOURCE_DIR "/content/meshes/heroine/chick_body01.gltf",
+                             "meshes/heroine/chick_body01.gltf"));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return false;
+    }
+    stage.body->blendShapeWeights.clear();
+    stage.body->Awake();
+    stage.collider->sharedMesh = stage.body->sharedMesh;
+    stage.body->transform().localPosition = {0, -4.22f, 0};
+    return true;
+}
+
+// Screen point -> ray -> hit -> texture coordinate, at points spread over the body (argument heroine: 0
+// the synthetic body, 1 hers).
 void BM_RayToTextureCoord(benchmark::State& state) {
     Stage stage;
+    if (state.range(0) && !UseHeroineBody(state, stage)) return;
     std::mt19937 rng(4);
     std::vector<Vector3> points(256);
     for (auto& p : points) p = {float(138 + rng() % 300), float(112 + rng() % 800), 0};
@@ -163,10 +185,11 @@ void BM_RayToTextureCoord(benchmark::State& state) {
     }
     state.counters["hit_share"] = double(hits) / double(std::max<int64_t>(1, state.iterations()));
 }
-BENCHMARK(BM_RayToTextureCoord);
+BENCHMARK(BM_RayToTextureCoord)->ArgName("heroine")->Arg(0)->Arg(1);
 
 void BM_BakeBody(benchmark::State& state) {
     Stage stage;
+    if (state.range(0) && !UseHeroineBody(state, stage)) return;
     Mesh baked;
     float w = 0;
     for (auto _ : state) {
@@ -177,7 +200,7 @@ void BM_BakeBody(benchmark::State& state) {
     }
     state.counters["vertices"] = double(stage.body->sharedMesh->vertices.size());
 }
-BENCHMARK(BM_BakeBody);
+BENCHMARK(BM_BakeBody)->ArgName("heroine")->Arg(0)->Arg(1);
 
 // Two triangles over the whole frame from a 1024 x 1024 picture: the rasteriser's cost per pixel.
 void BM_TexturedFullFrame(benchmark::State& state) {

@@ -112,13 +112,13 @@ void ApplyMakeUp(const FaceRenderers& r) {
         if (!mats[slot]) mats[slot] = std::make_shared<Material>();
         // A copy, so the shared material asset of other scenes keeps its texture.
         mats[slot] = std::make_shared<Material>(*mats[slot]);
-        mats[slot]->mainTexture = tex;
+        mats[slot]->SetMainTexture(tex);
     };
     setTexture(r.body, 0, GlobalVariables::makeUpSkinTex);
     setTexture(r.eyebrows, 0, GlobalVariables::eyebrowTex);
     setTexture(r.eyes, 0, GlobalVariables::eyesTexture);
     if (GlobalVariables::eyeLashMaterial)
-        setTexture(r.body, 1, GlobalVariables::eyeLashMaterial->mainTexture);
+        setTexture(r.body, 1, GlobalVariables::eyeLashMaterial->mainTexture());
 }
 
 }  // namespace plumage::OutfitForms

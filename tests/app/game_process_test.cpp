@@ -11,10 +11,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/content/json.h"
 #include "platform/store/prefs.h"
 #include "support/engine_support.h"
 
@@ -189,6 +191,39 @@ TEST_F(GameProcess, ProblemsReachTheConsoleWithTheirFile) {
         EXPECT_EQ(WEXITSTATUS(status), c.exitStatus) << Err();
         for (const std::string& part : c.err) EXPECT_NE(Err().find(part), std::string::npos) << Err();
     }
+}
+
+// She stands in every scene, her blink and breath bound to her (an animator track that does not bind is
+// a content error on the console), and `print` of her body shows one weight per blend shape.
+TEST_F(GameProcess, EverySceneShowsTheHeroineWithoutAContentError) {
+    const std::string body =
+        "Stage/ChickHolder/AnimationHolder/chick_dressUp/grp_CHICK_CTRL/grp_chickMesh/chick_body01";
+    const std::vector<std::string> scenes = {"HomeScene",          "MakeUpSalon",
+                                             "HairSalon",          "DressUp",
+                                             "HireStylist",        "LikeDislikeFashionStylistChoice",
+                                             "PhotoShootingScene", "Contest"};
+    std::string script;
+    for (const std::string& scene : scenes) {
+        if (scene != "HomeScene")
+            script += "call Canvas MenuManager.LoadSceneWithComingTransition " + scene + "\n";
+        script += "until-scene " + scene + " 5\nwait 0.3\nprint " + body + "\n";
+    }
+    Start(script, {"--fps", "15"});  // a few frames a second tell as much, and keep a sanitized run short
+    const int status = Wait();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << Err();
+    EXPECT_EQ(Err().find("Error"), std::string::npos) << Err();
+    std::istringstream out(ReadAll(dir / "out.txt"));
+    size_t printed = 0;
+    for (std::string line; std::getline(out, line); ++printed) {
+        const Json j = Json::parse(line);
+        EXPECT_EQ(j["activeInHierarchy"], true) << scenes[printed];
+        bool weights = false;
+        for (const Json& c : j["components"])
+            if (c["type"] == "SkinnedMeshRenderer") weights = c["fields"]["blendShapeWeights"].size() == 2;
+        EXPECT_TRUE(weights) << scenes[printed] << ": " << line;
+    }
+    EXPECT_EQ(printed, scenes.size());
 }
 
 }  // namespace

@@ -69,6 +69,15 @@ TEST(ScriptParse, CommandsCarryTheirCheckedArguments) {
         EXPECT_EQ(c.count, -3);
     }
     {
+        ScriptCommand c = Only("expect hit 288 615 Stage/Chick 0.28 0.33 0.4 0.39");
+        EXPECT_EQ(c.kind, K::ExpectHit);
+        EXPECT_EQ(c.path, "Stage/Chick");
+        EXPECT_DOUBLE_EQ(c.x, 288);
+        EXPECT_DOUBLE_EQ(c.y, 615);
+        EXPECT_DOUBLE_EQ(c.uvMin[0], 0.28);
+        EXPECT_DOUBLE_EQ(c.uvMax[1], 0.39);
+    }
+    {
         ScriptCommand c = Only("ads rewarded watch");
         EXPECT_EQ(c.kind, K::Ads);
         EXPECT_EQ(c.operation, "rewarded");
@@ -138,6 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect active Canvas yes", "expected true or false"},
         BadLine{"expect text Canvas/Label", "usage: expect text PATH \"TEXT\""},
         BadLine{"expect coins lots", "coins \"lots\" is not a whole number"},
+        BadLine{"raycast 10", "usage: raycast X Y"},
+        BadLine{"expect hit 1 2 Face 0 0 1", "usage: expect hit X Y PATH U0 V0 U1 V1"},
+        BadLine{"expect hit 1 2 Face 0 0 1 v", "v1 \"v\" is not a number"},
+        BadLine{"expect hit 1 2 Face 0.5 0 0.2 1", "needs U0 <= U1 and V0 <= V1"},
         BadLine{"expect log \"unclosed", "is not closed"},
         BadLine{"expect log \"a\\n\"", "unknown escape \\n"},
         BadLine{"expect log \"a\"b", "closing quote must be followed by a blank"},

@@ -45,6 +45,23 @@ TEST_F(MeshTest, GltfPrimitivesBecomeSubMeshesAndMorphTargetsBlendShapes) {
     EXPECT_EQ(m.Validate(), "");
 }
 
+// Exporters leave the names out, or write extras of their own kind: the shapes are then numbered.
+TEST_F(MeshTest, MorphTargetsWithoutNamesAreNumbered) {
+    for (const char* extras :
+         {"", "null", "[1, 2]", "7", R"({"author": "me"})", R"({"targetNames": "blink"})"}) {
+        Json doc = TwoPartMesh().Build();
+        doc["meshes"][0].erase("extras");
+        if (*extras) doc["meshes"][0]["extras"] = Json::parse(extras);
+        Mesh m = ReadGltfMesh(doc.dump(), "meshes/unnamed.gltf");
+        ASSERT_EQ(m.blendShapeCount(), 2) << extras;
+        EXPECT_EQ(m.blendShapes[0].name, "shape0") << extras;
+        EXPECT_EQ(m.blendShapes[1].name, "shape1") << extras;
+    }
+    GltfBuilder plain;
+    plain.primitives = {GltfBuilder::Quad(0, 0, 1, 1)};
+    EXPECT_EQ(ReadGltfMesh(plain.Text(), "meshes/plain.gltf").blendShapeCount(), 0);
+}
+
 struct Hostile {
     const char* what;
     std::function<void(Json&)> spoil;

@@ -4,6 +4,7 @@
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/png.h"
 #include "platform/view/camera.h"
 #include "platform/view/mesh_renderer.h"
 #include "platform/view/skinned_mesh_renderer.h"
@@ -21,7 +22,7 @@ std::shared_ptr<Texture> Solid(Color c, int w = 2, int h = 2) {
 
 std::shared_ptr<Material> Mat(std::shared_ptr<Texture> tex, Color color = Color::White()) {
     auto m = std::make_shared<Material>();
-    m->mainTexture = std::move(tex);
+    m->SetMainTexture(std::move(tex));
     m->color = color;
     return m;
 }
@@ -152,6 +153,48 @@ TEST_F(MeshDrawing, ASkinnedRendererDrawsItsCurrentPose) {
     r->SetBlendShapeWeight(0, 100);
     EXPECT_EQ(At(50, 85).r, 0);
     EXPECT_EQ(At(50, 55).r, 255);
+}
+
+// A material from content names its texture; the picture is read when the material is first drawn, so
+// the materials of clothes she is not wearing cost no memory. A texture that does not load is reported
+// then, naming its file, and drawn as the placeholder.
+TEST_F(MeshDrawing, AMaterialReadsItsTextureOnItsFirstDraw) {
+    std::filesystem::create_directories(root / "art/heroine");
+    ASSERT_TRUE(SavePng(root / "art/heroine/red.png", *Solid({1, 0, 0, 1})));
+    WriteFile("materials/heroine/red.json", R"({"texture": "texture:heroine/red", "color": [1, 1, 1, 1]})");
+    WriteFile("materials/heroine/lost.json", R"({"texture": "texture:heroine/lost"})");
+    WriteFile("materials/heroine/bad.json", R"({"texture": 7})");
+
+    const size_t before = Texture::LoadedBytes();
+    auto red = Assets::Get<Material>("heroine/red");
+    auto lost = Assets::Get<Material>("heroine/lost");
+    EXPECT_FALSE(red->mainTextureLoaded());
+    EXPECT_FALSE(lost->mainTextureLoaded());
+    EXPECT_EQ(Texture::LoadedBytes(), before);
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
+
+    Quad("Red", red, 0);
+    EXPECT_EQ(At(50, 50), (Rgba8{255, 0, 0, 255}));
+    EXPECT_TRUE(red->mainTextureLoaded());
+    EXPECT_GT(Texture::LoadedBytes(), before);
+    const Texture* first = red->mainTexture().get();
+    EXPECT_EQ(Material(*red).mainTexture().get(), first) << "a copy shares the picture read once";
+
+    Quad("Lost", lost, 1);
+    At(50, 50);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("heroine/lost.png"), std::string::npos) << Errors()[0];
+    ASSERT_TRUE(lost->mainTexture());
+    EXPECT_TRUE(lost->mainTexture()->isPlaceholder());
+    At(50, 50);
+    EXPECT_EQ(Errors().size(), 1u) << "reported once";
+
+    // A reference that is not a texture is refused when the material is read, naming its file.
+    Log::Clear();
+    auto bad = Assets::Get<Material>("heroine/bad");
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("materials/heroine/bad.json"), std::string::npos) << Errors()[0];
+    EXPECT_TRUE(bad->mainTexture() && bad->mainTexture()->isPlaceholder());
 }
 
 }  // namespace

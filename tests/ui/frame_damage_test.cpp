@@ -128,7 +128,7 @@ TEST_F(FrameDamageTest, AMeshThatChangesRepaintsItsRowsAsAFullRepaintWould) {
     GameObject* go = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Quad"));
     auto* smr = go->AddComponent<SkinnedMeshRenderer>();
     smr->sharedMesh = mesh;
-    smr->material()->mainTexture = texture;
+    smr->material()->SetMainTexture(texture);
     // The canvas's opaque background would hide the world; the camera clears the screen instead.
     World::Instance().FindPath("Canvas/Background")->SetActive(false);
     Frames(2);

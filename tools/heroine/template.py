@@ -93,15 +93,16 @@ def ChickAnimator():
     }
 
 
-BLINK_TRACK = "SkinnedMeshRenderer.blendShapeWeights.1"
+BLINK_TRACK = "SkinnedMeshRenderer.blendShapeWeights[1]"
 
 
 def BlinkAnimator():
     """A blink every few seconds (a double blink now and then). "Blinking" off leaves the lids to the
     game, e.g. while make-up closes her eyes."""
     def blink(t):
-        return [{"t": round(t, 3), "value": 0, "ease": "in"}, {"t": round(t + 0.07, 3), "value": 100, "ease": "out"},
-                {"t": round(t + 0.16, 3), "value": 0}]
+        # shut for 40 ms, so that every frame rate shows the lids fully closed at least once
+        return [{"t": round(t, 3), "value": 0, "ease": "in"}, {"t": round(t + 0.06, 3), "value": 100},
+                {"t": round(t + 0.10, 3), "value": 100, "ease": "out"}, {"t": round(t + 0.19, 3), "value": 0}]
     keys = [{"t": 0, "value": 0}] + blink(2.6) + blink(5.9) + blink(6.25) + [{"t": 7.0, "value": 0}]
     return {
         "parameters": [{"name": "Blinking", "type": "bool", "default": True}],

@@ -223,7 +223,10 @@ Mesh ReadGltfMesh(const std::string& text, const std::string& displayName) {
     Mesh mesh;
     mesh.name = m.name;
     mesh.blendShapes.resize(shapeCount);
-    const tinygltf::Value& names = m.extras.Get("targetNames");
+    // Value::Get asserts on anything but an object: a file without extras, or with extras of another kind,
+    // simply has no names.
+    static const tinygltf::Value kNone;
+    const tinygltf::Value& names = m.extras.IsObject() ? m.extras.Get("targetNames") : kNone;
     for (size_t t = 0; t < shapeCount; ++t) {
         const tinygltf::Value& n =
             names.IsArray() && int(t) < int(names.ArrayLen()) ? names.Get(int(t)) : tinygltf::Value();

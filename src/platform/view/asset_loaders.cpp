@@ -68,9 +68,11 @@ std::shared_ptr<Material> LoadMaterial(std::string_view path) {
         Json j = Content::ReadJson(Content::PathOf(display), display);
         ReadContext ctx(display);
         if (!j.is_object()) ctx.Fail("a material is an object {\"texture\", \"color\"}");
-        if (j.contains("texture")) {
+        if (j.contains("texture") && !j["texture"].is_null()) {
             ReadContext::Scope s(ctx, "texture");
-            Codec<std::shared_ptr<Texture>>::Read(m->mainTexture, j["texture"], ctx);
+            // The reference is checked now; the picture is read when the material is first drawn.
+            std::string texture = detail::AssetPathFromReference(j["texture"], ctx, Texture::kAssetKind);
+            m->SetMainTextureSource([texture] { return Assets::Get<Texture>(texture); });
         }
         if (j.contains("color")) {
             ReadContext::Scope s(ctx, "color");
@@ -79,7 +81,7 @@ std::shared_ptr<Material> LoadMaterial(std::string_view path) {
     } catch (const std::exception& e) {
         const std::string what = e.what();
         Log::Error(what.rfind(display, 0) == 0 ? what : display + ": " + what);
-        m->mainTexture = Texture::Placeholder(std::string(path));
+        m->SetMainTexture(Texture::Placeholder(std::string(path)));
     }
     return m;
 }

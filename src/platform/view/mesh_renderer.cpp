@@ -63,7 +63,7 @@ void MeshRenderer::Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& r
         const Material* m = materials[s].get();
         if (!m) continue;
         const auto& tris = mesh->subMeshes[s];
-        raster.Draw(target, clip, TextureMips(m->mainTexture), screen.data(), n, tris.data(), tris.size(),
+        raster.Draw(target, clip, TextureMips(m->mainTexture()), screen.data(), n, tris.data(), tris.size(),
                     ToPremultiplied(m->color));
     }
 }

@@ -167,6 +167,8 @@ AutomationRunner::Outcome AutomationRunner::Execute(const ScriptCommand& c) {
                 return Outcome::Error("cannot write " + c.path);
             return Outcome::Ok();
         }
+        case K::Raycast:
+            return Raycast(c);
         case K::Quit: {
             Outcome o;
             o.quit = true;

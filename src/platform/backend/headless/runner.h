@@ -67,6 +67,8 @@ class AutomationRunner {
     Outcome ExpectText(const ScriptCommand& c);
     Outcome ExpectPref(const ScriptCommand& c);
     Outcome ExpectCoins(const ScriptCommand& c);
+    Outcome Raycast(const ScriptCommand& c);
+    Outcome ExpectHit(const ScriptCommand& c);
 
     // The object at `path`, or nullptr with an error outcome.
     GameObject* Object(const std::string& path, Outcome& failure) const;

@@ -53,6 +53,8 @@ AutomationRunner::Outcome AutomationRunner::Expect(const ScriptCommand& c) {
                                               : Outcome::Failed(c.text + " played", "not played");
         case K::ExpectCoins:
             return ExpectCoins(c);
+        case K::ExpectHit:
+            return ExpectHit(c);
         default:
             return Outcome::Error("this command is not known to the runner");
     }

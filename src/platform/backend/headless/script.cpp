@@ -119,6 +119,7 @@ class CommandReader {
         if (name == "dump") return Arity(1, 1, "dump") && Set(ScriptCommandKind::Dump, nullptr, 0);
         if (name == "screenshot")
             return Arity(2, 2, "screenshot FILE") && Set(ScriptCommandKind::Screenshot, &c_.path, 1);
+        if (name == "raycast") return Point(ScriptCommandKind::Raycast, "raycast X Y");
         if (name == "expect") return Expect();
         if (name == "quit") return Arity(1, 1, "quit") && Set(ScriptCommandKind::Quit, nullptr, 0);
         unknown_ = true;
@@ -257,7 +258,7 @@ class CommandReader {
     bool Expect() {
         if (w_.size() < 2)
             return Fail(
-                "expect needs what to check: scene, active, text, pref, no-pref, log, sound or coins");
+                "expect needs what to check: scene, active, text, pref, no-pref, log, sound, coins or hit");
         const std::string& what = w_[1];
         if (what == "scene")
             return Arity(3, 3, "expect scene NAME") && Set(ScriptCommandKind::ExpectScene, &c_.path, 2);
@@ -290,7 +291,19 @@ class CommandReader {
             if (!ReadWhole(w_[2], c_.count)) return Fail("coins \"" + w_[2] + "\" is not a whole number");
             return true;
         }
+        if (what == "hit") return ExpectHit();
         return Fail("unknown check \"expect " + what + "\"");
+    }
+    bool ExpectHit() {
+        c_.kind = ScriptCommandKind::ExpectHit;
+        if (!Arity(9, 9, "expect hit X Y PATH U0 V0 U1 V1")) return false;
+        c_.path = w_[4];
+        if (!Number(2, "x", c_.x) || !Number(3, "y", c_.y) || !Number(5, "u0", c_.uvMin[0]) ||
+            !Number(6, "v0", c_.uvMin[1]) || !Number(7, "u1", c_.uvMax[0]) || !Number(8, "v1", c_.uvMax[1]))
+            return false;
+        if (c_.uvMin[0] > c_.uvMax[0] || c_.uvMin[1] > c_.uvMax[1])
+            return Fail("the texture coordinate box needs U0 <= U1 and V0 <= V1");
+        return true;
     }
 
     const std::vector<std::string>& w_;

@@ -26,6 +26,7 @@ enum class ScriptCommandKind {
     PrintData,     // print data:NAME
     Dump,          // dump
     Screenshot,    // screenshot FILE
+    Raycast,       // raycast X Y
     ExpectScene,   // expect scene NAME
     ExpectActive,  // expect active PATH true|false
     ExpectText,    // expect text PATH "TEXT"
@@ -34,26 +35,29 @@ enum class ScriptCommandKind {
     ExpectLog,     // expect log "LINE"
     ExpectSound,   // expect sound NAME
     ExpectCoins,   // expect coins N
+    ExpectHit,     // expect hit X Y PATH U0 V0 U1 V1
     Quit,          // quit
 };
 
 // One checked line of a script. Which members are meaningful depends on `kind`.
 struct ScriptCommand {
     ScriptCommandKind kind = ScriptCommandKind::Quit;
-    int line = 0;           // 1-based line in the script text
-    std::string source;     // the line as written, without comment and outer blanks
-    std::string path;       // object path, scene name, file, pref key, data asset name
-    std::string text;       // expected text or value, log line, sound name, ads verb
-    std::string component;  // call: component type
-    std::string operation;  // call: operation name; ads: "rewarded" | "interstitial"
-    std::string arg;        // call: the argument as written
-    bool hasArg = false;    // call: an argument was given
-    double seconds = 0;     // wait, until-scene timeout (default 10), drag duration (default 0.5)
-    long long count = 0;    // frames, expect coins
-    double x = 0, y = 0;    // press/move/release point; drag offset
-    bool flag = false;      // expect active
-    double hours = 0;       // clock +HOURS
-    TimePoint when{};       // clock YYYY-MM-DDTHH:MM:SS
+    int line = 0;              // 1-based line in the script text
+    std::string source;        // the line as written, without comment and outer blanks
+    std::string path;          // object path, scene name, file, pref key, data asset name
+    std::string text;          // expected text or value, log line, sound name, ads verb
+    std::string component;     // call: component type
+    std::string operation;     // call: operation name; ads: "rewarded" | "interstitial"
+    std::string arg;           // call: the argument as written
+    bool hasArg = false;       // call: an argument was given
+    double seconds = 0;        // wait, until-scene timeout (default 10), drag duration (default 0.5)
+    long long count = 0;       // frames, expect coins
+    double x = 0, y = 0;       // press/move/release point; drag offset; raycast and expect hit point
+    double uvMin[2] = {0, 0};  // expect hit: the box the texture coordinate must lie in
+    double uvMax[2] = {0, 0};
+    bool flag = false;  // expect active
+    double hours = 0;   // clock +HOURS
+    TimePoint when{};   // clock YYYY-MM-DDTHH:MM:SS
 };
 
 struct ScriptError {
