@@ -77,7 +77,7 @@ def WriteFaceRegions(out):
 
 
 GARMENT_SCALE = 1.5  # texels per design px
-GARMENT_CELL = 10.0  # mesh grid, design px
+GARMENT_CELL = 20.0  # mesh grid, design px (coarse: every layer maps its texture flat)
 
 
 def WritePiece(out, name, palettes, draw, wrap, defs_of, scale, cell=GARMENT_CELL):
