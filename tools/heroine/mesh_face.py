@@ -22,7 +22,7 @@ def _EyeAt(x):
 
 def _HeadColumns():
     x, _, w, _ = F.HEAD_BOX
-    cols = [c for c in _Uniform(x, x + w, 8.0) if _EyeAt(c) is None]
+    cols = [c for c in _Uniform(x, x + w, 12.0) if _EyeAt(c) is None]
     for e in F.EYES:
         cols += e.Columns()
     return sorted(set(round(c, 4) for c in cols))
@@ -48,9 +48,9 @@ CURVES = ("Crease", "LinerTop", "Upper", "Lower")
 def _HeadRows():
     _, y, _, h = F.HEAD_BOX
     top, bottom = F.EYE_BAND
-    rows = [_Row(v) for v in _Uniform(y, top, 8.0)]
+    rows = [_Row(v) for v in _Uniform(y, top, 12.0)]
     rows += [_Row(curve=c) for c in CURVES]
-    rows += [_Row(v) for v in _Uniform(bottom, y + h, 6.0)]
+    rows += [_Row(v) for v in _Uniform(bottom, y + h, 10.0)]
     return rows
 
 
