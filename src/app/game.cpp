@@ -2,8 +2,10 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <system_error>
 
 #include "ads/ads_providers.h"
 #include "ads/ads_types.h"
@@ -169,6 +171,17 @@ void RegisterAllTypes() {
 }
 
 int RunGame(const CommandLine& cl) {
+    const std::filesystem::path contentDir = cl.contentDir.empty()
+                                                 ? std::filesystem::path(PLUMAGE_DEFAULT_CONTENT)
+                                                 : std::filesystem::path(cl.contentDir);
+    // Said here, or it shows only as a first scene that is "not among the game's scenes".
+    std::error_code ec;
+    if (!std::filesystem::is_directory(contentDir, ec)) {
+        std::cerr << "plumage: content folder " << contentDir.string()
+                  << (std::filesystem::exists(contentDir, ec) ? " is not a folder" : " does not exist")
+                  << "\n";
+        return 2;
+    }
     std::filesystem::path dataDir = ResolveDataDir(cl.dataDir);
     std::string error;
     if (!EnsureDataDir(dataDir, error)) {
@@ -189,8 +202,7 @@ int RunGame(const CommandLine& cl) {
     Random::Seed(cl.seed
                      ? *cl.seed
                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    Content::SetRoot(cl.contentDir.empty() ? std::filesystem::path(PLUMAGE_DEFAULT_CONTENT)
-                                           : std::filesystem::path(cl.contentDir));
+    Content::SetRoot(contentDir);
     RegisterAllTypes();
     FrameRenderer::framebuffer();
 

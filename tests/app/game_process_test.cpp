@@ -166,6 +166,19 @@ TEST_F(GameProcess, ProblemsReachTheConsoleWithTheirFile) {
          "until-scene HomeScene 5\n",
          2,
          {"scenes/HomeScene.json: cannot be read: is a pipe"}},
+        {"a content folder that is not there",
+         [](GameProcess& t) { t.content = t.dir / "no-such-content"; },
+         "until-scene HomeScene 5\n",
+         2,
+         {"content folder", "no-such-content", "does not exist"}},
+        {"a content folder that is a file",
+         [](GameProcess& t) {
+             std::ofstream(t.dir / "content") << "x";
+             t.content = t.dir / "content";
+         },
+         "until-scene HomeScene 5\n",
+         2,
+         {"content folder", "is not a folder"}},
         {"a script that is a folder",
          [](GameProcess& t) {
              fs::remove(t.dir / "script.txt");
