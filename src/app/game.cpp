@@ -64,6 +64,7 @@ void CatchStopSignals() {
     action.sa_flags = SA_RESETHAND;  // a second signal ends a game that is stuck at once
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);  // the terminal that started the game was closed
 }
 
 void QuitWhenSignalled() {
@@ -227,7 +228,10 @@ int RunGame(const CommandLine& cl) {
     Prefs::Close();
     Log::SetProblemStream(nullptr);
     if (stopSignal)
-        std::cerr << "plumage: stopped by " << (stopSignal == SIGINT ? "SIGINT" : "SIGTERM")
+        std::cerr << "plumage: stopped by "
+                  << (stopSignal == SIGINT   ? "SIGINT"
+                      : stopSignal == SIGHUP ? "SIGHUP"
+                                             : "SIGTERM")
                   << "; the game was saved\n";
     return status;
 }
