@@ -67,7 +67,8 @@ std::shared_ptr<Sprite> LoadSprite(std::string_view path) {
             // A border past the picture would slice outside it (a placeholder has been reported already).
             const Rect& r = sprite->rect;
             const bool fits = b[0] + b[2] <= r.width && b[1] + b[3] <= r.height;
-            if (b[0] < 0 || b[1] < 0 || b[2] < 0 || b[3] < 0 || (!fits && sprite->texture && !sprite->texture->isPlaceholder()))
+            if (b[0] < 0 || b[1] < 0 || b[2] < 0 || b[3] < 0 ||
+                (!fits && sprite->texture && !sprite->texture->isPlaceholder()))
                 ctx.Fail("[" + Num(b[0]) + ", " + Num(b[1]) + ", " + Num(b[2]) + ", " + Num(b[3]) +
                          "] does not fit the " + Num(r.width) + " x " + Num(r.height) + " picture");
             sprite->border = {b[0], b[1], b[2], b[3]};
