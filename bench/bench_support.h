@@ -214,10 +214,14 @@ inline bool LoadAndSettle(benchmark::State& state, const std::string& scene, int
     return true;
 }
 
-// Runs the timed frames, with the ratios to the baselines.
+// Runs the timed frames, with the ratios to the baselines. Each frame repaints the whole screen: a
+// still picture would otherwise skip the compositing and time an empty frame.
 inline void TimeFrameLoop(benchmark::State& state) {
     auto start = Clock::now();
-    for (auto _ : state) FrameLoop::RunFrame(kFrame);
+    for (auto _ : state) {
+        FrameRenderer::Invalidate();
+        FrameLoop::RunFrame(kFrame);
+    }
     SetRatios(state, NsPerIteration(start, state));
 }
 

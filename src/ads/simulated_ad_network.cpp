@@ -83,7 +83,9 @@ void SimulatedAdNetwork::Show(AdUnitKind kind, const std::string&) {
     showing_ = true;
     shownKind_ = kind;
     rewardGiven_ = false;
-    countdown_ = kind == AdUnitKind::Rewarded ? settings.rewardedLength : settings.interstitialLength;
+    // A length below zero from the content would never count down to the reward or the close button.
+    countdown_ =
+        std::max(0.0f, kind == AdUnitKind::Rewarded ? settings.rewardedLength : settings.interstitialLength);
     // A full-screen ad pauses the game underneath, as the device does.
     scaleBeforeShow_ = Time::timeScale;
     Time::timeScale = 0;
@@ -139,7 +141,7 @@ void SimulatedAdNetwork::Tick(float unscaledDt) {
             Log::Write(std::string("Simulated ads: no ") + UnitName(kind) + " ad to fill the request");
         Queue(kind, fills ? &AdUnitEvents::loaded : &AdUnitEvents::loadFailed);
     }
-    if (showing_ && countdown_ > 0) {
+    if (showing_) {
         countdown_ = std::max(0.0f, countdown_ - unscaledDt);
         if (countdown_ == 0 && shownKind_ == AdUnitKind::Rewarded && !rewardGiven_) {
             rewardGiven_ = true;

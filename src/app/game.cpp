@@ -2,8 +2,10 @@
 
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <system_error>
 
 #include "ads/ads_providers.h"
 #include "ads/ads_types.h"
@@ -62,6 +64,7 @@ void CatchStopSignals() {
     action.sa_flags = SA_RESETHAND;  // a second signal ends a game that is stuck at once
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);  // the terminal that started the game was closed
 }
 
 void QuitWhenSignalled() {
@@ -169,6 +172,17 @@ void RegisterAllTypes() {
 }
 
 int RunGame(const CommandLine& cl) {
+    const std::filesystem::path contentDir = cl.contentDir.empty()
+                                                 ? std::filesystem::path(PLUMAGE_DEFAULT_CONTENT)
+                                                 : std::filesystem::path(cl.contentDir);
+    // Said here, or it shows only as a first scene that is "not among the game's scenes".
+    std::error_code ec;
+    if (!std::filesystem::is_directory(contentDir, ec)) {
+        std::cerr << "plumage: content folder " << contentDir.string()
+                  << (std::filesystem::exists(contentDir, ec) ? " is not a folder" : " does not exist")
+                  << "\n";
+        return 2;
+    }
     std::filesystem::path dataDir = ResolveDataDir(cl.dataDir);
     std::string error;
     if (!EnsureDataDir(dataDir, error)) {
@@ -189,8 +203,7 @@ int RunGame(const CommandLine& cl) {
     Random::Seed(cl.seed
                      ? *cl.seed
                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    Content::SetRoot(cl.contentDir.empty() ? std::filesystem::path(PLUMAGE_DEFAULT_CONTENT)
-                                           : std::filesystem::path(cl.contentDir));
+    Content::SetRoot(contentDir);
     RegisterAllTypes();
     FrameRenderer::framebuffer();
 
@@ -215,7 +228,10 @@ int RunGame(const CommandLine& cl) {
     Prefs::Close();
     Log::SetProblemStream(nullptr);
     if (stopSignal)
-        std::cerr << "plumage: stopped by " << (stopSignal == SIGINT ? "SIGINT" : "SIGTERM")
+        std::cerr << "plumage: stopped by "
+                  << (stopSignal == SIGINT   ? "SIGINT"
+                      : stopSignal == SIGHUP ? "SIGHUP"
+                                             : "SIGTERM")
                   << "; the game was saved\n";
     return status;
 }

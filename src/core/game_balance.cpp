@@ -18,8 +18,6 @@ constexpr const char* kCoinsKey = "CurrentCoins";
 // Far beyond what any play earns; a stored balance outside [0, this] is a damaged value.
 constexpr int32_t kPlausibleCoins = 1'000'000'000;
 
-int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
 }  // namespace
 
 void GameBalance::Describe(Fields<GameBalance>& f) {
@@ -74,8 +72,10 @@ void GameBalance::ReadStoredCoins() {
     currentCoins = low;
 }
 
+// Kept within what a start reads back as sound, so a large sum is not taken for a damaged one.
 void GameBalance::AddCoins(int32_t amount) {
-    currentCoins = Clamp32(int64_t{currentCoins} + amount);
+    currentCoins =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{currentCoins} + amount, 0, kPlausibleCoins));
     SaveCurrentCoins();
     UpdateHolders();
     if (SoundManager* sound = SoundManager::Instance()) sound->Play_CoinsSound();

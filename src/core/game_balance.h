@@ -35,7 +35,7 @@ class GameBalance : public Behaviour {
     void Awake() override;
     void Start() override;
 
-    // Adds without a bound check other than the 32-bit range: a sum past it stays at the limit.
+    // A sum below 0 or past the plausible balance (1,000,000,000) stays at that end.
     void AddCoins(int32_t amount);
     // False, with nothing changed, when the balance is smaller than `amount`.
     bool SpendCoins(int32_t amount);

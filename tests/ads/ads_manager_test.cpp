@@ -127,6 +127,30 @@ TEST_F(Ads, VideoRunsOutItsCountdownToTheReward) {
     EXPECT_EQ(screen.got, std::vector<bool>{true});
 }
 
+// A length of zero or below in the content: the video pays on the next frames and the
+// interstitial can be closed at once, instead of waiting for a countdown that never ends.
+TEST_F(Ads, AdsOfNoLengthRewardAndCloseAtOnce) {
+    for (float length : {0.0f, -5.0f}) {
+        SCOPED_TRACE(length);
+        net->settings.rewardedLength = length;
+        net->settings.interstitialLength = length;
+        net->SetReady(kRewarded, true);
+        Start();
+        RewardScreen& screen = NewScreen();
+        Manager().ShowRewardedAd(AdsManager::Bound(&screen, &RewardScreen::Reward));
+        Frames(3);
+        EXPECT_EQ(screen.got, std::vector<bool>{true});
+        ASSERT_TRUE(net->CloseShown());
+        Frames(2);
+        net->SetReady(kInter, true);
+        net->Show(kInter, "");
+        EXPECT_EQ(net->countdown(), 0);
+        ASSERT_TRUE(net->CloseShown());
+        Frames(2);
+        EXPECT_EQ(Time::timeScale, 1);
+    }
+}
+
 TEST_F(Ads, VideoClosedEarlyRewardsNothingAndRestoresTime) {
     net->SetReady(kRewarded, true);
     Start();

@@ -100,7 +100,7 @@ class GameProcess : public ::testing::Test {
 };
 
 TEST_F(GameProcess, StopSignalsQuitCleanlyAndKeepTheSavedGame) {
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         fs::remove_all(data);
         Prefs::Open(data);
@@ -120,10 +120,8 @@ TEST_F(GameProcess, StopSignalsQuitCleanlyAndKeepTheSavedGame) {
         // Without the handler the game dies of the signal, its store never closed.
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 128 + signal) << "a script cut short has not passed";
-        EXPECT_NE(Err().find(signal == SIGTERM ? "stopped by SIGTERM; the game was saved"
-                                               : "stopped by SIGINT; the game was saved"),
-                  std::string::npos)
-            << Err();
+        const std::string name = signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGHUP";
+        EXPECT_NE(Err().find("stopped by " + name + "; the game was saved"), std::string::npos) << Err();
         EXPECT_FALSE(fs::exists(data / "prefs.sqlite-wal")) << "the store was closed, its journal merged";
         ASSERT_TRUE(Prefs::Open(data));
         EXPECT_EQ(Prefs::GetInt("coins"), 120);
@@ -168,6 +166,19 @@ TEST_F(GameProcess, ProblemsReachTheConsoleWithTheirFile) {
          "until-scene HomeScene 5\n",
          2,
          {"scenes/HomeScene.json: cannot be read: is a pipe"}},
+        {"a content folder that is not there",
+         [](GameProcess& t) { t.content = t.dir / "no-such-content"; },
+         "until-scene HomeScene 5\n",
+         2,
+         {"content folder", "no-such-content", "does not exist"}},
+        {"a content folder that is a file",
+         [](GameProcess& t) {
+             std::ofstream(t.dir / "content") << "x";
+             t.content = t.dir / "content";
+         },
+         "until-scene HomeScene 5\n",
+         2,
+         {"content folder", "is not a folder"}},
         {"a script that is a folder",
          [](GameProcess& t) {
              fs::remove(t.dir / "script.txt");

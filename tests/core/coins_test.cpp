@@ -69,16 +69,26 @@ TEST_F(Coins, SpendingIsRefusedBelowThePriceAndLeavesEverythingAsItWas) {
     EXPECT_EQ(Prefs::GetInt("CurrentCoins", -1), 0);
 }
 
-TEST_F(Coins, AddingPastThe32BitRangeStaysAtTheLimit) {
+// The stored sum is one the next start reads back as it is, not as a damaged balance.
+TEST_F(Coins, AddingPastThePlausibleBalanceStaysAtItAndReadsBack) {
     Prefs::SetInt("CurrentCoins", 900'000'000);
     EnterScene("Shop");
     Balance().AddCoins(INT32_MAX);
-    EXPECT_EQ(GameBalance::currentCoins, INT32_MAX);
+    EXPECT_EQ(GameBalance::currentCoins, 1'000'000'000);
     Balance().AddCoins(5);
-    EXPECT_EQ(GameBalance::currentCoins, INT32_MAX);
-    EXPECT_EQ(Prefs::GetInt("CurrentCoins"), INT32_MAX);
+    EXPECT_EQ(Prefs::GetInt("CurrentCoins"), 1'000'000'000);
     Frames(101);
-    EXPECT_EQ(Shown(), std::to_string(INT32_MAX));
+    EXPECT_EQ(Shown(), "1000000000");
+    Balance().AddCoins(-2'000'000'000);
+    EXPECT_EQ(GameBalance::currentCoins, 0);
+    Balance().AddCoins(1'000'000'000);
+    World::Instance().Reset();
+    GameBalance::ResetShared();
+    Log::Clear();
+    EnterScene("Shop");
+    EXPECT_EQ(GameBalance::currentCoins, 1'000'000'000);
+    for (const std::string& line : Log::Lines())
+        EXPECT_EQ(line.find("CurrentCoins"), std::string::npos) << line;
 }
 
 TEST_F(Coins, DamagedStoredBalanceIsReportedAndReplaced) {

@@ -217,7 +217,15 @@ TEST_F(Content_, OperationsConvertTextArguments) {
     std::string error;
     EXPECT_TRUE(InvokeOperation(*go, "Holder", "Bump", ActionArg::Text("3"), error)) << error;
     EXPECT_EQ(h->count, 3);
-    EXPECT_FALSE(InvokeOperation(*go, "Holder", "Bump", ActionArg::Text("three"), error));
+    // Numbers a whole-number parameter cannot hold are refused, not cut or wrapped.
+    for (const char* bad : {"three", "2.5", "99999999999", "-3000000000", "1e30", "nan", "inf"}) {
+        error.clear();
+        EXPECT_FALSE(InvokeOperation(*go, "Holder", "Bump", ActionArg::Text(bad), error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+    EXPECT_EQ(h->count, 3);
+    EXPECT_TRUE(InvokeOperation(*go, "Holder", "Bump", ActionArg::Text("-2147483648"), error)) << error;
+    EXPECT_EQ(h->count, 3 - 2147483648LL);
     EXPECT_FALSE(InvokeOperation(*go, "Holder", "Nope", ActionArg(), error));
     EXPECT_FALSE(InvokeOperation(*go, "Missing", "Bump", ActionArg(), error));
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -27,7 +29,17 @@ std::optional<std::decay_t<P>> ConvertArg(const ActionArg& a, std::string& error
     } else if constexpr (std::is_integral_v<D> || std::is_enum_v<D>) {
         auto n = ArgToNumber(a, error);
         if (!n) return std::nullopt;
-        return static_cast<D>(static_cast<long long>(*n));
+        // A fraction or a number past the parameter's range would be cut or wrapped silently.
+        using W = std::conditional_t<std::is_enum_v<D>, std::underlying_type<D>, std::type_identity<D>>::type;
+        const double lo = static_cast<double>(std::numeric_limits<W>::min());
+        const double end = std::ldexp(1.0, std::numeric_limits<W>::digits);  // exact, unlike max()
+        if (!(*n >= lo && *n < end) || *n != std::trunc(*n)) {
+            error = "the operation takes a whole number from " +
+                    std::to_string(std::numeric_limits<W>::min()) + " to " +
+                    std::to_string(std::numeric_limits<W>::max());
+            return std::nullopt;
+        }
+        return static_cast<D>(static_cast<W>(*n));
     } else if constexpr (std::is_floating_point_v<D>) {
         auto n = ArgToNumber(a, error);
         if (!n) return std::nullopt;

@@ -1,11 +1,14 @@
 #include "platform/view/asset_loaders.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "platform/base/log.h"
 #include "platform/content/assets.h"
 #include "platform/content/codec.h"
 #include "platform/content/content.h"
+#include "platform/content/read_context.h"
 #include "platform/render/font.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
@@ -14,20 +17,30 @@
 namespace plumage {
 namespace {
 
-// Borders and pivots of the baked pictures, read once.
+std::string Num(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// Borders and pivots of the baked pictures, read once per content folder.
 const Json& SpriteTable() {
-    static Json table = [] {
-        const std::string display = "art/sprites.json";
-        std::filesystem::path file = Content::PathOf(display);
-        if (!std::filesystem::exists(file)) return Json::object();
-        try {
-            Json j = Content::ReadJson(file, display);
-            return j.is_object() ? j : Json::object();
-        } catch (const std::exception& e) {
-            Log::Error(std::string(e.what()).rfind(display, 0) == 0 ? e.what() : display + ": " + e.what());
-            return Json::object();
-        }
-    }();
+    static std::filesystem::path readFrom;
+    static Json table;
+    const std::string display = "art/sprites.json";
+    std::filesystem::path file = Content::PathOf(display);
+    if (file == readFrom) return table;
+    readFrom = file;
+    table = Json::object();
+    if (!std::filesystem::exists(file)) return table;
+    try {
+        Json j = Content::ReadJson(file, display);
+        if (!j.is_object())
+            ReadContext(display).Fail("the sprite table is an object {\"name\": {\"border\", \"pivot\"}}");
+        table = std::move(j);
+    } catch (const std::exception& e) {
+        Log::Error(std::string(e.what()).rfind(display, 0) == 0 ? e.what() : display + ": " + e.what());
+    }
     return table;
 }
 
@@ -46,9 +59,18 @@ std::shared_ptr<Sprite> LoadSprite(std::string_view path) {
     ReadContext ctx("art/sprites.json");
     ReadContext::Scope s(ctx, std::string(path));
     try {
+        if (!it->is_object()) ctx.Fail("a sprite's entry is an object {\"border\", \"pivot\"}");
         if (it->contains("border")) {
+            ReadContext::Scope sb(ctx, "border");
             float b[4];
             ReadFloats(b, 4, (*it)["border"], ctx, "[left, bottom, right, top]");
+            // A border past the picture would slice outside it (a placeholder has been reported already).
+            const Rect& r = sprite->rect;
+            const bool fits = b[0] + b[2] <= r.width && b[1] + b[3] <= r.height;
+            if (b[0] < 0 || b[1] < 0 || b[2] < 0 || b[3] < 0 ||
+                (!fits && sprite->texture && !sprite->texture->isPlaceholder()))
+                ctx.Fail("[" + Num(b[0]) + ", " + Num(b[1]) + ", " + Num(b[2]) + ", " + Num(b[3]) +
+                         "] does not fit the " + Num(r.width) + " x " + Num(r.height) + " picture");
             sprite->border = {b[0], b[1], b[2], b[3]};
         }
         if (it->contains("pivot")) Codec<Vector2>::Read(sprite->pivot, (*it)["pivot"], ctx);
