@@ -183,6 +183,24 @@ TEST_F(PrefsTest, FailedSaveWritesNothingAndKeepsChangesPending) {
               "a=2,m=3,z=4");
 }
 
+// Another program holding the file locked: the save gives up, keeps its changes, and the next one
+// after the lock is gone writes them.
+TEST_F(PrefsTest, ASaveWhileAnotherProgramLocksTheFileKeepsItsChanges) {
+    ASSERT_TRUE(Prefs::Open(dir.path));
+    Prefs::SetInt("a", 1);
+    ASSERT_TRUE(Prefs::Save());
+    {
+        RawDb raw(File());
+        raw.Exec("BEGIN EXCLUSIVE");
+        Prefs::SetInt("a", 2);
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_EQ(Prefs::GetInt("a"), 2);
+        raw.Exec("COMMIT");
+    }
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(RawDb(File()).Query("SELECT value FROM prefs WHERE key = 'a'"), "2");
+}
+
 TEST_F(PrefsTest, OpenReplacesWhatWasInMemory) {
     Prefs::SetInt("scratch", 1);
     ASSERT_TRUE(Prefs::Open(dir.path));

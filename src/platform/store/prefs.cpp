@@ -24,7 +24,9 @@ namespace fs = std::filesystem;
 
 using Value = std::variant<int, float, std::string>;  // index order matches kTypeNames
 constexpr const char* kTypeNames[] = {"int", "float", "string"};
-constexpr int kBusyTimeoutMs = 5000;  // a checkpoint holds the file only briefly
+// Our own checkpoints hold the file only briefly; a foreign program holding a lock must not freeze the
+// frame loop: the save fails, its changes stay pending and the next save tries again.
+constexpr int kBusyTimeoutMs = 250;
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY, "
     "type TEXT NOT NULL CHECK (type IN ('int','float','string')), value)";
