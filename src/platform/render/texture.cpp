@@ -8,6 +8,7 @@
 #include "platform/base/log.h"
 #include "platform/render/pixel_rect.h"
 #include "platform/render/png.h"
+#include "platform/render/premultiply_row.h"
 
 namespace plumage {
 namespace {
@@ -201,16 +202,7 @@ const Bitmap& Texture::Premultiplied() const {
                     row[x] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
                 continue;
             }
-            for (int x = 0; x < width_; ++x, p += 4) {
-                // Opaque and clear pixels, most of any picture, need no multiplying.
-                const uint8_t a = p[3];
-                if (a == 255)
-                    row[x] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
-                else if (a == 0)
-                    row[x] = 0;
-                else
-                    row[x] = PackPixel(Premultiply({p[0], p[1], p[2], a}));
-            }
+            PremultiplyRow(p, row, width_);
         }
     }
     cacheVersion_ = version_;
