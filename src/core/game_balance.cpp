@@ -43,6 +43,12 @@ void GameBalance::Awake() {
 
 void GameBalance::Start() {
     if (instance_.get() != this) return;
+    if (startingCoins < 0 || startingCoins > kPlausibleCoins) {
+        Log::Error("GameBalance: startingCoins " + std::to_string(startingCoins) + " is outside 0.." +
+                   std::to_string(kPlausibleCoins) + "; using " +
+                   std::to_string(std::clamp(startingCoins, 0, kPlausibleCoins)));
+        startingCoins = std::clamp(startingCoins, 0, kPlausibleCoins);
+    }
     if (!Prefs::HasKey(kCoinsKey)) {
         currentCoins = startingCoins;
         SaveCurrentCoins();

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "core/currency_holder.h"
 #include "core/game_balance.h"
@@ -115,6 +117,26 @@ TEST_F(Coins, DamagedStoredBalanceIsReportedAndReplaced) {
         EXPECT_EQ(Prefs::GetInt("CurrentCoins", -1), c.expected);
         ASSERT_FALSE(Log::Lines().empty());
         EXPECT_NE(Log::Lines().back().find("CurrentCoins"), std::string::npos);
+    }
+}
+
+TEST_F(Coins, AStartingBalanceOutsideThePlausibleRangeIsReportedAndKeptInside) {
+    for (auto [starting, expected] : {std::pair{-300, 0}, std::pair{2'000'000'000, 1'000'000'000}}) {
+        SCOPED_TRACE(starting);
+        World::Instance().Reset();
+        GameBalance::ResetShared();
+        Log::Clear();
+        Prefs::DeleteAll();
+        Write("scenes/Odd.json", R"({"roots": [{"name": "Balance", "components": [{"type": "GameBalance",
+            "startingCoins": )" + std::to_string(starting) +
+                                     "}]}]}");
+        EnterScene("Odd");
+        EXPECT_EQ(GameBalance::currentCoins, expected);
+        EXPECT_EQ(Prefs::GetInt("CurrentCoins", -1), expected);
+        const auto& lines = Log::Lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.find("startingCoins") != std::string::npos;
+        }));
     }
 }
 
