@@ -10,6 +10,7 @@
 #include "ads/ads_providers.h"
 #include "ads/ads_types.h"
 #include "app/automation_hooks.h"
+#include "app/frame_pacing.h"
 #include "core/core_types.h"
 #include "core/global_variables.h"
 #include "platform/animation/animation_types.h"
@@ -47,7 +48,6 @@ namespace {
 
 constexpr const char* kFirstScene = "Splash";
 constexpr const char* kServicesTemplate = "services/Services";
-constexpr double kFrameRate = 60;
 
 constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
@@ -141,15 +141,14 @@ int RunWindow(const CommandLine& cl) {
         const FrameDamage& damage = FrameRenderer::lastDamage();
         if (damage.any() || w->stale()) w->Present(FrameRenderer::framebuffer(), damage.bands);
     };
-    // Frames run at most kFrameRate a second; between them the window sleeps until an event wakes it (vsync
-    // paces only frames that present).
-    constexpr double kFramePeriod = 1.0 / kFrameRate;
+    // Between frames the window sleeps until an event wakes it or the next frame is due (vsync paces
+    // only frames that present).
     double last = w->Now();
     while (!Application::quitRequested()) {
         double now = w->Now();
         FrameLoop::RunFrame(static_cast<float>(now - last));
         last = now;
-        w->WaitForEvent(now + kFramePeriod);
+        w->WaitForEvent(now + FramePeriod(now, w->lastInput()));
     }
     FrameLoop::Hooks() = FrameHooks{};
     AudioDevice::Install(nullptr);

@@ -45,6 +45,8 @@ class SdlWindow {
     // The window lost its picture (exposed, resized, device reset) and must be presented even if the frame
     // did not change.
     bool stale() const { return stale_; }
+    // When the player last touched, moved the pointer or typed, on the Now() clock.
+    double lastInput() const { return lastInput_; }
     // Sleeps until an event arrives or the clock reaches `until` (seconds, as Now()).
     void WaitForEvent(double until);
     // Seconds since the window opened.
@@ -78,6 +80,7 @@ class SdlWindow {
     int textureWidth_ = 0, textureHeight_ = 0;
     bool videoStarted_ = false;
     bool reportedPresentError_ = false;
+    double lastInput_ = 0;
     bool stale_ = true;
     uint64_t startCounter_ = 0;
     double counterPeriod_ = 0;  // seconds per performance-counter tick

@@ -23,6 +23,20 @@ void SdlWindow::PollEvents() {
 
 void SdlWindow::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_KEYDOWN:
+        case SDL_TEXTINPUT:
+            lastInput_ = Now();
+            break;
+        default:
+            break;
+    }
+    switch (e.type) {
         case SDL_QUIT:
             Application::Quit();
             break;
