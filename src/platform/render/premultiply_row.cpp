@@ -3,6 +3,7 @@
 #include <emmintrin.h>
 
 #include "platform/render/pixel.h"
+#include "platform/render/sse2_lanes.h"
 
 namespace plumage {
 
@@ -15,7 +16,6 @@ void PremultiplyRowScalar(const uint8_t* p, uint32_t* out, int count) {
 
 void PremultiplyRow(const uint8_t* p, uint32_t* out, int count) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i round = _mm_set1_epi16(128);
     // Alpha is multiplied by 255, which leaves it as it is.
     const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
     const __m128i colourMask = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
@@ -23,8 +23,7 @@ void PremultiplyRow(const uint8_t* p, uint32_t* out, int count) {
         __m128i a = _mm_shufflelo_epi16(px, _MM_SHUFFLE(3, 3, 3, 3));
         a = _mm_shufflehi_epi16(a, _MM_SHUFFLE(3, 3, 3, 3));
         a = _mm_or_si128(_mm_and_si128(a, colourMask), alphaLane);
-        __m128i t = _mm_add_epi16(_mm_mullo_epi16(px, a), round);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        return sse2::MulRound(px, a);
     };
     int x = 0;
     for (; x + 4 <= count; x += 4, p += 16) {

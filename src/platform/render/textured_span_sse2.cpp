@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/render/sse2_lanes.h"
+
 namespace plumage {
 namespace {
 
-inline __m128i Div255(__m128i x) { return _mm_mulhi_epu16(x, _mm_set1_epi16(257)); }
-inline __m128i MulRound(__m128i a, __m128i b) {
-    return Div255(_mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128)));
-}
-inline __m128i SpreadAlpha(__m128i p16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(p16, 0xFF), 0xFF); }
+using sse2::Div255;
+using sse2::MulRound;
+using sse2::SpreadAlpha;
 
 // (a * (256 - w) + b * w + 128) >> 8 in 16-bit lanes.
 inline __m128i Mix(__m128i a, __m128i b, __m128i w) {

@@ -23,20 +23,6 @@ void SdlWindow::PollEvents() {
 
 void SdlWindow::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-        case SDL_MOUSEMOTION:
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
-        case SDL_KEYDOWN:
-        case SDL_TEXTINPUT:
-            lastInput_ = Now();
-            break;
-        default:
-            break;
-    }
-    switch (e.type) {
         case SDL_QUIT:
             Application::Quit();
             break;
@@ -57,12 +43,15 @@ void SdlWindow::HandleEvent(const SDL_Event& e) {
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
+            lastInput_ = Now();
             HandlePointer(e);
             break;
         case SDL_KEYDOWN:
+            lastInput_ = Now();
             HandleKey(e);
             break;
         case SDL_TEXTINPUT:
+            lastInput_ = Now();
             Input::Push({InputEvent::Kind::Text, {}, e.text.text});
             break;
         case SDL_RENDER_DEVICE_RESET:  // the texture is gone with the device; Present makes a new one
