@@ -75,12 +75,7 @@ class AnimationTest : public ::testing::Test {
         return static_cast<RectTransform&>(go.transform()).anchoredPosition;
     }
 
-    static std::vector<std::string> Errors() {
-        std::vector<std::string> out;
-        for (const auto& l : Log::Lines())
-            if (l.rfind("Error: ", 0) == 0) out.push_back(l);
-        return out;
-    }
+    static std::vector<std::string> Errors() { return LogErrors(); }
 };
 
 }  // namespace plumage::testing

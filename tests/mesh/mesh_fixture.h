@@ -16,6 +16,7 @@
 #include "platform/object/platform_types.h"
 #include "platform/object/world.h"
 #include "platform/view/view_types.h"
+#include "support/engine_support.h"
 
 namespace plumage::testing {
 
@@ -110,45 +111,24 @@ class GltfBuilder {
     }
 };
 
-// A content folder of its own under the test's temporary directory, with the engine types registered.
+// A content folder of its own, with the engine types registered.
 class MeshTest : public ::testing::Test {
    protected:
-    std::filesystem::path root;
+    TempContent content{"plumage-mesh"};
+    const std::filesystem::path& root = content.path();
 
     void SetUp() override {
         RegisterPlatformTypes();
         RegisterAnimationTypes();
         RegisterViewTypes();
-        World::Instance().Reset();
-        FrameLoop::Reset();
-        Log::Clear();
-        Assets::Clear();
-        root = std::filesystem::path(::testing::TempDir()) /
-               ("mesh_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
+        ResetEngine();
         std::filesystem::create_directories(root / "meshes");
-        Content::SetRoot(root);
     }
-    void TearDown() override {
-        World::Instance().Reset();
-        FrameLoop::Reset();
-        Assets::Clear();
-        std::filesystem::remove_all(root);
-        Content::SetRoot("content");
-    }
+    void TearDown() override { ResetEngine(); }
     void WriteFile(const std::string& relative, const std::string& text) const {
-        std::filesystem::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative, std::ios::binary) << text;
+        content.Write(relative, text);
     }
-    static void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) FrameLoop::RunFrame(1.0f / 60.0f);
-    }
-    static std::vector<std::string> Errors() {
-        std::vector<std::string> out;
-        for (const auto& l : Log::Lines())
-            if (l.rfind("Error: ", 0) == 0) out.push_back(l);
-        return out;
-    }
+    static std::vector<std::string> Errors() { return LogErrors(); }
 };
 
 }  // namespace plumage::testing

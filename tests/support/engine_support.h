@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/base/date_time.h"
 #include "platform/base/log.h"
@@ -42,6 +43,14 @@ inline void EnterScene(const std::string& scene) {
     Scenes::Load(scene);
     Scenes::ApplyPending();
     Frames(1);
+}
+
+// The log's error lines, in order.
+inline std::vector<std::string> LogErrors() {
+    std::vector<std::string> out;
+    for (const auto& l : Log::Lines())
+        if (l.rfind("Error: ", 0) == 0) out.push_back(l);
+    return out;
 }
 
 // A new folder under the system's temporary folder, unique to this run; removed with the object.
