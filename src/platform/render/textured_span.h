@@ -28,4 +28,9 @@ struct TexturedRow {
 void DrawTexturedRowsScalar(const TexturedRows& rows, const TexturedRow* row, int count);
 void DrawTexturedRowsSimd(const TexturedRows& rows, const TexturedRow* row, int count);
 
+// The two SIMD ways DrawTexturedRowsSimd picks from, for tests. The AVX2 one only where CpuHasAvx2().
+bool CpuHasAvx2();
+void DrawTexturedRowsSse2(const TexturedRows& rows, const TexturedRow* row, int count);
+void DrawTexturedRowsAvx2(const TexturedRows& rows, const TexturedRow* row, int count);
+
 }  // namespace plumage
