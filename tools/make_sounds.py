@@ -93,10 +93,10 @@ def fade(kind, attack, seconds, release):
     return ("fade", kind, attack, "%.4f" % seconds, "%.4f" % max(0.0, min(release, seconds - attack)))
 
 
-def synth(seconds, *spec, fx=()):
-    """One sox synth call; `spec` is what follows the length, `fx` the effects after it."""
+def synth(seconds, *tones, fx=()):
+    """One sox synth call; `tones` are what follows the length, `fx` the effects after it."""
     out = fresh()
-    sox("-n", "-r", RATE, "-c", 1, out, "synth", "%.4f" % seconds, *spec, *fx)
+    sox("-n", "-r", RATE, "-c", 1, out, "synth", "%.4f" % seconds, *tones, *fx)
     return out
 
 
@@ -215,8 +215,8 @@ def make_sfx(out):
     # Failure: three soft falling notes and a sighing slide, sad but still friendly.
     def wah(note, seconds, slide=0):
         f = freq(note)
-        spec = "%.2f-%.2f" % (f, f * 2 ** (-slide / 12.0)) if slide else "%.2f" % f
-        return synth(seconds, "triangle", spec, "sine", "mix", spec,
+        tone = "%.2f-%.2f" % (f, f * 2 ** (-slide / 12.0)) if slide else "%.2f" % f
+        return synth(seconds, "triangle", tone, "sine", "mix", tone,
                      fx=("tremolo", 6, 25, "lowpass", 1800, *fade("q", 0.02, seconds, seconds * 0.5)))
     put("failure", mix([(wah("G4", 0.26), 0, 0), (wah("F#4", 0.26), 0.26, 0), (wah("F4", 0.26), 0.52, 0),
                         (wah("E4", 0.85, slide=2), 0.78, 0)]))
@@ -276,11 +276,11 @@ def lead_note(note, eighths):
 
 def pad_bar(chord):
     notes = TRIADS[chord]
-    spec = []
+    tones = []
     for i, n in enumerate(notes):
-        spec += ["triangle"] + ([] if i == 0 else ["mix"]) + ["%.2f" % freq(n)]
+        tones += ["triangle"] + ([] if i == 0 else ["mix"]) + ["%.2f" % freq(n)]
     return cached(("pad", chord), lambda: synth(
-        BAR, *spec, fx=("lowpass", 1500, "tremolo", 4, 12, *fade("h", 0.12, BAR, 0.4))))
+        BAR, *tones, fx=("lowpass", 1500, "tremolo", 4, 12, *fade("h", 0.12, BAR, 0.4))))
 
 
 def arp_bar(chord):
