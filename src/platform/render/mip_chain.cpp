@@ -53,8 +53,9 @@ const MipChain& TextureMips(const std::shared_ptr<Texture>& texture) {
         e.version = texture->version();
         e.chain.Build(base);
     }
-    if (added && cache.size() > 64)
-        std::erase_if(cache, [](const auto& kv) { return kv.second.texture.expired(); });
+    // A new texture is rare (a load, a painted copy): drop the chains of dead ones then, so they never
+    // hold their pixels past the texture.
+    if (added) std::erase_if(cache, [](const auto& kv) { return kv.second.texture.expired(); });
     return e.chain;
 }
 
