@@ -61,6 +61,12 @@ TEST_F(Clip_, BrokenFilesAreRefusedWithALineNamingThem) {
             << Log::Lines()[0];
         EXPECT_NE(Log::Lines()[0].find(c.why), std::string::npos) << Log::Lines()[0];
     }
+    // A folder where the sound should be is said to be one, and never read.
+    Log::Clear();
+    std::filesystem::create_directories(content.path() / "sounds/folder.ogg");
+    EXPECT_EQ(Assets::Get<AudioClip>("folder"), nullptr);
+    ASSERT_EQ(Log::Lines().size(), 1u);
+    EXPECT_NE(Log::Lines()[0].find("sounds/folder.ogg: is a folder"), std::string::npos) << Log::Lines()[0];
     Log::Clear();
     EXPECT_EQ(Assets::Get<AudioClip>("sfx/missing"), nullptr);
     EXPECT_TRUE(Log::Contains(

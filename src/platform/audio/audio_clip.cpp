@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
+#include "platform/base/file_read.h"
 #include "platform/base/log.h"
 #include "platform/content/content.h"
 
@@ -123,17 +123,13 @@ std::shared_ptr<AudioClip> AudioClip::Read(const std::filesystem::path& file, st
         return nullptr;
     };
     std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(file, ec);
-    if (ec) return fail("no such file");
-    if (size > kMaxFileBytes)
-        return fail("the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
-    std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> bytes(size);
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size)))
-        return fail("cannot read it");
+    if (!std::filesystem::exists(file, ec)) return fail("no such file");
+    std::string text;
+    std::string why;
+    if (!ReadRegularFile(file, kMaxFileBytes, text, why)) return fail(why);
+    const std::vector<unsigned char> bytes(text.begin(), text.end());
 
     Header h;
-    std::string why;
     auto starts = [&bytes](const char* magic) {
         return bytes.size() >= 4 && std::memcmp(bytes.data(), magic, 4) == 0;
     };
