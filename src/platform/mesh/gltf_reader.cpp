@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
+#include "platform/base/file_read.h"
 #include "platform/content/content_error.h"
 
 namespace plumage {
@@ -253,13 +253,9 @@ Mesh ReadGltfMesh(const std::string& text, const std::string& displayName) {
 }
 
 Mesh ReadGltfMeshFile(const std::filesystem::path& file, const std::string& displayName) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) throw ContentError(displayName, "", "cannot be read (" + ec.message() + ")");
-    if (size > kMaxFileBytes) throw ContentError(displayName, "", "is larger than a mesh file may be");
-    std::ifstream in(file, std::ios::binary);
-    std::string text(size_t(size), '\0');
-    if (!in.read(text.data(), std::streamsize(size))) throw ContentError(displayName, "", "cannot be read");
+    std::string text, why;
+    if (!ReadRegularFile(file, kMaxFileBytes, text, why))
+        throw ContentError(displayName, "", "cannot be read: " + why);
     return ReadGltfMesh(text, displayName);
 }
 
