@@ -26,10 +26,10 @@ void ShowLowerAndShirt(const GarmentHolders& h, const Ref<GameObject>& lower, co
 bool ShowBody(const GarmentHolders& h, const Outfit& o, bool clearShoes) {
     switch (o.type) {
         case OutfitType::SkirtAndShirt:
-            ShowLowerAndShirt(h, h.skirtsHolder, o.skirt, o.shirt);
+            ShowLowerAndShirt(h, h.skirtsHolder, o.skirt.get(), o.shirt.get());
             break;
         case OutfitType::PantsAndShirt:
-            ShowLowerAndShirt(h, h.pantsHolder, o.pants, o.shirt);
+            ShowLowerAndShirt(h, h.pantsHolder, o.pants.get(), o.shirt.get());
             break;
         case OutfitType::Dress:
             SetActive(h.dressesHolder, true);
@@ -37,7 +37,7 @@ bool ShowBody(const GarmentHolders& h, const Outfit& o, bool clearShoes) {
             SetActive(h.shirtsHolder, false);
             SetActive(h.pantsHolder, false);
             ClearHolder(h.dressesHolder);
-            ShowItem(h.dressesHolder, o.dress);
+            ShowItem(h.dressesHolder, o.dress.get());
             break;
         default:
             return false;
@@ -67,12 +67,12 @@ void ClearHolder(const Ref<GameObject>& holder) {
 
 void ShowFullFigure(const GarmentHolders& h, const Outfit* outfit) {
     if (!outfit) return;
-    if (ShowBody(h, *outfit, true)) ShowItem(h.shoesHolder, outfit->shoes);
+    if (ShowBody(h, *outfit, true)) ShowItem(h.shoesHolder, outfit->shoes.get());
 }
 
 void ShowProposal(const GarmentHolders& h, const Outfit* outfit) {
     if (!outfit) return;
-    if (ShowBody(h, *outfit, false)) ShowItem(h.shoesHolder, outfit->shoes);
+    if (ShowBody(h, *outfit, false)) ShowItem(h.shoesHolder, outfit->shoes.get());
 }
 
 void ShowUpperBody(const GarmentHolders& h, const Outfit* outfit) {
@@ -81,14 +81,14 @@ void ShowUpperBody(const GarmentHolders& h, const Outfit* outfit) {
         case OutfitType::Dress:
             ClearHolder(h.dressesHolder);
             SetActive(h.dressesHolder, true);
-            ShowItem(h.dressesHolder, outfit->dress);
+            ShowItem(h.dressesHolder, outfit->dress.get());
             SetActive(h.shirtsHolder, false);
             break;
         case OutfitType::PantsAndShirt:
         case OutfitType::SkirtAndShirt:
             ClearHolder(h.shirtsHolder);
             SetActive(h.shirtsHolder, true);
-            ShowItem(h.shirtsHolder, outfit->shirt);
+            ShowItem(h.shirtsHolder, outfit->shirt.get());
             SetActive(h.dressesHolder, false);
             break;
         default:
