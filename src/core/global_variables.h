@@ -39,6 +39,8 @@ class GlobalVariables : public Behaviour {
     // Switches the debug log off for the rest of the run.
     void DisableLog();
 
+    // The painted make-up (every layer of MakeUpLayers) back to none.
+    static void ForgetMakeUp();
     // Back to "nothing written yet" (a new run; tests).
     static void ResetShared();
 };

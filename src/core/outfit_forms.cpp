@@ -104,21 +104,17 @@ void ShowHair(const GarmentHolders& h, const DressUpItem* hair, bool switchHolde
 }
 
 void ApplyMakeUp(const FaceRenderers& r) {
-    auto setTexture = [](const Ref<MeshRenderer>& renderer, size_t slot,
-                         const std::shared_ptr<Texture>& tex) {
-        if (!renderer || !tex) return;
+    for (const MakeUpLayer& layer : MakeUpLayers()) {
+        const Ref<MeshRenderer>& renderer = r.*layer.renderer;
+        std::shared_ptr<Texture> tex = layer.texture();
+        if (!renderer || !tex) continue;
         auto& mats = renderer->materials;
-        if (mats.size() <= slot) mats.resize(slot + 1);
-        if (!mats[slot]) mats[slot] = std::make_shared<Material>();
+        if (mats.size() <= layer.material) mats.resize(layer.material + 1);
+        auto& mat = mats[layer.material];
         // A copy, so the shared material asset of other scenes keeps its texture.
-        mats[slot] = std::make_shared<Material>(*mats[slot]);
-        mats[slot]->SetMainTexture(tex);
-    };
-    setTexture(r.body, 0, GlobalVariables::makeUpSkinTex);
-    setTexture(r.eyebrows, 0, GlobalVariables::eyebrowTex);
-    setTexture(r.eyes, 0, GlobalVariables::eyesTexture);
-    if (GlobalVariables::eyeLashMaterial)
-        setTexture(r.body, 1, GlobalVariables::eyeLashMaterial->mainTexture());
+        mat = mat ? std::make_shared<Material>(*mat) : std::make_shared<Material>();
+        mat->SetMainTexture(std::move(tex));
+    }
 }
 
 }  // namespace plumage::OutfitForms
