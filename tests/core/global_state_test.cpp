@@ -85,6 +85,10 @@ TEST_F(GlobalState, WornItemsOutliveListGrowthAndACategoryReload) {
     EXPECT_TRUE(oldDresses.expired());
     EXPECT_EQ(dress, fresh->Ref(1));
     EXPECT_EQ(dress.Name(), "data:categories/dresses#1");
+    // The salons reach items by handle either way; an item made at run time has none.
+    EXPECT_EQ(DressUpItemRef::Of(fresh->items[3]), fresh->Ref(3));
+    EXPECT_FALSE(DressUpItemRef::Of(DressUpItem{}));
+    EXPECT_FALSE(fresh->Ref(5));
 
     // A category not read again yet keeps its old copy alive for whoever wears it.
     ASSERT_TRUE(GlobalVariables::chosenHair);
