@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <system_error>
 
 #include "ads/ads_providers.h"
@@ -49,7 +48,8 @@ namespace {
 constexpr const char* kFirstScene = "Splash";
 constexpr const char* kServicesTemplate = "services/Services";
 
-constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
+// A script is read with the bound of a content file.
+constexpr size_t kMaxScriptBytes = Content::kMaxFileBytes;
 
 // The signal that asked the game to stop; 0 while none has. The handler only records it: the next
 // frame turns it into a quit, which then ends the game as closing the window does.
@@ -89,16 +89,14 @@ bool StartScene(const CommandLine& cl) {
 
 int RunScript(const CommandLine& cl) {
     std::string text;
-    if (cl.script == "-") {
-        std::stringstream ss;
-        ss << std::cin.rdbuf();
-        text = ss.str();
-    } else {
-        std::string error;
-        if (!ReadRegularFile(cl.script, kMaxScriptBytes, text, error)) {
-            std::cerr << "plumage: cannot read script " << cl.script << ": " << error << "\n";
-            return 2;
-        }
+    std::string error;
+    const bool read = cl.script == "-" ? ReadScriptStream(std::cin, kMaxScriptBytes, text, error)
+                                       : ReadRegularFile(cl.script, kMaxScriptBytes, text, error);
+    if (!read) {
+        std::cerr << "plumage: cannot read script "
+                  << (cl.script == "-" ? std::string("from standard input") : cl.script) << ": " << error
+                  << "\n";
+        return 2;
     }
     AutomationRunner runner(GameAutomationHooks(), std::cout, std::cerr, static_cast<float>(cl.fps));
     return runner.Run(text);
