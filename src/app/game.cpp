@@ -48,6 +48,9 @@ namespace {
 constexpr const char* kFirstScene = "Splash";
 constexpr const char* kServicesTemplate = "services/Services";
 
+// The exit status of a game whose saving failed (1 and 2 are the script's own).
+constexpr int kExitNotSaved = 3;
+
 // A script is read with the bound of a content file.
 constexpr size_t kMaxScriptBytes = Content::kMaxFileBytes;
 
@@ -107,6 +110,7 @@ int RunScript(const CommandLine& cl) {
 void InstallGameFrameHooks(std::function<void()> pollBackend) {
     InstallUiFrameHooks([poll = std::move(pollBackend)] {
         QuitWhenSignalled();
+        Prefs::RetryFailedSave();
         if (poll) poll();
     });
     FrameLoop::Hooks().physicsStep = [] { Physics2D::Step(); };
@@ -222,8 +226,16 @@ int RunGame(const CommandLine& cl) {
         status = RunWindow(cl);
     }
     World::Instance().Reset();
-    Prefs::Close();
+    const bool saved = Prefs::Close();
     Log::SetProblemStream(nullptr);
+    // Play that was not saved, or saves that failed on the way, never pass as a clean run.
+    if (!saved || Prefs::FailedSaves() > 0) {
+        std::cerr << "plumage: "
+                  << (saved ? "saving failed during the game, then worked again"
+                            : "the game could not be saved: " + Prefs::SaveProblem())
+                  << "\n";
+        if (status == 0) status = kExitNotSaved;
+    }
     if (stopSignal)
         std::cerr << "plumage: stopped by "
                   << (stopSignal == SIGINT   ? "SIGINT"

@@ -190,6 +190,13 @@ TEST_F(GameProcess, ProblemsReachTheConsoleWithTheirFile) {
          "",
          2,
          {"cannot read script", "script.txt: is a folder, not a file"}},
+        {"a saved game that is a pipe",
+         [](GameProcess& t) { ASSERT_EQ(::mkfifo((t.data / "prefs.sqlite").c_str(), 0600), 0); },
+         "until-scene HomeScene 5\nwait 0.1\nexpect active Services/SaveProblem/Banner true\n"
+         "call Canvas MenuManager.LoadScene DressUp\nuntil-scene DressUp 2\n"
+         "expect active Services/SaveProblem/Banner true\n",
+         3,
+         {"prefs.sqlite (it is a pipe, not a file)", "plumage: the game could not be saved"}},
         {"a script from an endless stream",
          [](GameProcess& t) {
              t.scriptArg = "-";
