@@ -1,7 +1,6 @@
 #include "ads/file_analytics.h"
 
-#include <fstream>
-
+#include "platform/base/file_write.h"
 #include "platform/base/log.h"
 #include "platform/base/time.h"
 #include "platform/content/json.h"
@@ -19,12 +18,11 @@ void FileAnalytics::LogEvent(const std::string& name) {
     Json line = Json::object();
     line["event"] = name;
     line["t"] = Time::time;
-    std::ofstream out(file_, std::ios::app);
-    out << line.dump() << '\n';
-    out.flush();
-    if (!out && !reportedWriteError_) {
+    // Never blocks on a pipe put in its place.
+    std::string error;
+    if (!AppendRegularFile(file_, line.dump() + '\n', error) && !reportedWriteError_) {
         reportedWriteError_ = true;
-        Log::Error("Analytics: cannot append to " + file_.string());
+        Log::Error("Analytics: cannot append to " + file_.string() + ": " + error);
     }
 }
 

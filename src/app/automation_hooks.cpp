@@ -1,6 +1,7 @@
 #include "app/automation_hooks.h"
 
 #include <algorithm>
+#include <set>
 
 #include "ads/ads_providers.h"
 #include "ads/file_analytics.h"
@@ -8,6 +9,7 @@
 #include "core/game_balance.h"
 #include "core/global_variables.h"
 #include "platform/audio/null_audio_device.h"
+#include "platform/content/scenes.h"
 #include "shell/menu_manager.h"
 
 namespace plumage {
@@ -39,6 +41,22 @@ void AddAdsHooks(AutomationHooks& hooks) {
     };
 }
 
+// MenuManager's scene loads only log a name they cannot load; a script that asks for one is wrong.
+bool CheckSceneName(const std::string& component, const std::string& operation, const std::string& arg,
+                    std::string& error) {
+    static const std::set<std::string, std::less<>> loads = {"LoadScene", "LoadSceneAsync",
+                                                             "LoadSceneWithComingTransition",
+                                                             "LoadSceneWithComingTransitionAndInterstitial"};
+    if (component != "MenuManager" || !loads.count(operation)) return true;
+    if (arg.empty())
+        error = "MenuManager." + operation + " needs a scene name";
+    else if (arg.find('/') != std::string::npos || arg.find('\\') != std::string::npos)
+        error = "\"" + arg + "\" is a path; a scene is named without folders (HomeScene)";
+    else if (!Scenes::Exists(arg))
+        error = "there is no scene \"" + arg + "\" among the game's scenes";
+    return error.empty();
+}
+
 }  // namespace
 
 AutomationHooks GameAutomationHooks() {
@@ -58,6 +76,7 @@ AutomationHooks GameAutomationHooks() {
         NullAudioDevice* device = NullAudioDevice::Current();
         return device && device->TakeHeard(name);
     };
+    hooks.checkCall = CheckSceneName;
     AddAdsHooks(hooks);
     return hooks;
 }

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
 #include <system_error>
 
 #include "ads/ads_providers.h"
@@ -49,7 +48,11 @@ namespace {
 constexpr const char* kFirstScene = "Splash";
 constexpr const char* kServicesTemplate = "services/Services";
 
-constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
+// The exit status of a game whose saving failed (1 and 2 are the script's own).
+constexpr int kExitNotSaved = 3;
+
+// A script is read with the bound of a content file.
+constexpr size_t kMaxScriptBytes = Content::kMaxFileBytes;
 
 // The signal that asked the game to stop; 0 while none has. The handler only records it: the next
 // frame turns it into a quit, which then ends the game as closing the window does.
@@ -89,16 +92,14 @@ bool StartScene(const CommandLine& cl) {
 
 int RunScript(const CommandLine& cl) {
     std::string text;
-    if (cl.script == "-") {
-        std::stringstream ss;
-        ss << std::cin.rdbuf();
-        text = ss.str();
-    } else {
-        std::string error;
-        if (!ReadRegularFile(cl.script, kMaxScriptBytes, text, error)) {
-            std::cerr << "plumage: cannot read script " << cl.script << ": " << error << "\n";
-            return 2;
-        }
+    std::string error;
+    const bool read = cl.script == "-" ? ReadScriptStream(std::cin, kMaxScriptBytes, text, error)
+                                       : ReadRegularFile(cl.script, kMaxScriptBytes, text, error);
+    if (!read) {
+        std::cerr << "plumage: cannot read script "
+                  << (cl.script == "-" ? std::string("from standard input") : cl.script) << ": " << error
+                  << "\n";
+        return 2;
     }
     AutomationRunner runner(GameAutomationHooks(), std::cout, std::cerr, static_cast<float>(cl.fps));
     return runner.Run(text);
@@ -109,6 +110,7 @@ int RunScript(const CommandLine& cl) {
 void InstallGameFrameHooks(std::function<void()> pollBackend) {
     InstallUiFrameHooks([poll = std::move(pollBackend)] {
         QuitWhenSignalled();
+        Prefs::RetryFailedSave();
         if (poll) poll();
     });
     FrameLoop::Hooks().physicsStep = [] { Physics2D::Step(); };
@@ -224,8 +226,16 @@ int RunGame(const CommandLine& cl) {
         status = RunWindow(cl);
     }
     World::Instance().Reset();
-    Prefs::Close();
+    const bool saved = Prefs::Close();
     Log::SetProblemStream(nullptr);
+    // Play that was not saved, or saves that failed on the way, never pass as a clean run.
+    if (!saved || Prefs::FailedSaves() > 0) {
+        std::cerr << "plumage: "
+                  << (saved ? "saving failed during the game, then worked again"
+                            : "the game could not be saved: " + Prefs::SaveProblem())
+                  << "\n";
+        if (status == 0) status = kExitNotSaved;
+    }
     if (stopSignal)
         std::cerr << "plumage: stopped by "
                   << (stopSignal == SIGINT   ? "SIGINT"

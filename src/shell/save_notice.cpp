@@ -23,8 +23,12 @@ void SaveDamageNotice::Describe(Fields<SaveDamageNotice>& f) {
     f.Operation("Dismiss", &SaveDamageNotice::Dismiss);
 }
 
-std::string SaveDamageNotice::MessageFor(const std::string& copy) {
+std::string SaveDamageNotice::MessageFor(const std::string& copy, bool carried) {
     const std::filesystem::path p(copy);
+    if (carried)
+        return "Your saved game could not be written, so it was copied into a fresh file.\nThe old file was "
+               "kept as\n" +
+               p.filename().string() + "\nin " + p.parent_path().string();
     return "Your saved game was damaged, so the game started afresh.\nThe damaged copy was kept as\n" +
            p.filename().string() + "\nin " + p.parent_path().string();
 }
@@ -32,13 +36,35 @@ std::string SaveDamageNotice::MessageFor(const std::string& copy) {
 void SaveDamageNotice::Start() {
     const auto& moved = Prefs::LastMovedAside();
     const bool show = !moved.copy.empty() && moved.copy != Acknowledged();
-    if (show && message) message->text = MessageFor(moved.copy.string());
+    if (show && message) message->text = MessageFor(moved.copy.string(), moved.carried);
     if (panel) panel->SetActive(show);
 }
 
 void SaveDamageNotice::Dismiss() {
     Acknowledged() = Prefs::LastMovedAside().copy;
     if (panel) panel->SetActive(false);
+}
+
+}  // namespace plumage
+
+namespace plumage {
+
+void SaveProblemBanner::Describe(Fields<SaveProblemBanner>& f) {
+    f.Field("banner", &SaveProblemBanner::banner);
+    f.Field("message", &SaveProblemBanner::message);
+}
+
+std::string SaveProblemBanner::MessageFor(const std::string& problem) {
+    return "Your progress is not being saved; the game keeps trying.\n" + problem;
+}
+
+void SaveProblemBanner::Update() {
+    const bool failing = Prefs::SaveFailing();
+    if (failing && message) {
+        std::string text = MessageFor(Prefs::SaveProblem());
+        if (message->text != text) message->text = std::move(text);
+    }
+    if (banner && banner->activeSelf() != failing) banner->SetActive(failing);
 }
 
 }  // namespace plumage

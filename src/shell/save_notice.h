@@ -23,8 +23,23 @@ class SaveDamageNotice : public Behaviour {
     void Start() override;
     void Dismiss();
 
-    // The words shown for a copy kept at `copy`.
-    static std::string MessageFor(const std::string& copy);
+    // The words shown for a copy kept at `copy` (`carried`: its entries went into the fresh file).
+    static std::string MessageFor(const std::string& copy, bool carried = false);
+};
+
+// A small banner over every scene while the game cannot save: shows `banner` with `message` saying
+// so, and hides it once a save has worked again (saving is retried all the while).
+class SaveProblemBanner : public Behaviour {
+   public:
+    static constexpr const char* kTypeName = "SaveProblemBanner";
+    static void Describe(Fields<SaveProblemBanner>& f);
+
+    Ref<GameObject> banner;
+    Ref<Text> message;
+
+    void Update() override;
+
+    static std::string MessageFor(const std::string& problem);
 };
 
 }  // namespace plumage

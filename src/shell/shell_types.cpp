@@ -16,6 +16,7 @@ void RegisterShellTypes() {
     r.Component<MenuManagerLink>();
     r.Component<SplashScene>();
     r.Component<SaveDamageNotice>();
+    r.Component<SaveProblemBanner>();
 }
 
 }  // namespace plumage

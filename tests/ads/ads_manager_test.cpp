@@ -1,6 +1,7 @@
 #include "ads/ads_manager.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -323,3 +324,26 @@ TEST_F(Ads, ShowinterShowsALoadedInterstitialOrAsksForOne) {
 
 }  // namespace
 }  // namespace plumage::testing
+
+namespace plumage {
+namespace {
+
+// An analytics.jsonl that is a pipe is named once and never waited on.
+TEST(FileAnalyticsFile, APipeInItsPlaceIsNamedAndNeverBlocks) {
+    const testing::TempFolder folder("plumage-analytics");
+    const std::filesystem::path file = folder.path() / "analytics.jsonl";
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    Log::Clear();
+    FileAnalytics analytics;
+    analytics.SetCollectionEnabled(true);
+    analytics.SetFile(file);
+    analytics.LogEvent("VIDEO_REWARD_AD");
+    analytics.LogEvent("VIDEO_REWARD_AD");
+    EXPECT_EQ(analytics.events().size(), 2u);
+    const auto errors = testing::LogErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(file.string() + ": is a pipe, not a file"), std::string::npos) << errors[0];
+}
+
+}  // namespace
+}  // namespace plumage

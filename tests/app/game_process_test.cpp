@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,14 +59,14 @@ class GameProcess : public ::testing::Test {
                                          "--content",
                                          content.string(),
                                          "--script",
-                                         (dir / "script.txt").string()};
+                                         scriptArg.empty() ? (dir / "script.txt").string() : scriptArg};
         args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 0, stdinFile.c_str(), O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&files, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
         posix_spawn_file_actions_addopen(&files, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -96,6 +97,8 @@ class GameProcess : public ::testing::Test {
     std::string Err() const { return ReadAll(dir / "err.txt"); }
 
     fs::path content = PLUMAGE_BINARY_DIR "/content";
+    std::string scriptArg;                // "-": the script comes from `stdinFile`
+    std::string stdinFile = "/dev/null";  // what the game reads as standard input
     pid_t pid_ = -1;
 };
 
@@ -187,6 +190,48 @@ TEST_F(GameProcess, ProblemsReachTheConsoleWithTheirFile) {
          "",
          2,
          {"cannot read script", "script.txt: is a folder, not a file"}},
+        {"a saved game that is a pipe",
+         [](GameProcess& t) { ASSERT_EQ(::mkfifo((t.data / "prefs.sqlite").c_str(), 0600), 0); },
+         "until-scene HomeScene 5\nwait 0.1\nexpect active Services/SaveProblem/Banner true\n"
+         "call Canvas MenuManager.LoadScene DressUp\nuntil-scene DressUp 2\n"
+         "expect active Services/SaveProblem/Banner true\n",
+         3,
+         {"prefs.sqlite (it is a pipe, not a file)", "plumage: the game could not be saved"}},
+        {"a script from an endless stream",
+         [](GameProcess& t) {
+             t.scriptArg = "-";
+             t.stdinFile = "/dev/zero";
+         },
+         "",
+         2,
+         {"cannot read script from standard input: line 1: longer than the 10000 characters"}},
+        {"a scene load of a scene that is not there",
+         [](GameProcess&) {},
+         "until-scene HomeScene 5\ncall Canvas MenuManager.LoadScene Nowhere\n",
+         2,
+         {"line 2: call Canvas MenuManager.LoadScene Nowhere: there is no scene \"Nowhere\""}},
+        {"a scene load of a path",
+         [](GameProcess&) {},
+         "until-scene HomeScene 5\ncall Canvas MenuManager.LoadSceneWithComingTransition scenes/DressUp\n",
+         2,
+         {"line 2: call Canvas MenuManager.LoadSceneWithComingTransition scenes/DressUp: \"scenes/DressUp\" "
+          "is "
+          "a path"}},
+        {"a scene load of an empty name",
+         [](GameProcess&) {},
+         "until-scene HomeScene 5\ncall Canvas MenuManager.LoadScene \"\"\n",
+         2,
+         {"line 2: call Canvas MenuManager.LoadScene \"\": MenuManager.LoadScene needs a scene name"}},
+        {"a scene load without a name",
+         [](GameProcess&) {},
+         "until-scene HomeScene 5\ncall Canvas MenuManager.LoadScene\n",
+         2,
+         {"line 2: call Canvas MenuManager.LoadScene: MenuManager.LoadScene takes an argument (text)"}},
+        {"a screenshot into a pipe",
+         [](GameProcess& t) { ASSERT_EQ(::mkfifo((t.dir / "shot.png").c_str(), 0600), 0); },
+         "until-scene HomeScene 5\nscreenshot SHOT\n",
+         2,
+         {"line 2: screenshot", "shot.png: is a pipe, not a file"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,9 +239,15 @@ TEST_F(GameProcess, ProblemsReachTheConsoleWithTheirFile) {
         fs::create_directories(data);
         fs::remove_all(dir / "content");
         fs::remove_all(dir / "script.txt");
+        fs::remove(dir / "shot.png");
         content = PLUMAGE_BINARY_DIR "/content";
+        scriptArg.clear();
+        stdinFile = "/dev/null";
         c.prepare(*this);
-        Start(c.script);
+        std::string script = c.script;
+        if (const size_t at = script.find("SHOT"); at != std::string::npos)
+            script.replace(at, 4, (dir / "shot.png").string());
+        Start(script);
         const int status = Wait();
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.exitStatus) << Err();

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "platform/base/screen.h"
 #include "platform/render/png.h"
 #include "runner_fixture.h"
@@ -275,7 +277,23 @@ TEST_F(RunnerTest, ScreenshotWritesTheLastFrameDrawn) {
     const std::string bad = (content / "no" / "such" / "a.png").string();
     r = Play("screenshot " + bad);
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "line 1: screenshot " + bad + ": cannot write " + bad + "\n");
+    EXPECT_EQ(r.err, "line 1: screenshot " + bad + ": cannot write " + bad + ": the folder " +
+                         (content / "no" / "such").string() + " does not exist\n");
+}
+
+// A pipe or a folder in the way is refused at once; neither is touched.
+TEST_F(RunnerTest, ScreenshotOnlyReplacesARegularFile) {
+    const std::filesystem::path pipe = content / "pipe.png", folder = content / "folder.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::filesystem::create_directories(folder / "inside");
+    for (const auto& [target, kind] : {std::pair{pipe, "a pipe"}, std::pair{folder, "a folder"}}) {
+        RunResult r = Play("frames 1\nscreenshot " + target.string() + "\n");  // a pipe would block here
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "line 2: screenshot " + target.string() + ": cannot write " + target.string() +
+                             ": is " + kind + ", not a file\n");
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
 }
 
 }  // namespace

@@ -95,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCall{"call Canvas Probe.Toggle maybe", "the operation takes true or false"},
                       BadCall{"call Canvas Probe.Aim @Canvas/Gone", "no object at \"@Canvas/Gone\""},
                       BadCall{"call Canvas Probe.Bump 3", "Probe.Bump takes no argument"},
+                      BadCall{"call Canvas Probe.Add", "Probe.Add takes an argument (int)"},
+                      BadCall{"call Canvas Probe.SetLabel", "Probe.SetLabel takes an argument (text)"},
                       BadCall{"call Canvas Probe.Go Nowhere",
                               "the game failed: Scene 'Nowhere' couldn't be loaded"}));
 

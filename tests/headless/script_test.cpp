@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <streambuf>
+
 namespace plumage {
 namespace {
 
@@ -161,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"frames 9223372036854775807", "frame count must be at most 5184000"},
         BadLine{"frames 99999999999999999999", "not a whole number"},
         BadLine{"until-scene X 1e12", "at most 86400"}, BadLine{"drag Canvas 1 1 1e7", "at most 86400"},
-        BadLine{std::string("tap Canvas\0/Button", 18), "a NUL byte at column 11"}));
+        BadLine{std::string("tap Canvas\0/Button", 18), "a NUL byte at column 11"},
+        BadLine{"expect log \"" + std::string(10000, 'a') + "\"",
+                "the line has 10013 characters, more than the 10000 a line may have"}));
 
 TEST(ScriptParse, BoundsStillAllowADay) {
     auto s = AutomationScript::Parse("wait 86400\nframes 5184000\nuntil-scene X 86400\n");
@@ -174,6 +179,48 @@ TEST(ScriptParse, EveryBadLineIsReported) {
     EXPECT_EQ(s.errors()[0].line, 1);
     EXPECT_EQ(s.errors()[1].line, 3);
     EXPECT_FALSE(s.ok());
+}
+
+// Gives `line` over and over, for ever.
+class EndlessStream : public std::streambuf {
+   public:
+    explicit EndlessStream(std::string line) : line_(std::move(line)) {}
+
+   protected:
+    int_type underflow() override {
+        setg(line_.data(), line_.data(), line_.data() + line_.size());
+        return traits_type::to_int_type(line_[0]);
+    }
+
+   private:
+    std::string line_;
+};
+
+TEST(ScriptStream, AnEndlessStreamEndsAtTheBoundsNamingTheLine) {
+    struct Case {
+        const char* what;
+        std::string repeated;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"no line end", "y", "line 1: longer than the 10000 characters a line may have"},
+        {"a long line after short ones", std::string(3, '\n') + std::string(20000, 'x'),
+         "line 4: longer than the 10000 characters"},
+        {"short lines without end", "wait 0\n", "the script is more than the 1 MB a script may have"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EndlessStream endless(c.repeated);
+        std::istream in(&endless);
+        std::string text, error;
+        EXPECT_FALSE(ReadScriptStream(in, 1024 * 1024, text, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_LE(text.size(), 1024u * 1024u);
+    }
+    std::istringstream fine("wait 1\nframes 2");
+    std::string text, error;
+    ASSERT_TRUE(ReadScriptStream(fine, 1024, text, error)) << error;
+    EXPECT_EQ(text, "wait 1\nframes 2");
 }
 
 }  // namespace

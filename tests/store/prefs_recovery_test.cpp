@@ -1,5 +1,6 @@
 // What the store does with a prefs file it cannot fully trust.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include "platform/base/log.h"
 #include "platform/store/prefs.h"
 #include "store/store_test_util.h"
+#include "support/small_disk.h"
 
 namespace plumage {
 namespace {
@@ -28,6 +30,14 @@ std::vector<fs::path> CorruptCopies(const fs::path& dir) {
     }
     std::sort(found.begin(), found.end());
     return found;
+}
+
+constexpr const char* kPrefsTable = "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value)";
+
+bool LogHas(const std::string& part) {
+    for (const auto& line : Log::Lines())
+        if (line.find(part) != std::string::npos) return true;
+    return false;
 }
 
 std::vector<std::string> Errors() {
@@ -264,6 +274,201 @@ TEST_F(PrefsRecoveryTest, BadRowsAreSkippedWithOneErrorAndTheRestLoads) {
     EXPECT_EQ(raw.Query("SELECT count(*) FROM prefs"), "12");
     EXPECT_EQ(raw.Query("SELECT value FROM prefs WHERE key = 'int_as_text'"), "12");
     EXPECT_EQ(raw.Query("SELECT value FROM prefs WHERE key = 'good_int'"), "43");
+}
+
+// The game writing a key whose row was skipped, or clearing everything, keeps the old file first.
+TEST_F(PrefsRecoveryTest, ARowSkippedAsDamagedIsCopiedAsideBeforeTheGameWritesOverIt) {
+    {
+        RawDb raw(File());
+        raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value)");
+        raw.Exec("INSERT INTO prefs VALUES ('coins', 'int', '1200'), ('name', 'string', 'Lily')");
+    }
+    ASSERT_TRUE(Prefs::Open(dir.path));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("they are left in the file"), std::string::npos) << Errors()[0];
+    Prefs::SetString("name", "Ann");
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(RawDb(File()).Query("SELECT value FROM prefs WHERE key = 'coins'"), "1200");
+
+    Prefs::SetInt("coins", 300);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(RawDb(File()).Query("SELECT value FROM prefs WHERE key = 'coins'"), "300");
+    std::vector<fs::path> copies;
+    for (const auto& e : fs::directory_iterator(dir.path))
+        if (e.path().filename().string().rfind("prefs.sqlite.skipped-", 0) == 0) copies.push_back(e.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(RawDb(copies[0]).Query("SELECT typeof(value) || ' ' || value FROM prefs WHERE key = 'coins'"),
+              "text 1200");
+    EXPECT_TRUE(LogHas("prefs: copied " + File().string() + " to " + copies[0].string()));
+    Prefs::SetInt("coins", 310);
+    ASSERT_TRUE(Prefs::Save());  // one copy is enough
+    size_t after = 0;
+    for (const auto& e : fs::directory_iterator(dir.path))
+        after += e.path().filename().string().rfind("prefs.sqlite.skipped-", 0) == 0;
+    EXPECT_EQ(after, 1u);
+}
+
+// Readable files that refuse every write: moved aside byte for byte, their entries carried over.
+TEST_F(PrefsRecoveryTest, AFileThatRefusesWritesIsMovedAsideAndItsEntriesCarried) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> make;
+        const char* reasonPart;
+        bool carried;
+    };
+    auto setByte = [](const fs::path& file, size_t at, std::string bytes) {
+        std::string all = ReadFile(file);
+        all.replace(at, bytes.size(), bytes);
+        WriteFile(file, all);
+    };
+    const Case cases[] = {
+        {"a newer SQLite's write version",
+         [&](const fs::path& f) {
+             { RawDb(f).Exec(std::string(kPrefsTable) + "; INSERT INTO prefs VALUES ('coins', 'int', 450)"); }
+             setByte(f, 18, "\x03");
+         },
+         "can be read but not written", true},
+        {"a table that takes no text",
+         [](const fs::path& f) {
+             RawDb(f).Exec(
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value INTEGER) STRICT; INSERT INTO "
+                 "prefs "
+                 "VALUES ('coins', 'int', 450)");
+         },
+         "it refuses writes (cannot store REAL value in INTEGER column prefs.value)", true},
+        {"a table whose check refuses every row",
+         [](const fs::path& f) {
+             RawDb(f).Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT, value CHECK (0))");
+         },
+         "it refuses writes (CHECK constraint failed", false},
+        {"an unsupported file format",
+         [&](const fs::path& f) {
+             { RawDb(f).Exec(std::string(kPrefsTable) + "; INSERT INTO prefs VALUES ('coins', 'int', 450)"); }
+             setByte(f, 44, std::string("\0\0\0\x05", 4));
+         },
+         "unsupported file format", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path);
+        fs::create_directories(dir.path);
+        c.make(File());
+        const std::string original = ReadFile(File());
+        Log::Clear();
+        ASSERT_TRUE(Prefs::Open(dir.path));
+        EXPECT_FALSE(Prefs::SaveFailing()) << Prefs::SaveProblem();
+        const auto copies = CorruptCopies(dir.path);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(ReadFile(copies[0]), original);
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_NE(Errors()[0].find(c.reasonPart), std::string::npos) << Errors()[0];
+        EXPECT_EQ(Prefs::LastMovedAside().carried, c.carried);
+        EXPECT_EQ(Prefs::GetInt("coins"), c.carried ? 450 : 0);
+        EXPECT_EQ(RawDb(File()).Query("SELECT count(*) FROM prefs"), c.carried ? "1" : "0");
+        Prefs::SetInt("coins", 460);
+        ASSERT_TRUE(Prefs::Close());
+        EXPECT_EQ(RawDb(File()).Query("SELECT value FROM prefs WHERE key = 'coins'"), "460");
+    }
+}
+
+// Not a file: left exactly as it is and named; the game plays on in memory, every save says it
+// failed, and once the thing is gone a save writes all that was played.
+TEST_F(PrefsRecoveryTest, SomethingThatIsNotAFileIsNamedLeftAloneAndSavingRetried) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& file)> make;
+        const char* reason;
+        fs::file_type kind;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         "it is a pipe, not a file", fs::file_type::fifo},
+        {"a folder",
+         [](const fs::path& f) {
+             fs::create_directory(f);
+             WriteFile(f / "keep", "mine");
+         },
+         "it is a folder, not a file", fs::file_type::directory},
+        {"a link to nothing", [](const fs::path& f) { fs::create_symlink(f.parent_path() / "elsewhere", f); },
+         "it is a link to a file that is not there", fs::file_type::symlink},
+        {"a link to a device", [](const fs::path& f) { fs::create_symlink("/dev/null", f); },
+         "it is a link to a device, not a file", fs::file_type::symlink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path);
+        fs::create_directories(dir.path);
+        c.make(File());
+        Log::Clear();
+        EXPECT_FALSE(Prefs::Open(dir.path));
+        ASSERT_EQ(Errors().size(), 1u);
+        EXPECT_NE(Errors()[0].find(File().string() + " (" + c.reason + ")"), std::string::npos)
+            << Errors()[0];
+        EXPECT_TRUE(Prefs::SaveFailing());
+        Prefs::SetInt("coins", 320);
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_EQ(fs::symlink_status(File()).type(), c.kind);
+        EXPECT_FALSE(fs::exists(dir.path / "elsewhere"));
+        EXPECT_TRUE(CorruptCopies(dir.path).empty());
+
+        fs::remove_all(File());
+        EXPECT_TRUE(Prefs::Save());
+        EXPECT_FALSE(Prefs::SaveFailing());
+        EXPECT_EQ(RawDb(File()).Query("SELECT value FROM prefs WHERE key = 'coins'"), "320");
+        Prefs::Close();
+    }
+}
+
+TEST_F(PrefsRecoveryTest, AFreshFolderOnAFullDiskLeavesNoEmptyStore) {
+    const testing::SmallDisk disk(256 * 1024);
+    if (!disk.ok()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    disk.Fill();
+    EXPECT_FALSE(Prefs::Open(disk.path()));
+    EXPECT_TRUE(Prefs::SaveFailing());
+    EXPECT_NE(Prefs::SaveProblem().find("cannot create it"), std::string::npos) << Prefs::SaveProblem();
+    EXPECT_FALSE(fs::exists(disk.path() / "prefs.sqlite"));
+    EXPECT_FALSE(fs::exists(disk.path() / "prefs.sqlite.new"));
+    Prefs::SetInt("coins", 500);
+    EXPECT_FALSE(Prefs::Close());
+    EXPECT_FALSE(fs::exists(disk.path() / "prefs.sqlite"));
+
+    // The next start on the same disk, still full, says the same and moves nothing aside.
+    Log::Clear();
+    EXPECT_FALSE(Prefs::Open(disk.path()));
+    EXPECT_TRUE(CorruptCopies(disk.path()).empty());
+    disk.Free();
+    Prefs::SetInt("coins", 510);
+    EXPECT_TRUE(Prefs::Save());
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(disk.path()));
+    EXPECT_EQ(Prefs::GetInt("coins"), 510);
+}
+
+TEST_F(PrefsRecoveryTest, ADiskThatFillsDuringPlayKeepsTheChangesPendingUntilThereIsRoom) {
+    const testing::SmallDisk disk(512 * 1024);
+    if (!disk.ok()) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    ASSERT_TRUE(Prefs::Open(disk.path()));
+    Prefs::SetInt("coins", 100);
+    ASSERT_TRUE(Prefs::Save());
+    disk.Fill();
+    Prefs::SetInt("coins", 200);
+    Prefs::SetString("looks", std::string(64 * 1024, 'l'));
+    Log::Clear();
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_TRUE(Prefs::SaveFailing());
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("full"), std::string::npos) << Errors()[0];
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(Errors().size(), 1u);
+    disk.Free();
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_FALSE(Prefs::SaveFailing());
+    EXPECT_TRUE(LogHas("prefs: saved to " + (disk.path() / "prefs.sqlite").string() + " again"));
+    Prefs::Close();
+    ASSERT_TRUE(Prefs::Open(disk.path()));
+    EXPECT_EQ(Prefs::GetInt("coins"), 200);
+    EXPECT_EQ(Prefs::GetString("looks").size(), 64u * 1024u);
+    Prefs::Close();
 }
 
 TEST_F(PrefsRecoveryTest, KeyStoredWithAnotherTypeReadsAsDefault) {

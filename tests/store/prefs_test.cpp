@@ -207,14 +207,19 @@ TEST_F(PrefsTest, OpenReplacesWhatWasInMemory) {
     EXPECT_FALSE(Prefs::HasKey("scratch"));
 }
 
-TEST_F(PrefsTest, UnusableFolderFallsBackToMemory) {
+// The game plays on in memory, but a save never pretends to have worked.
+TEST_F(PrefsTest, UnusableFolderFallsBackToMemoryAndSavesSayTheyFail) {
     test::WriteFile(dir.path / "plain-file", "x");
     EXPECT_FALSE(Prefs::Open(dir.path / "plain-file"));
     EXPECT_FALSE(Prefs::IsOpen());
     EXPECT_EQ(ErrorCount(), 1u);
+    EXPECT_TRUE(Prefs::SaveFailing());
+    EXPECT_NE(Prefs::SaveProblem().find("plain-file"), std::string::npos) << Prefs::SaveProblem();
     Prefs::SetInt("k", 1);
     EXPECT_EQ(Prefs::GetInt("k"), 1);
-    EXPECT_TRUE(Prefs::Save());
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(ErrorCount(), 1u) << "a retry that fails the same way is not logged again";
+    EXPECT_FALSE(Prefs::Close());
 }
 
 // prefs.sqlite that cannot be opened at all (here a folder) is left exactly where it is.

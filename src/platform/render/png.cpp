@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/file_read.h"
+#include "platform/base/file_write.h"
 #include "platform/base/log.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/texture.h"
@@ -177,33 +178,18 @@ std::optional<PixelImage> LoadPng(const std::filesystem::path& path, std::string
     return image;
 }
 
-bool SavePng(const std::filesystem::path& path, const PixelImage& image) {
+bool WritePng(const std::filesystem::path& path, const PixelImage& image, std::string& error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
-        Log::Error("Cannot write PNG " + path.string() + ": the image is empty or malformed");
+        error = "the image is empty or malformed";
         return false;
     }
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    if (!file) {
-        Log::Error("Cannot write PNG " + path.string() + ": " + std::strerror(errno));
-        return false;
-    }
-    std::string error;
     std::vector<uint8_t> row;
-    bool ok = Encode(file, image, row, error);
-    if (std::fclose(file) != 0 && ok) {
-        ok = false;
-        error = std::strerror(errno);
-    }
-    if (!ok) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);  // no half-written file left behind
-        Log::Error("Cannot write PNG " + path.string() + ": " + error);
-    }
-    return ok;
+    return WriteRegularFile(
+        path, [&](std::FILE* file, std::string& e) { return Encode(file, image, row, e); }, error);
 }
 
-bool SavePng(const std::filesystem::path& path, const Bitmap& bitmap) {
+bool WritePng(const std::filesystem::path& path, const Bitmap& bitmap, std::string& error) {
     PixelImage image{bitmap.width(), bitmap.height(), true, {}};
     image.rgba.resize(size_t(bitmap.width()) * size_t(bitmap.height()) * 4);
     uint8_t* out = image.rgba.data();
@@ -212,7 +198,21 @@ bool SavePng(const std::filesystem::path& path, const Bitmap& bitmap) {
             Rgba8 p = Unpremultiply(UnpackPixel(bitmap.Row(row)[x]));
             *out++ = p.r, *out++ = p.g, *out++ = p.b, *out++ = p.a;
         }
-    return SavePng(path, image);
+    return WritePng(path, image, error);
+}
+
+bool SavePng(const std::filesystem::path& path, const PixelImage& image) {
+    std::string error;
+    if (WritePng(path, image, error)) return true;
+    Log::Error("Cannot write PNG " + path.string() + ": " + error);
+    return false;
+}
+
+bool SavePng(const std::filesystem::path& path, const Bitmap& bitmap) {
+    std::string error;
+    if (WritePng(path, bitmap, error)) return true;
+    Log::Error("Cannot write PNG " + path.string() + ": " + error);
+    return false;
 }
 
 bool SavePng(const std::filesystem::path& path, const Texture& texture) {

@@ -37,9 +37,13 @@ bool DecodePng(const std::filesystem::path& path, bool opaqueAsRgb, const PngRow
 // The same, into a PixelImage (always RGBA).
 std::optional<PixelImage> LoadPng(const std::filesystem::path& path, std::string& error);
 
-// Writes RGBA (or RGB when the image has no alpha). Failures are logged with the file name.
-bool SavePng(const std::filesystem::path& path, const PixelImage& image);
+// Writes RGBA (or RGB when the image has no alpha) through WriteRegularFile: a failure leaves what
+// was at `path` untouched. False with `error` set to a short reason.
+bool WritePng(const std::filesystem::path& path, const PixelImage& image, std::string& error);
 // A premultiplied bitmap is written with straight alpha, as PNG wants.
+bool WritePng(const std::filesystem::path& path, const Bitmap& bitmap, std::string& error);
+// The same, with failures logged with the file name.
+bool SavePng(const std::filesystem::path& path, const PixelImage& image);
 bool SavePng(const std::filesystem::path& path, const Bitmap& bitmap);
 // RGB24 textures are written without alpha.
 bool SavePng(const std::filesystem::path& path, const Texture& texture);

@@ -27,15 +27,16 @@ bool Taken(const fs::path& p) {
 
 fs::path WithSuffix(const fs::path& p, const char* suffix) { return fs::path(p.string() + suffix); }
 
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
 }  // namespace
 
-bool MoveAside(const fs::path& file, fs::path& movedTo, std::string& error) {
-    static const char* const companions[] = {"-wal", "-shm", "-journal"};
-    const std::string base = file.string() + ".corrupt-" + LocalStamp();
+fs::path FreeAsideName(const fs::path& file, std::string_view tag, std::string& error) {
+    const std::string base = file.string() + "." + std::string(tag) + "-" + LocalStamp();
     // A name is free only when the companions' names are free too.
     auto free = [](const fs::path& candidate) {
         if (Taken(candidate)) return false;
-        for (const char* c : companions)
+        for (const char* c : kCompanions)
             if (Taken(WithSuffix(candidate, c))) return false;
         return true;
     };
@@ -43,10 +44,16 @@ bool MoveAside(const fs::path& file, fs::path& movedTo, std::string& error) {
     for (int counter = 2; !free(target); ++counter) {
         if (counter > 1000) {
             error = "no free name next to " + file.string();
-            return false;
+            return {};
         }
         target = base + "-" + std::to_string(counter);
     }
+    return target;
+}
+
+bool MoveAside(const fs::path& file, fs::path& movedTo, std::string& error) {
+    const fs::path target = FreeAsideName(file, "corrupt", error);
+    if (target.empty()) return false;
     std::error_code ec;
     fs::rename(file, target, ec);
     if (ec) {
@@ -54,7 +61,7 @@ bool MoveAside(const fs::path& file, fs::path& movedTo, std::string& error) {
         return false;
     }
     // A journal left beside the new, empty file would be replayed into it: move it along.
-    for (const char* c : companions) {
+    for (const char* c : kCompanions) {
         const fs::path from = WithSuffix(file, c);
         if (!Taken(from)) continue;
         fs::rename(from, WithSuffix(target, c), ec);

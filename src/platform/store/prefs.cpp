@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -16,6 +17,7 @@
 
 #include "platform/base/log.h"
 #include "platform/store/move_aside.h"
+#include "platform/store/prefs_file.h"
 
 namespace plumage {
 namespace {
@@ -31,11 +33,23 @@ constexpr const char* kCreateTable =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY, "
     "type TEXT NOT NULL CHECK (type IN ('int','float','string')), value)";
 
+using Values = std::map<std::string, Value, std::less<>>;
+using Keys = std::set<std::string, std::less<>>;
+
+// A failing save is tried again this often (from the frame), until it succeeds.
+constexpr auto kRetryPeriod = std::chrono::seconds(3);
+
 struct Store {
-    std::map<std::string, Value, std::less<>> values;
-    std::set<std::string, std::less<>> dirty;  // changed or deleted since the last save (only while open)
-    bool clearFile = false;                    // DeleteAll() since the last save
+    Values values;
+    Keys dirty;              // changed or deleted since the last save (while the store belongs on disk)
+    bool clearFile = false;  // DeleteAll() since the last save
+    fs::path dataDir;        // set by Open(): the store belongs on disk, even while it cannot get there
     fs::path file;
+    std::string problem;  // why the saved game is not up to date; empty while it is
+    int failures = 0;     // failed opens and saves since Open()
+    std::chrono::steady_clock::time_point lastAttempt{};
+    Keys skipped;          // keys of rows left in the file as damaged
+    fs::path skippedCopy;  // the copy made before the first write over them
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
@@ -52,13 +66,26 @@ Store& S() {
 enum class OpenResult {
     ok,
     unreadable,  // not a usable prefs database: move it aside
-    failed,      // could not get at the file at all (permissions, I/O): leave it alone
+    unwritable,  // readable, but it refuses every write: move it aside, its entries carried over
+    failed,      // could not get at the file at all (not a file, permissions, I/O, full disk): leave it alone
 };
 
-OpenResult Classify(int rc) {
+OpenResult Classify(int rc, const std::string& message) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? OpenResult::unreadable
-                                                                 : OpenResult::failed;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return OpenResult::unreadable;
+    // A file format newer than this SQLite knows.
+    if (primary == SQLITE_ERROR && message.find("unsupported file format") != std::string::npos)
+        return OpenResult::unreadable;
+    return OpenResult::failed;
+}
+
+// A write refused for what the file is, not for a passing cause (a lock, a full disk).
+OpenResult ClassifyWrite(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH ||
+                   primary == SQLITE_ERROR
+               ? OpenResult::unwritable
+               : OpenResult::failed;
 }
 
 // An open connection with the statements it prepared; closes whatever it still owns.
@@ -124,8 +151,7 @@ std::string SchemaProblem(Connection& c, int& rc) {
 }
 
 // Reads every row; rows with a bad type or value are left in the file and named in `skipped`.
-int LoadRows(Connection& c, std::map<std::string, Value, std::less<>>& values,
-             std::vector<std::string>& skipped) {
+int LoadRows(Connection& c, Values& values, std::vector<std::string>& skipped, Keys& skippedKeys) {
     sqlite3_stmt* stmt = nullptr;
     int rc = c.Prepare("SELECT key, type, value FROM prefs", stmt);
     if (rc != SQLITE_OK) return rc;
@@ -155,6 +181,7 @@ int LoadRows(Connection& c, std::map<std::string, Value, std::less<>>& values,
             ok = false;
         }
         if (!ok) skipped.push_back(keyIsText ? Quoted(key) : "row " + std::to_string(row));
+        if (!ok && keyIsText) skippedKeys.insert(key);
     }
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
@@ -166,64 +193,56 @@ void ReportSkipped(const fs::path& file, const std::vector<std::string>& skipped
     for (size_t i = 0; i < skipped.size() && i < kNamed; ++i) names += (i ? ", " : "") + skipped[i];
     if (skipped.size() > kNamed) names += ", ...";
     Log::Error("prefs: " + file.string() + ": skipped " + std::to_string(skipped.size()) +
-               " entries with a bad type or value (" + names + "); they are left in the file");
+               " entries with a bad type or value (" + names +
+               "); they are left in the file, and it is copied aside before the game writes over them");
 }
 
-// A file that is there but does not start as a database does (empty, cut short, something else) is
-// damaged; SQLite itself would take an empty or tiny file for a new database and write over it.
-bool HasDatabaseHeader(const fs::path& file, std::string& reason) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return true;  // missing: a new store; not a file: the open says why
-    const auto size = fs::file_size(file, ec);
-    if (ec) return true;
-    static constexpr char kHeader[] = "SQLite format 3";  // with its terminating NUL: 16 bytes
-    char head[sizeof kHeader] = {};
-    std::ifstream in(file, std::ios::binary);
-    in.read(head, sizeof head);
-    if (size >= sizeof head && in && std::memcmp(head, kHeader, sizeof head) == 0) return true;
-    reason = size == 0 ? "the file is empty, not a database"
-                       : "not a database: " + std::to_string(size) + " bytes without the SQLite header";
-    return false;
+int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
-// A new store is made under a temporary name and renamed into place, so that prefs.sqlite is never
-// seen empty or half made, even after a kill at the worst moment: an empty one is always damage.
-// On failure the open that follows makes the file itself and reports what is wrong.
-void CreateIfMissing(const fs::path& file) {
-    std::error_code ec;
-    // (A missing file also sets `ec`: only the type says what is there.)
-    if (fs::symlink_status(file, ec).type() != fs::file_type::not_found) return;
-    const fs::path temp = file.string() + ".new";
-    fs::remove(temp, ec);
-    fs::remove(temp.string() + "-journal", ec);
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
-    if (sqlite3_close(db) != SQLITE_OK) rc = SQLITE_ERROR;
-    if (rc == SQLITE_OK) fs::rename(temp, file, ec);
-    if (rc != SQLITE_OK || ec) {
-        fs::remove(temp, ec);
-        return;
+// What TryOpen read from the file, whether or not it could be used.
+struct Loaded {
+    Values values;
+    bool read = false;  // the rows were read (the file is a sound prefs database)
+    Keys skipped;
+};
+
+// Writes one row of each type and takes them back: a file that passes every check may still refuse
+// writes (a CHECK or a strict column of its own). 0, or the failing step's code with `reason` set.
+int ProbeWrites(Connection& c, sqlite3_stmt* upsert, std::string& reason) {
+    // A rollback, not a savepoint released: that would commit, and write the file's header.
+    int rc = c.Run("BEGIN");
+    for (int type = 0; rc == SQLITE_OK && type < 3; ++type) {
+        rc = BindText(upsert, 1, "\x01write-probe");
+        if (!rc) rc = BindText(upsert, 2, kTypeNames[type]);
+        if (!rc)
+            rc = type == 0   ? sqlite3_bind_int(upsert, 3, 1)
+                 : type == 1 ? sqlite3_bind_double(upsert, 3, 1.5)
+                             : BindText(upsert, 3, "probe");
+        if (!rc) rc = sqlite3_step(upsert);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        if (rc) reason = c.Error();
+        sqlite3_reset(upsert);
+        sqlite3_clear_bindings(upsert);
     }
-    // The rename itself must reach the disk before anything is saved into the file.
-    if (const int dir =
-            ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-        dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    c.Run("ROLLBACK");
+    return rc;
 }
 
-// Opens and checks the file, and on success hands the connection and its contents to the store.
-OpenResult TryOpen(const fs::path& file, std::string& reason) {
+// Opens and checks the file, and on success hands the connection to the store. What it could read
+// is in `loaded`, also when the file cannot be used.
+OpenResult TryOpen(const fs::path& file, std::string& reason, Loaded& loaded) {
+    reason = NotAFileProblem(file);
+    if (!reason.empty()) return OpenResult::failed;
     if (!HasDatabaseHeader(file, reason)) return OpenResult::unreadable;
-    CreateIfMissing(file);
+    // SQLite is never let create the file itself: on a full disk it would leave an empty one.
+    if (!CreateIfMissing(file, kCreateTable, reason)) return OpenResult::failed;
     Connection c;
-    int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr);
     auto fail = [&](int code) {
         reason = c.Error();
-        return Classify(code);
+        return Classify(code, reason);
     };
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(c.db, 1);
@@ -258,28 +277,49 @@ OpenResult TryOpen(const fs::path& file, std::string& reason) {
         reason = "it is not this game's preferences database (it holds " + other + ")";
         return OpenResult::unreadable;
     }
-    std::map<std::string, Value, std::less<>> values;
     std::vector<std::string> skipped;
     if (!kind.empty()) {
         reason = SchemaProblem(c, rc);
-        if (rc != SQLITE_OK) return Classify(rc);
+        if (rc != SQLITE_OK) return Classify(rc, reason);
         if (!reason.empty()) return OpenResult::unreadable;
-        if ((rc = LoadRows(c, values, skipped)) != SQLITE_OK) return fail(rc);
+        if ((rc = LoadRows(c, loaded.values, skipped, loaded.skipped)) != SQLITE_OK) return fail(rc);
+    }
+    loaded.read = true;
+    // (A header from a newer SQLite, or a file the system lets us only read.)
+    if (sqlite3_db_readonly(c.db, "main") == 1) {
+        reason = "the file can be read but not written";
+        return OpenResult::unwritable;
     }
 
-    // A file we may read but not write still gets loaded; its saves then fail with a logged error.
+    sqlite3_stmt *upsert = nullptr, *remove = nullptr, *removeAll = nullptr;
+    auto prepare = [&] {
+        return c.Prepare("INSERT OR REPLACE INTO prefs(key, type, value) VALUES (?1, ?2, ?3)", upsert) ||
+               c.Prepare("DELETE FROM prefs WHERE key = ?1", remove) ||
+               c.Prepare("DELETE FROM prefs", removeAll);
+    };
+    // Before anything changes the file (the journal mode is in its header), so that one that refuses
+    // writes is moved aside as it was.
+    if (!kind.empty()) {
+        if (prepare()) return fail(SQLITE_ERROR);
+        std::string refusal;
+        if ((rc = ProbeWrites(c, upsert, refusal)) != SQLITE_OK) {
+            reason = "it refuses writes (" + refusal + ")";
+            return ClassifyWrite(rc);
+        }
+    }
+
     std::string mode;
     if ((rc = c.Run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) mode = c.Error();
     if (mode != "wal") Log::Error("prefs: " + file.string() + " is not in WAL journal mode (" + mode + ")");
     if ((rc = c.Run("PRAGMA synchronous=FULL")) != SQLITE_OK)
         Log::Error("prefs: " + file.string() + ": cannot set synchronous=FULL (" + c.Error() + ")");
-    if (kind.empty() && (rc = c.Run(kCreateTable)) != SQLITE_OK) return fail(rc);
-
-    sqlite3_stmt *upsert, *remove, *removeAll;
-    if ((rc = c.Prepare("INSERT OR REPLACE INTO prefs(key, type, value) VALUES (?1, ?2, ?3)", upsert)) ||
-        (rc = c.Prepare("DELETE FROM prefs WHERE key = ?1", remove)) ||
-        (rc = c.Prepare("DELETE FROM prefs", removeAll)))
-        return fail(rc);
+    if (kind.empty()) {
+        if ((rc = c.Run(kCreateTable)) != SQLITE_OK) {
+            reason = c.Error();
+            return ClassifyWrite(rc);
+        }
+        if (prepare()) return fail(SQLITE_ERROR);
+    }
     sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     ReportSkipped(file, skipped);
 
@@ -294,9 +334,6 @@ OpenResult TryOpen(const fs::path& file, std::string& reason) {
     s.db = c.db;
     c.db = nullptr;
     s.file = file;
-    s.values = std::move(values);
-    s.dirty.clear();
-    s.clearFile = false;
     return OpenResult::ok;
 }
 
@@ -314,10 +351,6 @@ int StepOnce(sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-    return sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
 int WriteKey(Store& s, const std::string& key) {
@@ -357,7 +390,7 @@ void Put(std::string_view key, Value value) {
         it->second = std::move(value);
     else
         s.values.emplace(std::string(key), std::move(value));
-    if (s.db) s.dirty.emplace(key);
+    if (s.db || !s.dataDir.empty()) s.dirty.emplace(key);
 }
 
 std::string FloatText(float f) {
@@ -366,41 +399,114 @@ std::string FloatText(float f) {
     return std::string(text, result.ptr);
 }
 
-}  // namespace
+// Logs a problem with the saved game once, not at every retry.
+void NoteProblem(const std::string& problem) {
+    Store& s = S();
+    ++s.failures;
+    if (problem != s.problem) Log::Error("prefs: " + problem);
+    s.problem = problem;
+}
 
-bool Prefs::Open(const fs::path& dataDir) {
-    Close();
-    S().movedAside = {};
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);  // a failure shows up as the open's own error
-    const fs::path file = dataDir / "prefs.sqlite";
+// Before the first write over a row that was skipped as damaged, the file is copied aside with it.
+// False with `reason` set when the copy cannot be made; nothing is then written.
+bool KeepSkippedRows(Store& s, std::string& reason) {
+    if (s.skipped.empty() || !s.skippedCopy.empty()) return true;
+    bool touched = s.clearFile;
+    for (const std::string& key : s.dirty) touched = touched || s.skipped.count(key);
+    if (!touched) return true;
+    const fs::path copy = FreeAsideName(s.file, "skipped", reason);
+    if (copy.empty()) return false;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(s.db, "VACUUM INTO ?1", -1, &stmt, nullptr);
+    if (!rc) rc = BindText(stmt, 1, copy.string());
+    if (!rc) rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    if (rc)
+        reason = "cannot copy it aside before writing over the entries it skipped (" +
+                 std::string(sqlite3_errmsg(s.db)) + ")";
+    sqlite3_finalize(stmt);
+    if (rc) {
+        std::error_code ec;
+        fs::remove(copy, ec);  // our own, half made
+        return false;
+    }
+    Log::Write("prefs: copied " + s.file.string() + " to " + copy.string() +
+               " before writing over the entries it skipped");
+    s.skippedCopy = copy;
+    return true;
+}
+
+// Opens DATA/prefs.sqlite for the store, moving an unusable file aside. `keepMemory`: what is in
+// memory is the game's state (a retry after a failed open) and goes into the file; otherwise the
+// file's entries replace it.
+bool Attach(bool keepMemory) {
+    Store& s = S();
+    const fs::path file = s.dataDir / "prefs.sqlite";
     std::string reason;
-    OpenResult result = TryOpen(file, reason);
-    if (result == OpenResult::unreadable) {
+    Loaded loaded;
+    OpenResult result = TryOpen(file, reason, loaded);
+    bool carried = false;
+    if (result == OpenResult::unreadable || result == OpenResult::unwritable) {
+        const std::string what = result == OpenResult::unreadable
+                                     ? " is not a readable preferences database ("
+                                     : " is not a usable preferences database (";
         fs::path movedTo;
         std::string moveError;
         if (!MoveAside(file, movedTo, moveError)) {
-            Log::Error("prefs: " + file.string() + " is not a readable preferences database (" + reason +
-                       ") and could not be moved aside (" + moveError + "); preferences stay in memory only");
+            if (!keepMemory && loaded.read) s.values = std::move(loaded.values);
+            NoteProblem(file.string() + what + reason + ") and could not be moved aside (" + moveError +
+                        "); the game cannot save until it is removed");
             return false;
         }
-        Log::Error("prefs: " + file.string() + " is not a readable preferences database (" + reason +
-                   "); moved it to " + movedTo.string() + " and started with empty preferences");
-        S().movedAside = {movedTo, reason};
-        result = TryOpen(file, reason);
+        carried = loaded.read && !loaded.values.empty();
+        Log::Error("prefs: " + file.string() + what + reason + "); moved it to " + movedTo.string() +
+                   (carried ? " and carried its " + std::to_string(loaded.values.size()) +
+                                  " entries into a fresh one"
+                            : " and started with empty preferences"));
+        s.movedAside = {movedTo, reason, carried};
+        Loaded fresh;
+        result = TryOpen(file, reason, fresh);
+        if (!carried) loaded = std::move(fresh);
     }
     if (result != OpenResult::ok) {
-        Log::Error("prefs: cannot open " + file.string() + " (" + reason +
-                   "); preferences stay in memory only");
+        if (!keepMemory && loaded.read) s.values = std::move(loaded.values);
+        NoteProblem("cannot open " + file.string() + " (" + reason +
+                    "); preferences stay in memory and saving is tried again");
         return false;
+    }
+    s.skipped = std::move(loaded.skipped);
+    s.skippedCopy.clear();
+    if (keepMemory || carried) {
+        if (!keepMemory) s.values = std::move(loaded.values);
+        for (const auto& entry : s.values) s.dirty.insert(entry.first);
+    } else {
+        s.values = std::move(loaded.values);
+        s.dirty.clear();
+        s.clearFile = false;
     }
     return true;
 }
 
-void Prefs::Close() {
+}  // namespace
+
+bool Prefs::Open(const fs::path& dataDir) {
+    Close();
     Store& s = S();
+    s.movedAside = {};
+    s.problem.clear();
+    s.failures = 0;
+    s.dataDir = dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);  // a failure shows up as the open's own error
+    if (!Attach(false)) return false;
+    // Entries carried over from an unusable file reach the fresh one at once.
+    if (!s.dirty.empty()) Save();
+    return true;
+}
+
+bool Prefs::Close() {
+    Store& s = S();
+    const bool saved = s.dataDir.empty() || Save();
     if (s.db) {
-        Save();
         ForgetStatements();
         if (sqlite3_close(s.db) != SQLITE_OK) Log::Error("prefs: closing " + s.file.string() + " failed");
         s.db = nullptr;
@@ -409,6 +515,23 @@ void Prefs::Close() {
     s.dirty.clear();
     s.clearFile = false;
     s.file.clear();
+    s.dataDir.clear();
+    s.skipped.clear();
+    s.skippedCopy.clear();
+    return saved;
+}
+
+bool Prefs::SaveFailing() { return !S().problem.empty(); }
+
+int Prefs::FailedSaves() { return S().failures; }
+
+const std::string& Prefs::SaveProblem() { return S().problem; }
+
+void Prefs::RetryFailedSave() {
+    Store& s = S();
+    if (s.problem.empty() || s.dataDir.empty()) return;
+    if (std::chrono::steady_clock::now() - s.lastAttempt < kRetryPeriod) return;
+    Save();
 }
 
 bool Prefs::IsOpen() { return S().db != nullptr; }
@@ -450,30 +573,45 @@ void Prefs::DeleteKey(std::string_view key) {
     const auto it = s.values.find(key);
     if (it == s.values.end()) return;
     s.values.erase(it);
-    if (s.db) s.dirty.emplace(key);
+    if (s.db || !s.dataDir.empty()) s.dirty.emplace(key);
 }
 
 void Prefs::DeleteAll() {
     Store& s = S();
     s.values.clear();
     s.dirty.clear();
-    if (s.db) s.clearFile = true;
+    if (s.db || !s.dataDir.empty()) s.clearFile = true;
 }
 
 bool Prefs::Save() {
     Store& s = S();
-    if (!s.db || (s.dirty.empty() && !s.clearFile)) return true;
-    int rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (!rc && s.clearFile) rc = StepOnce(s.removeAll);
-    for (auto it = s.dirty.begin(); !rc && it != s.dirty.end(); ++it) rc = WriteKey(s, *it);
-    if (!rc) rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
+    if (s.dataDir.empty()) return true;  // in memory by design
+    s.lastAttempt = std::chrono::steady_clock::now();
+    if (!s.db && !Attach(true)) return false;
+    if (s.dirty.empty() && !s.clearFile) {
+        s.problem.clear();
+        return true;
+    }
+    std::string reason;
+    int rc = KeepSkippedRows(s, reason) ? SQLITE_OK : SQLITE_ERROR;
+    if (!rc) {
+        rc = sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (!rc && s.clearFile) rc = StepOnce(s.removeAll);
+        for (auto it = s.dirty.begin(); !rc && it != s.dirty.end(); ++it) rc = WriteKey(s, *it);
+        if (!rc) rc = sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc) {
+            reason = sqlite3_errmsg(s.db);
+            if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+    }
     if (rc) {
-        const std::string reason = sqlite3_errmsg(s.db);
-        if (!sqlite3_get_autocommit(s.db)) sqlite3_exec(s.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        Log::Error("prefs: saving " + std::to_string(s.dirty.size()) + " changes to " + s.file.string() +
-                   " failed (" + reason + "); they stay pending");
+        NoteProblem("saving " + std::to_string(s.dirty.size() + (s.clearFile ? 1 : 0)) + " changes to " +
+                    s.file.string() + " failed (" + reason +
+                    "); they stay pending and saving is tried again");
         return false;
     }
+    if (!s.problem.empty()) Log::Write("prefs: saved to " + s.file.string() + " again");
+    s.problem.clear();
     s.dirty.clear();
     s.clearFile = false;
     return true;

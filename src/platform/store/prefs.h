@@ -13,18 +13,33 @@ class Prefs {
    public:
     // Opens DIR/prefs.sqlite (creating it) and replaces what is in memory with its contents.
     // A file that is not a readable database (empty, damaged anywhere, or another program's) is moved
-    // aside to prefs.sqlite.corrupt-<time> with a logged error, and the store starts empty. Returns false
-    // only when no file could be opened at all; the store then works in memory.
+    // aside to prefs.sqlite.corrupt-<time> with a logged error, and the store starts empty; one that
+    // can be read but refuses writes (a newer SQLite's, read-only, a table that refuses rows) is
+    // moved aside the same way and its entries carried into the fresh file. Something that is not a
+    // file (a folder, a pipe, a link to nothing) is left alone and named. Returns false when no file
+    // could be opened; the store then works in memory (see SaveFailing()).
     static bool Open(const std::filesystem::path& dataDir);
     // The damaged file the last Open() moved aside, so the player can be told; empty `copy` when none.
     struct MovedAside {
         std::filesystem::path copy;
         std::string reason;
+        bool carried = false;  // it could be read, not written: its entries went into the fresh file
     };
     static const MovedAside& LastMovedAside();
-    // Saves, then closes; the store then works in memory, empty.
-    static void Close();
+    // Saves, then closes; the store then works in memory, empty. False when what was to be saved
+    // could not be (SaveProblem() says why).
+    static bool Close();
     static bool IsOpen();
+
+    // After Open(), a store that cannot reach its file (a pipe in its place, a full disk, a file
+    // that cannot be moved aside) keeps working in memory, its changes pending, and every Save()
+    // tries again. SaveFailing() is true from a failed open or save until a save succeeds.
+    static bool SaveFailing();
+    static const std::string& SaveProblem();
+    // Failed opens and saves since Open() (still counted after Close()), recovered from or not.
+    static int FailedSaves();
+    // Saves again if saving is failing and the last attempt is a few seconds old; for every frame.
+    static void RetryFailedSave();
 
     static bool HasKey(std::string_view key);
     // A missing key, or one stored with another type, reads as the default.

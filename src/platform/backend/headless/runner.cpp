@@ -163,8 +163,9 @@ AutomationRunner::Outcome AutomationRunner::Execute(const ScriptCommand& c) {
             return Dump();
         case K::Screenshot: {
             // The last frame drawn (the frame renderer runs in each frame's render hook).
-            if (!SavePng(c.path, FrameRenderer::framebuffer()))
-                return Outcome::Error("cannot write " + c.path);
+            std::string error;
+            if (!WritePng(c.path, FrameRenderer::framebuffer(), error))
+                return Outcome::Error("cannot write " + c.path + ": " + error);
             return Outcome::Ok();
         }
         case K::Raycast:
@@ -245,6 +246,14 @@ AutomationRunner::Outcome AutomationRunner::Call(const ScriptCommand& c) {
         const OperationInfo* op = info->FindOperation(c.operation);
         if (op && op->paramType.empty() && c.hasArg)
             return Outcome::Error(c.component + "." + c.operation + " takes no argument");
+        // Called without one it would run with an empty argument and, likely, do nothing.
+        if (op && !op->paramType.empty() && !c.hasArg)
+            return Outcome::Error(c.component + "." + c.operation + " takes an argument (" + op->paramType +
+                                  ")");
+    }
+    if (hooks_.checkCall) {
+        std::string error;
+        if (!hooks_.checkCall(c.component, c.operation, c.arg, error)) return Outcome::Error(error);
     }
     const ActionArg arg = c.hasArg ? ActionArg::Text(c.arg) : ActionArg{};
     std::string error;

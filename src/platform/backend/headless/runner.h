@@ -24,6 +24,11 @@ struct AutomationHooks {
     std::function<bool(const std::string& name)> soundPlayed;
     // kind "rewarded" | "interstitial", verb "ready" | "none" | "watch" | "close"; false with `error` set.
     std::function<bool(const std::string& kind, const std::string& verb, std::string& error)> ads;
+    // Checks a `call` argument the operation itself would only log about (a scene that is not
+    // there, say); false with `error` set stops the script.
+    std::function<bool(const std::string& component, const std::string& operation, const std::string& arg,
+                       std::string& error)>
+        checkCall;
 };
 
 // Exit status of a script run.

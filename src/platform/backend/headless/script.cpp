@@ -317,6 +317,43 @@ class CommandReader {
 
 }  // namespace
 
+bool ReadScriptStream(std::istream& in, size_t maxBytes, std::string& text, std::string& error) {
+    text.clear();
+    char buffer[64 * 1024];
+    size_t lineStart = 0;
+    int lineNo = 1;
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        const size_t got = static_cast<size_t>(in.gcount());
+        if (got == 0) break;
+        if (text.size() + got > maxBytes) {
+            error = "the script is more than the " + std::to_string(maxBytes / (1024 * 1024)) +
+                    " MB a script may have";
+            return false;
+        }
+        const size_t from = text.size();
+        text.append(buffer, got);
+        auto tooLong = [&](size_t end) {
+            if (end - lineStart <= kMaxScriptLineLength) return false;
+            error = "line " + std::to_string(lineNo) + ": longer than the " +
+                    std::to_string(kMaxScriptLineLength) + " characters a line may have";
+            return true;
+        };
+        for (size_t i = from; i < text.size(); ++i) {
+            if (text[i] != '\n') continue;
+            if (tooLong(i)) return false;
+            lineStart = i + 1;
+            ++lineNo;
+        }
+        if (tooLong(text.size())) return false;
+    }
+    if (in.bad()) {
+        error = "cannot read it";
+        return false;
+    }
+    return true;
+}
+
 AutomationScript AutomationScript::Parse(std::string_view text) {
     AutomationScript script;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark from some editors
@@ -331,6 +368,12 @@ AutomationScript AutomationScript::Parse(std::string_view text) {
         ++lineNo;
         std::string error;
         size_t contentEnd = 0;
+        if (line.size() > kMaxScriptLineLength) {
+            script.errors_.push_back({lineNo, "the line has " + std::to_string(line.size()) +
+                                                  " characters, more than the " +
+                                                  std::to_string(kMaxScriptLineLength) + " a line may have"});
+            continue;
+        }
         if (const size_t nul = line.find('\0'); nul != std::string_view::npos) {
             script.errors_.push_back({lineNo, "a NUL byte at column " + std::to_string(nul + 1) +
                                                   "; a script is text (is this the right file?)"});

@@ -1,4 +1,5 @@
 #pragma once
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,14 @@ struct ScriptCommand {
     double hours = 0;   // clock +HOURS
     TimePoint when{};   // clock YYYY-MM-DDTHH:MM:SS
 };
+
+// Longer lines are refused: no command needs one, and a stream without line ends is not a script.
+constexpr size_t kMaxScriptLineLength = 10000;
+
+// Reads a script from a stream (standard input, say) of at most `maxBytes`, stopping at once at a
+// line longer than kMaxScriptLineLength, so that an endless stream ends quickly. False with `error`
+// set (naming the line when it is a line that is too long).
+bool ReadScriptStream(std::istream& in, size_t maxBytes, std::string& text, std::string& error);
 
 struct ScriptError {
     int line = 0;
