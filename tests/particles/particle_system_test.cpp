@@ -209,10 +209,15 @@ TEST_F(ParticlesTest, ContentPastTheBoundsIsRefusedWithFileAndPlace) {
         {R"("speedMax": 1e9)", "speedMax: 1000000000 is outside -10000..10000"},
         {R"("lifetimeMax": 86400)", "lifetimeMax: 86400 is outside 0..60"},
         {R"("lifetimeMin": -1)", "lifetimeMin: -1 is outside 0..60"},
+        // Text is bounded the same way: a glyph of 100,000 pixels is no text.
+        {R"("type": "Text", "fontSize": 100000)", "fontSize: 100000 is outside 1..512"},
+        {R"("type": "Text", "fontSize": 0)", "fontSize: 0 is outside 1..512"},
     };
     for (const auto& [field, expected] : cases) {
-        const Json doc = Json::parse(
-            std::string(R"({"name": "Fx", "components": [{"type": "ParticleSystem", )") + field + "}]}");
+        const std::string fields = std::string(field).find("\"type\"") == std::string::npos
+                                       ? std::string(R"("type": "ParticleSystem", )") + field
+                                       : std::string(field);
+        const Json doc = Json::parse(R"({"name": "Fx", "components": [{)" + fields + "}]}");
         ReadContext ctx("templates/fx/Storm.json");
         try {
             ObjectLoader::Build(doc, ctx, true);
