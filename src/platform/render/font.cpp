@@ -82,11 +82,12 @@ const Glyph& Font::Lookup(char32_t codepoint, int pixelSize) const {
     Glyph g;
     if (!face_) {
         g.advance = Box(codepoint, pixelSize).advance;
-    } else if (g.index = FT_Get_Char_Index(face_->face, FT_ULong(codepoint));
-               !Select(pixelSize) || FT_Load_Glyph(face_->face, g.index, FT_LOAD_TARGET_LIGHT) != 0) {
-        g.advance = std::round(pixelSize * 0.5f);
     } else {
-        g.advance = float(face_->face->glyph->advance.x) / 64.0f;
+        // Loaded as for rendering, without the mask: the same advance, at a fraction of the cost.
+        g.index = FT_Get_Char_Index(face_->face, FT_ULong(codepoint));
+        const bool loaded =
+            Select(pixelSize) && FT_Load_Glyph(face_->face, g.index, FT_LOAD_TARGET_LIGHT) == 0;
+        g.advance = loaded ? float(face_->face->glyph->advance.x) / 64.0f : std::round(pixelSize * 0.5f);
     }
     return advances_.Add(key, std::move(g));
 }
