@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -68,6 +70,17 @@ struct Hostile {
     const char* expected;  // part of the message
 };
 
+void ExpectRefused(const std::string& text, const std::string& what, const std::string& expected) {
+    try {
+        Mesh m = ReadGltfMesh(text, "meshes/two.gltf");
+        ADD_FAILURE() << what << ": accepted with " << m.vertices.size() << " vertices";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("meshes/two.gltf"), std::string::npos)
+            << what << ": " << e.what();
+        EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << what << ": " << e.what();
+    }
+}
+
 TEST_F(MeshTest, HostileGltfFilesAreRefusedWithTheFileNamed) {
     const Json good = TwoPartMesh().Build();
     auto prim0 = [](Json& d) -> Json& { return d["meshes"][0]["primitives"][0]; };
@@ -92,7 +105,15 @@ TEST_F(MeshTest, HostileGltfFilesAreRefusedWithTheFileNamed) {
          "past the end of its buffer"},
         {"stride below the element", [](Json& d) { d["bufferViews"][0]["byteStride"] = 4; }, "two.gltf"},
         {"missing accessor", [&](Json& d) { prim0(d)["indices"] = 99; }, "two.gltf"},
-        {"outside buffer file", [](Json& d) { d["buffers"][0]["uri"] = "../../secret.bin"; }, "two.gltf"},
+        {"buffer file without a folder", [](Json& d) { d["buffers"][0]["uri"] = "two.bin"; },
+         "buffers must be embedded"},
+        {"quantized texture coordinates",
+         [&](Json& d) {
+             const int uv = prim0(d)["attributes"]["TEXCOORD_0"];
+             d["accessors"][uv]["componentType"] = 5123;
+             d["accessors"][uv]["normalized"] = true;
+         },
+         "TEXCOORD_0 (accessor 1): has component type 5123"},
         {"targets differ by part", [](Json& d) { d["meshes"][0]["primitives"][1].erase("targets"); },
          "morph targets"},
         {"weights for other targets", [](Json& d) { d["meshes"][0]["weights"] = {1}; }, "weights"},
@@ -108,16 +129,80 @@ TEST_F(MeshTest, HostileGltfFilesAreRefusedWithTheFileNamed) {
         Json doc = good;
         c.spoil(doc);
         const std::string text = doc.is_string() ? doc.get<std::string>() : doc.dump();
+        ExpectRefused(text, c.what, c.expected);
+    }
+    // Nesting that would overflow the stack inside the glTF parser is refused before it.
+    Json doc = good;
+    doc["meshes"][0]["extras"]["deep"] = "HOLE";
+    std::string deep = doc.dump();
+    deep.replace(deep.find("\"HOLE\""), 6, std::string(100000, '[') + std::string(100000, ']'));
+    ExpectRefused(deep, "100,000 nested arrays", "nested deeper than 1024 levels");
+    // Just inside the limit the parser copes.
+    deep = doc.dump();
+    deep.replace(deep.find("\"HOLE\""), 6, std::string(1000, '[') + std::string(1000, ']'));
+    EXPECT_EQ(ReadGltfMesh(deep, "meshes/two.gltf").vertices.size(), 8u);
+}
+
+// The layout most tools write: the buffer in a .bin file beside the .gltf.
+TEST_F(MeshTest, BufferFilesBesideTheMeshAreReadAndOthersRefused) {
+    GltfBuilder b = TwoPartMesh();
+    b.bufferFile = "two.bin";
+    const std::string text = b.Text(), bytes = b.bufferBytes;
+    std::filesystem::create_directories(root / "meshes/heroine/parts");
+    WriteFile("meshes/heroine/two.gltf", text);
+    WriteFile("meshes/heroine/two.bin", bytes);
+    EXPECT_EQ(Assets::Get<Mesh>("heroine/two")->vertices.size(), 8u);
+    b.bufferFile = "parts/lash%20set.bin";  // below the mesh's folder, the name percent-encoded
+    WriteFile("meshes/heroine/lash.gltf", b.Text());
+    WriteFile("meshes/heroine/parts/lash set.bin", bytes);
+    EXPECT_EQ(Assets::Get<Mesh>("heroine/lash")->vertices.size(), 8u);
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
+
+    WriteFile("meshes/two.bin", bytes);
+    WriteFile("meshes/heroine/two.dat", bytes);
+    WriteFile("meshes/heroine/short.bin", bytes.substr(4));
+    std::filesystem::create_directories(root / "meshes/heroine/folder.bin");
+    ASSERT_EQ(::mkfifo((root / "meshes/heroine/pipe.bin").c_str(), 0600), 0);
+    WriteFile("meshes/heroine/big.bin", "");
+    std::filesystem::resize_file(root / "meshes/heroine/big.bin", 65u << 20);  // sparse: no disk taken
+    const std::pair<const char*, const char*> cases[] = {
+        {"../two.bin", "is outside the mesh's folder"},
+        {"..%2Ftwo.bin", "is outside the mesh's folder"},
+        {"/etc/hostname.bin", "is outside the mesh's folder"},
+        {"two.dat", "is not read (only .bin files are)"},
+        {"missing.bin", "cannot be read: file not found"},
+        {"folder.bin", "is a folder"},
+        {"pipe.bin", "is a pipe"},
+        {"big.bin", "more than the 64 MB"},
+        {"short.bin", "size mismatch"},
+    };
+    for (const auto& [uri, expected] : cases) {
+        b.bufferFile = uri;
+        WriteFile("meshes/heroine/bad.gltf", b.Text());
         try {
-            Mesh m = ReadGltfMesh(text, "meshes/two.gltf");
-            ADD_FAILURE() << c.what << ": accepted with " << m.vertices.size() << " vertices";
+            Mesh m = ReadGltfMeshFile(root / "meshes/heroine/bad.gltf", "meshes/heroine/bad.gltf");
+            ADD_FAILURE() << uri << ": accepted with " << m.vertices.size() << " vertices";
         } catch (const ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find("meshes/two.gltf"), std::string::npos)
-                << c.what << ": " << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
-                << c.what << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("meshes/heroine/bad.gltf: ", 0), 0u) << e.what();
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << uri << ": " << e.what();
         }
     }
+}
+
+// Files that load but would draw wrong: said with the file and the mesh.
+TEST_F(MeshTest, AMeshWithoutTextureCoordinatesIsSaid) {
+    GltfBuilder b = TwoPartMesh();
+    b.primitives[1].uvs.clear();
+    Mesh m = ReadGltfMesh(b.Text(), "meshes/bare.gltf");
+    EXPECT_EQ(m.vertices.size(), 8u);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0],
+              "Error: meshes/bare.gltf: mesh \"test\" at meshes[0].primitives[1] has no texture "
+              "coordinates (TEXCOORD_0): its texture cannot be placed on it");
+    Log::Clear();
+    b.primitives[1].indices.pop_back();  // a file refused for another reason says only that
+    EXPECT_THROW(ReadGltfMesh(b.Text(), "meshes/bare.gltf"), ContentError);
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
 }
 
 TEST_F(MeshTest, BadNumbersInTheBufferAreRefused) {

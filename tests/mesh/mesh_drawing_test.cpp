@@ -115,6 +115,24 @@ TEST_F(MeshDrawing, EachSubMeshTakesItsMaterialSlotTintedByTheMaterialColour) {
     EXPECT_EQ(At(30, 50), (Rgba8{0, 255, 0, 255}));
 }
 
+// An optimiser that merged the parts leaves the later materials with nothing to draw: said once.
+TEST_F(MeshDrawing, AMeshWithFewerPartsThanMaterialsIsSaid) {
+    MeshRenderer* r = Quad("Lashes", Mat(Solid({1, 0, 0, 1})), 0);
+    auto mesh = QuadMesh(-0.3f, -0.3f, 0.3f, 0.3f);
+    mesh->name = "heroine/lashes";
+    r->gameObject().GetComponent<MeshFilter>()->mesh = mesh;
+    EXPECT_EQ(At(50, 50), (Rgba8{255, 0, 0, 255}));
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
+    r->materials.push_back(Mat(Solid({0, 0, 1, 1})));
+    EXPECT_EQ(At(50, 50), (Rgba8{255, 0, 0, 255}));
+    At(50, 50);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(
+        Errors()[0],
+        "Error: MeshRenderer on Lashes: mesh \"meshes/heroine/lashes.gltf\" has 1 part for 2 materials; "
+        "materials past the first 1 are not drawn");
+}
+
 TEST_F(MeshDrawing, ARayThroughAPixelFindsTheTextureCoordinateDrawnThere) {
     // A texture whose every texel is distinct, on a quad turned on the turntable.
     auto tex = std::make_shared<Texture>(64, 64);

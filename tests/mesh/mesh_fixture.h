@@ -34,6 +34,9 @@ class GltfBuilder {
     std::vector<Primitive> primitives;
     std::vector<std::string> targetNames;
     std::vector<double> weights;
+    // Set: the buffer is this outside file (its bytes in `bufferBytes` after Build) instead of embedded.
+    std::string bufferFile;
+    mutable std::string bufferBytes;
 
     Json Build() const {
         Json doc = {{"asset", {{"version", "2.0"}}}, {"scene", 0}};
@@ -77,8 +80,11 @@ class GltfBuilder {
         doc["meshes"] = Json::array({mesh});
         doc["bufferViews"] = views;
         doc["accessors"] = accessors;
-        doc["buffers"] = Json::array({{{"byteLength", bytes.size()},
-                                       {"uri", "data:application/octet-stream;base64," + Base64(bytes)}}});
+        bufferBytes = bytes;
+        doc["buffers"] =
+            Json::array({{{"byteLength", bytes.size()},
+                          {"uri", bufferFile.empty() ? "data:application/octet-stream;base64," + Base64(bytes)
+                                                     : bufferFile}}});
         return doc;
     }
     std::string Text() const { return Build().dump(); }

@@ -1,6 +1,7 @@
 #include "platform/particles/particle_system.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/base/random.h"
 #include "platform/content/assets.h"
@@ -195,6 +196,62 @@ TEST_F(ParticlesTest, BurstCountOutsideTheLimitIsCutAndReported) {
     EXPECT_EQ(std::count(Log::Lines().begin(), Log::Lines().end(),
                          "Error: ParticleSystem on Loose is not under a Canvas; its particles are not drawn"),
               1);
+}
+
+// A particle file asking for more than a system may have is refused at the field, with the file.
+TEST_F(ParticlesTest, ContentPastTheBoundsIsRefusedWithFileAndPlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("burstCount": 2147483647)", "burstCount: 2147483647 is outside 0..1000"},
+        {R"("maxParticles": 100000)", "maxParticles: 100000 is outside 0..1000"},
+        {R"("burstCount": -1)", "burstCount: -1 is outside 0..1000"},
+        {R"("startSize": 3e38)", "startSize: 3e+38 is outside -1024..1024"},
+        {R"("endSize": -5000)", "endSize: -5000 is outside -1024..1024"},
+        {R"("speedMax": 1e9)", "speedMax: 1000000000 is outside -10000..10000"},
+        {R"("lifetimeMax": 86400)", "lifetimeMax: 86400 is outside 0..60"},
+        {R"("lifetimeMin": -1)", "lifetimeMin: -1 is outside 0..60"},
+        // Text is bounded the same way: a glyph of 100,000 pixels is no text.
+        {R"("type": "Text", "fontSize": 100000)", "fontSize: 100000 is outside 1..512"},
+        {R"("type": "Text", "fontSize": 0)", "fontSize: 0 is outside 1..512"},
+    };
+    for (const auto& [field, expected] : cases) {
+        const std::string fields = std::string(field).find("\"type\"") == std::string::npos
+                                       ? std::string(R"("type": "ParticleSystem", )") + field
+                                       : std::string(field);
+        const Json doc = Json::parse(R"({"name": "Fx", "components": [{)" + fields + "}]}");
+        ReadContext ctx("templates/fx/Storm.json");
+        try {
+            ObjectLoader::Build(doc, ctx, true);
+            ADD_FAILURE() << field << ": accepted";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("templates/fx/Storm.json: at components[0].") + expected)
+                << field;
+        }
+    }
+    const Json edge = Json::parse(R"({"name": "Fx", "components": [{"type": "ParticleSystem",
+        "burstCount": 1000, "maxParticles": 1000, "startSize": 1024, "speedMin": -10000, "lifetimeMax": 60}]})");
+    ReadContext ctx("templates/fx/Edge.json");
+    EXPECT_EQ(ObjectLoader::Build(edge, ctx, true)->GetComponent<ParticleSystem>()->burstCount, 1000);
+}
+
+// Set from code, past any bound: a frame still costs a bounded number of particles and pixels.
+TEST_F(ParticlesTest, AFramesCostIsBoundedWhateverTheSystemAsks) {
+    ParticleSystem* ps = System({288, 512}, 0, 1e30f);
+    ps->burstCount = ps->maxParticles = std::numeric_limits<int32_t>::max();
+    ps->startSize = ps->endSize = 3e38f;
+    ps->looping = true;
+    ps->duration = 1e-30f;
+    ps->Play();
+    EXPECT_EQ(ps->particleCount(), ParticleSystem::kMaxParticles);
+    EXPECT_EQ(ps->Look(ps->particles()[0]).size, ParticleSystem::kMaxSize);
+    Log::Clear();
+    Frames(3);
+    EXPECT_EQ(ps->particleCount(), ParticleSystem::kMaxParticles);
+    EXPECT_EQ(std::count(Log::Lines().begin(), Log::Lines().end(),
+                         "Error: ParticleSystem on Canvas/Fx: its particles cover more than 8 times the area "
+                         "drawn; the rest are not drawn"),
+              1);
+    EXPECT_EQ(At(288, 512), (Rgba8{255, 255, 255, 255})) << "what fits is drawn";
 }
 
 // The salon's two effects from their templates, over the home background. Writes

@@ -28,8 +28,12 @@ class Fragile : public Behaviour {
         f.Field("value", &Fragile::value);
         f.Field("scale", &Fragile::scale);
         f.Field("boom", &Fragile::boom);
+        f.Field("count", &Fragile::count, 0, 1000);
+        f.Field("size", &Fragile::size, -1024.0f, 1024.0f);
     }
     int value = 0;
+    int count = 0;
+    float size = 0;
     float scale = 1;
     Exploding boom;
 };
@@ -124,6 +128,12 @@ TEST_F(HostileContent, RefusedWithFilePlaceAndProblem) {
         {"a position that is not finite",
          {{"scenes/S.json", R"({"roots": [{"transform": {"position": [1e39, 0, 0]}}]})"}},
          {"scenes/S.json", "roots[0].transform.position", "finite"}},
+        {"a whole number past its field's bounds",
+         {{"scenes/S.json", R"({"roots": [{"components": [{"type": "Fragile", "count": 2147483647}]}]})"}},
+         {"scenes/S.json", "roots[0].components[0].count", "2147483647 is outside 0..1000"}},
+        {"a number past its field's bounds",
+         {{"scenes/S.json", R"({"roots": [{"components": [{"type": "Fragile", "size": 3e38}]}]})"}},
+         {"scenes/S.json", "roots[0].components[0].size", "3e+38 is outside -1024..1024"}},
         {"an error that is not the loader's own",
          {{"scenes/S.json", R"({"roots": [{"name": "X", "components": [{"type": "Fragile", "boom": 1}]}]})"}},
          {"scenes/S.json", "roots[0].components[0].boom", "vector too long"}},

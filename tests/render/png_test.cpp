@@ -224,23 +224,32 @@ TEST_F(PngTest, BrokenFilesGiveTheMagentaPlaceholderAndOneError) {
     }
 }
 
+std::string BigEndian(uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+// One chunk as stored: length, type, data, CRC.
+std::string Chunk(const std::string& type, const std::string& data) {
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : type + data) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return BigEndian(uint32_t(data.size())) + type + data + BigEndian(c ^ 0xFFFFFFFFu);
+}
+
 // A PNG that is only a header and a few bytes of data, declaring any size.
 std::string DeclaredOnly(uint32_t width, uint32_t height) {
-    auto crc = [](const std::string& bytes) {
-        uint32_t c = 0xFFFFFFFFu;
-        for (unsigned char b : bytes) {
-            c ^= b;
-            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-        }
-        return c ^ 0xFFFFFFFFu;
-    };
-    auto be = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
-    auto chunk = [&](const std::string& type, const std::string& data) {
-        return be(uint32_t(data.size())) + type + data + be(crc(type + data));
-    };
-    std::string ihdr = be(width) + be(height) + std::string{8, 6, 0, 0, 0};  // 8-bit RGBA
-    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) +
-           chunk("IDAT", std::string(10, '\x01')) + chunk("IEND", "");
+    std::string ihdr = BigEndian(width) + BigEndian(height) + std::string{8, 6, 0, 0, 0};  // 8-bit RGBA
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) +
+           Chunk("IDAT", std::string(10, '\x01')) + Chunk("IEND", "");
+}
+
+// A good 4 x 4 picture with `extra` between its header and its pixels.
+std::string WithChunk(const std::filesystem::path& dir, const std::string& extra) {
+    PixelImage image{4, 4, true, std::vector<uint8_t>(64, 0x40)};
+    EXPECT_TRUE(SavePng(dir / "plain.png", image));
+    std::ifstream in(dir / "plain.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.insert(8 + 25, extra);  // past the signature and IHDR
 }
 
 TEST_F(PngTest, HostilePicturesAreRefusedBeforeTheirPixelsAreAllocated) {
@@ -250,7 +259,17 @@ TEST_F(PngTest, HostilePicturesAreRefusedBeforeTheirPixelsAreAllocated) {
         {"hollow.png", "declares 4096 x 4096 pixels, more than its 67 bytes could hold"},
         {"folder.png", "is a folder"},
         {"pipe.png", "is a pipe"},
+        // A chunk past the cap was a warning, after which libpng took the memory it declared.
+        {"text_1gib.png", "chunk data is too large"},
+        {"text_9mb.png", "chunk data is too large"},
+        {"profile_9mb.png", "chunk data is too large"},
     };
+    std::ofstream(dir / "text_1gib.png", std::ios::binary)
+        << WithChunk(dir, BigEndian(1u << 30) + "tEXt" + "Comment" + std::string(64, 'x'));
+    std::ofstream(dir / "text_9mb.png", std::ios::binary)
+        << WithChunk(dir, Chunk("tEXt", "Comment" + std::string(1, '\0') + std::string(9 << 20, 'x')));
+    std::ofstream(dir / "profile_9mb.png", std::ios::binary)
+        << WithChunk(dir, Chunk("iCCP", "icc" + std::string(2, '\0') + std::string(9 << 20, 'x')));
     std::ofstream(dir / "huge.png", std::ios::binary) << DeclaredOnly(8192, 8192);
     std::ofstream(dir / "wide.png", std::ios::binary) << DeclaredOnly(5000, 1);
     std::ofstream(dir / "hollow.png", std::ios::binary) << DeclaredOnly(4096, 4096);
@@ -267,6 +286,25 @@ TEST_F(PngTest, HostilePicturesAreRefusedBeforeTheirPixelsAreAllocated) {
         std::string error;
         EXPECT_FALSE(LoadPng(dir / name, error));
         EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+}
+
+// Text and colour profiles are not used: skipped unread, so a broken one costs nothing and refuses nothing.
+TEST_F(PngTest, AncillaryChunksAreSkippedUnread) {
+    const std::string chunks[] = {
+        Chunk("tEXt", "Comment" + std::string(1, '\0') + std::string(1000, 'x')),
+        Chunk("zTXt", "Comment" + std::string(2, '\0') + "not deflate at all"),
+        Chunk("iCCP", "icc" + std::string(2, '\0') + "not a profile"),
+        Chunk("sRGB", std::string(1, '\x07')),  // an intent that does not exist
+        Chunk("prVt", "a private chunk"),
+    };
+    for (const std::string& chunk : chunks) {
+        SCOPED_TRACE(chunk.substr(4, 4));
+        std::ofstream(dir / "extra.png", std::ios::binary) << WithChunk(dir, chunk);
+        std::string error;
+        auto image = LoadPng(dir / "extra.png", error);
+        ASSERT_TRUE(image) << error;
+        EXPECT_EQ(image->rgba, std::vector<uint8_t>(64, 0x40));
     }
 }
 

@@ -61,6 +61,62 @@ TEST_F(TextTest, FontLoadsAndCachesGlyphsPerSize) {
     EXPECT_GT(m.lineHeight, m.ascender);
 }
 
+TEST(GlyphCacheTest, KeepsWithinItsBudgetDroppingTheLeastRecentlyUsed) {
+    auto mask = [](size_t bytes) {
+        Glyph g;
+        g.coverage.assign(bytes, 1);
+        return g;
+    };
+    const size_t unit = GlyphCache::CostOf(mask(1000));
+    GlyphCache cache(3 * unit);
+    cache.Add(1, mask(1000));
+    cache.Add(2, mask(1000));
+    cache.Add(3, mask(1000));
+    EXPECT_EQ(cache.bytes(), 3 * unit);
+    ASSERT_NE(cache.Find(1), nullptr);  // 1 is now the most recent, 2 the least
+    cache.Add(4, mask(1000));
+    EXPECT_EQ(cache.Find(2), nullptr);
+    EXPECT_NE(cache.Find(1), nullptr);
+    EXPECT_NE(cache.Find(3), nullptr);
+    EXPECT_EQ(cache.bytes(), 3 * unit);
+    cache.Add(3, mask(10));  // replaced, not counted twice
+    EXPECT_EQ(cache.size(), 3u);
+    EXPECT_EQ(cache.bytes(), 2 * unit + GlyphCache::CostOf(mask(10)));
+    // One glyph larger than the whole budget is kept alone, for as long as it is the newest.
+    const Glyph& huge = cache.Add(5, mask(10 * unit));
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(huge.coverage.size(), 10 * unit);
+}
+
+// A big text at the largest size: the cache stays within its budget, and drawing renders only what shows.
+TEST_F(TextTest, GlyphsAtTheLargestSizeStayWithinTheCacheBudget) {
+    auto big = Font::Load(kDejaVu);
+    for (char32_t c = 0x21; c < 0x21 + 400; ++c) big->GetGlyph(c, 100000);  // clamped to the largest size
+    EXPECT_LE(big->cachedGlyphBytes(), Font::kGlyphBytes);
+    EXPECT_GT(big->cachedGlyphBytes(), Font::kGlyphBytes / 2);
+    EXPECT_LT(big->cachedGlyphs(), 400u) << "the least recently used went";
+    EXPECT_EQ(big->GetGlyph(U'!', 512).index, big->GetGlyph(U'!', 600).index) << "evicted ones come back";
+
+    std::u32string text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 20000; ++c) text += c;  // 20,000 distinct characters
+    for (char32_t c = 0x21; c < 0x21 + 200; ++c) text += c;
+    std::string utf8;
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            utf8 += char(c);
+        } else if (c < 0x800) {
+            utf8 += {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+        } else {
+            utf8 += {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)), char(0x80 | (c & 0x3F))};
+        }
+    }
+    auto fresh = Font::Load(kDejaVu);
+    Bitmap b(576, 1024);
+    Painter(b).DrawText(*fresh, utf8, 512, {0, 0, 576, 1024}, Color::Black());
+    EXPECT_LE(fresh->cachedGlyphs(), 8u) << "only the glyphs on screen are rendered";
+    EXPECT_LE(fresh->cachedGlyphBytes(), Font::kGlyphBytes);
+}
+
 TEST_F(TextTest, WrapsAtSpacesWithinTheBox) {
     Rect box{10, 0, 90, 200};
     TextLayout layout = LayoutText(*font, "the quick brown fox jumps over", 16, box);

@@ -74,10 +74,14 @@ std::filesystem::path Content::PathOf(std::string_view relative) {
     return RootPath() / std::string(relative);
 }
 
-Json Content::ParseJson(const std::string& text, const std::string& displayName) {
+void Content::CheckJsonShape(const std::string& text, const std::string& displayName) {
     std::string problem;
     if (size_t at = BadShapeAt(text, problem); at != std::string::npos)
         throw ContentError(displayName, PlaceOf(text, at), problem);
+}
+
+Json Content::ParseJson(const std::string& text, const std::string& displayName) {
+    CheckJsonShape(text, displayName);
     try {
         return Json::parse(text, nullptr, true, true);
     } catch (const Json::parse_error& e) {

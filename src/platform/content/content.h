@@ -24,6 +24,9 @@ class Content {
     // the line and column, and the problem.
     static Json ReadJson(const std::filesystem::path& file, const std::string& displayName);
     static Json ParseJson(const std::string& text, const std::string& displayName);
+    // The shape checks ParseJson makes before parsing (nesting, members per object), for JSON that
+    // another parser reads: throws ContentError naming the file, the line and column.
+    static void CheckJsonShape(const std::string& text, const std::string& displayName);
     // A content-relative name must stay inside the content folder.
     static bool IsSafeRelative(std::string_view relative);
 };

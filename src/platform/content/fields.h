@@ -1,5 +1,6 @@
 #pragma once
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -57,6 +58,14 @@ std::optional<std::decay_t<P>> ConvertArg(const ActionArg& a, std::string& error
     }
 }
 
+// A bound or a value as content writes it: 1024, 0.5, 3e+38.
+inline std::string Number(double v) {
+    if (v == std::trunc(v) && std::abs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
 template <typename P>
 const char* ParamTypeName() {
     using D = std::decay_t<P>;
@@ -95,6 +104,25 @@ class Fields {
             RemapValue(d, remap);
         };
         Replace(info_.fields, std::move(fi));
+        return *this;
+    }
+
+    // A number content may set only within [lo, hi]: beyond it the file is refused at the field.
+    template <typename M>
+    Fields& Field(std::string name, M T::*member, std::type_identity_t<M> lo, std::type_identity_t<M> hi) {
+        static_assert(std::is_arithmetic_v<M> && !std::is_same_v<M, bool>);
+        Field(name, member);
+        for (FieldInfo& fi : info_.fields)
+            if (fi.name == name)
+                fi.read = [member, lo, hi, n = name](void* obj, const Json& j, ReadContext& ctx) {
+                    ReadContext::Scope s(ctx, n);
+                    M v{};
+                    Codec<M>::Read(v, j, ctx);
+                    if (!(v >= lo && v <= hi))
+                        ctx.Fail(detail::Number(v) + " is outside " + detail::Number(lo) + ".." +
+                                 detail::Number(hi));
+                    static_cast<T*>(obj)->*member = v;
+                };
         return *this;
     }
 

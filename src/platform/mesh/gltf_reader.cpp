@@ -1,12 +1,16 @@
 #include "platform/mesh/gltf_reader.h"
 
 #include <tiny_gltf.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "platform/base/file_read.h"
+#include "platform/base/log.h"
+#include "platform/content/content.h"
 #include "platform/content/content_error.h"
 
 namespace plumage {
@@ -135,12 +139,41 @@ int Attribute(const std::map<std::string, int>& attributes, const char* name) {
     return it == attributes.end() ? -1 : it->second;
 }
 
-// Buffers must be embedded: a mesh file never reaches for other files.
-bool RefuseFile(std::vector<unsigned char>*, std::string* err, const std::string& name, void*) {
-    if (err) *err = "refers to the outside file \"" + name + "\" (buffers must be embedded)";
-    return false;
+// Buffer files a mesh may read: `.bin` files at or below its own folder, regular files only, within
+// one byte budget for them all. Without a folder every buffer must be embedded.
+struct BufferFiles {
+    std::filesystem::path folder;
+    size_t budget = kMaxFileBytes;
+};
+
+bool ReadBufferFile(std::vector<unsigned char>* out, std::string* err, const std::string& name, void* user) {
+    auto& files = *static_cast<BufferFiles*>(user);
+    auto refuse = [&](const std::string& why) {
+        if (err) *err = "the buffer file \"" + name + "\" " + why;
+        return false;
+    };
+    if (files.folder.empty()) return refuse("is not read (buffers must be embedded)");
+    if (!Content::IsSafeRelative(name)) return refuse("is outside the mesh's folder");
+    if (std::filesystem::path(name).extension() != ".bin") return refuse("is not read (only .bin files are)");
+    size_t size = 0;
+    std::string why;
+    const int fd = OpenRegularFile(files.folder / name, files.budget, size, why);
+    if (fd < 0) return refuse(why.rfind("is ", 0) == 0 ? why : "cannot be read: " + why);
+    out->resize(size);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, out->data() + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += size_t(n);
+    }
+    ::close(fd);
+    if (done != size) return refuse("cannot be read whole");
+    files.budget -= size;
+    return true;
 }
-bool NoFileExists(const std::string&, void*) { return false; }
+// Every name is tried as given; the reader above decides what may be read and says why not.
+bool TryEveryFile(const std::string&, void*) { return true; }
 std::string SameName(const std::string& name, void*) { return name; }
 bool RefuseWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
 // Images in a mesh file are not used; they are never decoded.
@@ -150,7 +183,7 @@ bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int
 }
 
 void ReadPrimitive(const Reader& r, const tinygltf::Primitive& prim, const std::string& place, Mesh& mesh,
-                   size_t shapeCount) {
+                   size_t shapeCount, std::vector<std::string>& notes) {
     if (prim.mode != TINYGLTF_MODE_TRIANGLES) r.Fail(place, "only triangle primitives are supported");
     const int positions = Attribute(prim.attributes, "POSITION");
     if (positions < 0) r.Fail(place, "has no POSITION attribute");
@@ -160,7 +193,11 @@ void ReadPrimitive(const Reader& r, const tinygltf::Primitive& prim, const std::
     if (base + n > kMaxVertices)
         r.Fail(place, "the mesh has more than " + std::to_string(kMaxVertices) + " vertices");
     const int texcoords = Attribute(prim.attributes, "TEXCOORD_0");
-    if (texcoords >= 0) r.Floats<2>(texcoords, n, place + " TEXCOORD_0", uv);
+    if (texcoords >= 0)
+        r.Floats<2>(texcoords, n, place + " TEXCOORD_0", uv);
+    else  // it still loads, but every vertex samples one corner of its texture
+        notes.push_back(place +
+                        " has no texture coordinates (TEXCOORD_0): its texture cannot be placed on it");
     for (size_t i = 0; i < n; ++i) {
         mesh.vertices.push_back({p[i * 3], p[i * 3 + 1], p[i * 3 + 2]});
         // glTF counts v from the top of the image; the engine from the bottom.
@@ -190,11 +227,15 @@ void ReadPrimitive(const Reader& r, const tinygltf::Primitive& prim, const std::
 
 }  // namespace
 
-Mesh ReadGltfMesh(const std::string& text, const std::string& displayName) {
+Mesh ReadGltfMesh(const std::string& text, const std::string& displayName,
+                  const std::filesystem::path& folder) {
     if (text.size() > std::numeric_limits<unsigned int>::max())
         throw ContentError(displayName, "", "is too large");
+    // tinygltf recurses once per nesting level: deep nesting is refused before it sees the text.
+    Content::CheckJsonShape(text, displayName);
     tinygltf::TinyGLTF loader;
-    loader.SetFsCallbacks({NoFileExists, SameName, RefuseFile, RefuseWrite, nullptr});
+    BufferFiles files{folder};
+    loader.SetFsCallbacks({TryEveryFile, SameName, ReadBufferFile, RefuseWrite, &files});
     loader.SetImageLoader(SkipImage, nullptr);
     tinygltf::Model model;
     std::string err, warn;
@@ -205,6 +246,9 @@ Mesh ReadGltfMesh(const std::string& text, const std::string& displayName) {
         err = e.what();
     }
     if (!ok) {
+        // A refused buffer file: our own reason, without tinygltf's wrapping around it.
+        if (const size_t at = err.find("the buffer file \""); at != std::string::npos)
+            throw ContentError(displayName, "buffers", err.substr(at, err.find('\n', at) - at));
         while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
         throw ContentError(displayName, "",
                            "is not a readable glTF 2.0 file: " + (err.empty() ? "unknown" : err));
@@ -240,15 +284,17 @@ Mesh ReadGltfMesh(const std::string& text, const std::string& displayName) {
         if (!std::isfinite(m.weights[t])) r.Fail("meshes[0].weights", "holds a weight that is not a number");
         mesh.defaultBlendShapeWeights[t] = float(m.weights[t] * 100.0);
     }
+    std::vector<std::string> notes;
     size_t indices = 0;
     for (size_t i = 0; i < m.primitives.size(); ++i) {
-        ReadPrimitive(r, m.primitives[i], "meshes[0].primitives[" + std::to_string(i) + "]", mesh,
-                      shapeCount);
+        ReadPrimitive(r, m.primitives[i], "meshes[0].primitives[" + std::to_string(i) + "]", mesh, shapeCount,
+                      notes);
         indices += mesh.subMeshes.back().size();
         if (indices > kMaxIndices)
             r.Fail("meshes[0]", "has more than " + std::to_string(kMaxIndices) + " indices");
     }
     if (std::string problem = mesh.Validate(); !problem.empty()) r.Fail("meshes[0]", problem);
+    for (const std::string& note : notes) Log::Error(displayName + ": mesh \"" + m.name + "\" at " + note);
     return mesh;
 }
 
@@ -256,7 +302,7 @@ Mesh ReadGltfMeshFile(const std::filesystem::path& file, const std::string& disp
     std::string text, why;
     if (!ReadRegularFile(file, kMaxFileBytes, text, why))
         throw ContentError(displayName, "", "cannot be read: " + why);
-    return ReadGltfMesh(text, displayName);
+    return ReadGltfMesh(text, displayName, file.parent_path().empty() ? "." : file.parent_path());
 }
 
 }  // namespace plumage

@@ -34,16 +34,16 @@ Color Mix(const Color& a, const Color& b, float t) {
 void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
     f.Inherit<Graphic>();
     f.Field("sprite", &ParticleSystem::sprite);
-    f.Field("burstCount", &ParticleSystem::burstCount);
-    f.Field("speedMin", &ParticleSystem::speedMin);
-    f.Field("speedMax", &ParticleSystem::speedMax);
+    f.Field("burstCount", &ParticleSystem::burstCount, 0, kMaxParticles);
+    f.Field("speedMin", &ParticleSystem::speedMin, -kMaxSpeed, kMaxSpeed);
+    f.Field("speedMax", &ParticleSystem::speedMax, -kMaxSpeed, kMaxSpeed);
     f.Field("direction", &ParticleSystem::direction);
     f.Field("spread", &ParticleSystem::spread);
     f.Field("gravity", &ParticleSystem::gravity);
-    f.Field("lifetimeMin", &ParticleSystem::lifetimeMin);
-    f.Field("lifetimeMax", &ParticleSystem::lifetimeMax);
-    f.Field("startSize", &ParticleSystem::startSize);
-    f.Field("endSize", &ParticleSystem::endSize);
+    f.Field("lifetimeMin", &ParticleSystem::lifetimeMin, 0, kMaxLifetime);
+    f.Field("lifetimeMax", &ParticleSystem::lifetimeMax, 0, kMaxLifetime);
+    f.Field("startSize", &ParticleSystem::startSize, -kMaxSize, kMaxSize);
+    f.Field("endSize", &ParticleSystem::endSize, -kMaxSize, kMaxSize);
     f.Field("startColor", &ParticleSystem::startColor);
     f.Field("endColor", &ParticleSystem::endColor);
     f.Field("fadeOverLife", &ParticleSystem::fadeOverLife);
@@ -53,7 +53,7 @@ void ParticleSystem::Describe(Fields<ParticleSystem>& f) {
     f.Field("looping", &ParticleSystem::looping);
     f.Field("duration", &ParticleSystem::duration);
     f.Field("playOnAwake", &ParticleSystem::playOnAwake);
-    f.Field("maxParticles", &ParticleSystem::maxParticles);
+    f.Field("maxParticles", &ParticleSystem::maxParticles, 0, kMaxParticles);
     f.Operation("Play", &ParticleSystem::Play);
     f.Operation("Stop", &ParticleSystem::Stop);
     f.Operation("Clear", &ParticleSystem::Clear);
@@ -85,13 +85,13 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
-    int room = std::max(0, maxParticles - particleCount());
+    const int cap = std::clamp(maxParticles, 0, kMaxParticles);
+    int room = std::max(0, cap - particleCount());
     if (count < 0 || count > room) {
-        if (!reported_ && (count < 0 || count > maxParticles)) {
+        if (!reported_ && (count < 0 || count > cap)) {
             reported_ = true;
             Log::Error("ParticleSystem on " + gameObject().Path() + ": burstCount " + std::to_string(count) +
-                       " is outside 0.." + std::to_string(std::max(0, maxParticles)) +
-                       "; bursts are cut to fit");
+                       " is outside 0.." + std::to_string(cap) + "; bursts are cut to fit");
         }
         count = std::clamp(count, 0, room);
     }
@@ -139,7 +139,7 @@ void ParticleSystem::Simulate(float dt) {
 ParticleLook ParticleSystem::Look(const Particle& p) const {
     float t = p.lifetime > 0 ? Clamp01(p.age / p.lifetime) : 1;
     ParticleLook look;
-    look.size = std::max(0.0f, Lerp(startSize, endSize, t) * Scale());
+    look.size = std::clamp(Lerp(startSize, endSize, t), 0.0f, kMaxSize) * Scale();
     look.color = Mix(startColor, endColor, t);
     if (fadeOverLife) look.color.a *= 1 - t * t;
     return look;

@@ -33,6 +33,13 @@ struct ParticleLook {
 class ParticleSystem : public Graphic {
    public:
     static constexpr const char* kTypeName = "ParticleSystem";
+    // What content may ask of one system, far above the salon's effects; a frame's cost stays bounded
+    // whatever is set from code, too (counts are cut, sizes clamped, drawing stops at kMaxDrawnScreens).
+    static constexpr int32_t kMaxParticles = 1000;  // burstCount and maxParticles
+    static constexpr float kMaxSize = 1024;         // startSize and endSize, reference pixels either way
+    static constexpr float kMaxSpeed = 10000;       // speedMin and speedMax, pixels per second either way
+    static constexpr float kMaxLifetime = 60;       // lifetimeMin and lifetimeMax, seconds
+    static constexpr int kMaxDrawnScreens = 8;      // pixels drawn a frame, in clips' worth
     static void Describe(Fields<ParticleSystem>& f);
     ParticleSystem() { raycastTarget = false; }
 
@@ -84,6 +91,7 @@ class ParticleSystem : public Graphic {
     bool playing_ = false, emitting_ = false;
     float sinceBurst_ = 0;
     bool reported_ = false, unseenReported_ = false;
+    mutable bool overdrawReported_ = false;
 };
 
 }  // namespace plumage

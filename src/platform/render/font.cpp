@@ -24,10 +24,9 @@ struct Font::Face {
 
 namespace {
 
-constexpr int kMaxPixelSize = 512;
 constexpr size_t kMaxFontFileBytes = 32 * 1024 * 1024;
 
-int ClampSize(int pixelSize) { return std::clamp(pixelSize, 1, kMaxPixelSize); }
+int ClampSize(int pixelSize) { return std::clamp(pixelSize, 1, Font::kMaxPixelSize); }
 
 uint64_t Key(char32_t codepoint, int pixelSize) { return uint64_t(codepoint) << 16 | uint64_t(pixelSize); }
 
@@ -77,13 +76,34 @@ bool Font::Select(int pixelSize) const {
     return true;
 }
 
+const Glyph& Font::Lookup(char32_t codepoint, int pixelSize) const {
+    const uint64_t key = Key(codepoint, pixelSize);
+    if (const Glyph* known = advances_.Find(key)) return *known;
+    Glyph g;
+    if (!face_) {
+        g.advance = Box(codepoint, pixelSize).advance;
+    } else {
+        // Loaded as for rendering, without the mask: the same advance, at a fraction of the cost.
+        g.index = FT_Get_Char_Index(face_->face, FT_ULong(codepoint));
+        const bool loaded =
+            Select(pixelSize) && FT_Load_Glyph(face_->face, g.index, FT_LOAD_TARGET_LIGHT) == 0;
+        g.advance = loaded ? float(face_->face->glyph->advance.x) / 64.0f : std::round(pixelSize * 0.5f);
+    }
+    return advances_.Add(key, std::move(g));
+}
+
+float Font::Advance(char32_t codepoint, int pixelSize) const {
+    return Lookup(codepoint, ClampSize(pixelSize)).advance;
+}
+
 const Glyph& Font::GetGlyph(char32_t codepoint, int pixelSize) const {
     pixelSize = ClampSize(pixelSize);
-    auto key = Key(codepoint, pixelSize);
-    auto it = glyphs_.find(key);
-    if (it != glyphs_.end()) return it->second;
-    Glyph glyph = face_ ? Render(codepoint, pixelSize) : Box(codepoint, pixelSize);
-    return glyphs_.emplace(key, std::move(glyph)).first->second;
+    // Characters the font lacks share its one missing-glyph mask; the fallback's boxes go by character.
+    const uint32_t index = Lookup(codepoint, pixelSize).index;
+    const uint64_t key = face_ ? Key(index, pixelSize) : Key(codepoint, pixelSize);
+    if (const Glyph* cached = glyphs_.Find(key)) return *cached;
+    Glyph glyph = face_ ? Render(index, pixelSize) : Box(codepoint, pixelSize);
+    return glyphs_.Add(key, std::move(glyph));
 }
 
 Glyph Font::Box(char32_t codepoint, int pixelSize) const {
@@ -98,11 +118,11 @@ Glyph Font::Box(char32_t codepoint, int pixelSize) const {
     return g;
 }
 
-Glyph Font::Render(char32_t codepoint, int pixelSize) const {
+Glyph Font::Render(uint32_t index, int pixelSize) const {
     Glyph g;
-    if (!Select(pixelSize)) return Box(codepoint, pixelSize);
+    if (!Select(pixelSize)) return Box(U'?', pixelSize);
     FT_Face face = face_->face;
-    g.index = FT_Get_Char_Index(face, FT_ULong(codepoint));
+    g.index = index;
     if (FT_Load_Glyph(face, g.index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
         g.advance = std::round(pixelSize * 0.5f);
         return g;
@@ -148,7 +168,7 @@ FontMetrics Font::Metrics(int pixelSize) const {
 float Font::Kerning(char32_t left, char32_t right, int pixelSize) const {
     if (!face_ || !FT_HAS_KERNING(face_->face)) return 0;
     pixelSize = ClampSize(pixelSize);
-    uint32_t a = GetGlyph(left, pixelSize).index, b = GetGlyph(right, pixelSize).index;
+    uint32_t a = Lookup(left, pixelSize).index, b = Lookup(right, pixelSize).index;
     if (a == 0 || b == 0 || !Select(pixelSize)) return 0;
     FT_Vector k{0, 0};
     if (FT_Get_Kerning(face_->face, a, b, FT_KERNING_DEFAULT, &k) != 0) return 0;

@@ -4,19 +4,10 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
+
+#include "platform/render/glyph_cache.h"
 
 namespace plumage {
-
-// A rendered glyph: an 8-bit coverage mask placed relative to the pen on the baseline.
-struct Glyph {
-    int left = 0;  // pixels from the pen to the mask's left column
-    int top = 0;   // pixels from the baseline up to the mask's top edge
-    int width = 0, height = 0;
-    float advance = 0;              // pen step, pixels
-    uint32_t index = 0;             // glyph index in the face (0: the font lacks the character)
-    std::vector<uint8_t> coverage;  // width * height, top row first
-};
 
 struct FontMetrics {
     float ascender = 0;    // above the baseline, positive
@@ -24,8 +15,10 @@ struct FontMetrics {
     float lineHeight = 0;  // baseline to baseline
 };
 
-// A TrueType/OpenType face rendered with FreeType, glyphs cached per (code point, pixel size).
-// A font that failed to load still works: it is the fallback, which draws every glyph as a box.
+// A TrueType/OpenType face rendered with FreeType. Rendered glyphs are cached per (glyph, pixel size)
+// within kGlyphBytes, advances per (code point, pixel size) within kAdvanceBytes, the least recently
+// used going first. A font that failed to load still works: it is the fallback, which draws every
+// glyph as a box.
 class Font {
    public:
     static constexpr const char* kAssetKind = "font";  // "font:ui"
@@ -36,12 +29,19 @@ class Font {
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // Pixel sizes are clamped to 1..512.
+    static constexpr int kMaxPixelSize = 512;
+    static constexpr size_t kGlyphBytes = 16 * 1024 * 1024;
+    static constexpr size_t kAdvanceBytes = 4 * 1024 * 1024;
+
+    // Pixel sizes are clamped to 1..kMaxPixelSize. The glyph holds until the font's next lookup.
     const Glyph& GetGlyph(char32_t codepoint, int pixelSize) const;
+    // The pen step, without rendering the glyph.
+    float Advance(char32_t codepoint, int pixelSize) const;
     FontMetrics Metrics(int pixelSize) const;
     float Kerning(char32_t left, char32_t right, int pixelSize) const;
     bool isFallback() const { return face_ == nullptr; }
     size_t cachedGlyphs() const { return glyphs_.size(); }
+    size_t cachedGlyphBytes() const { return glyphs_.bytes(); }
 
     std::string name;
 
@@ -49,11 +49,14 @@ class Font {
     struct Face;
     Font();
     bool Select(int pixelSize) const;
-    Glyph Render(char32_t codepoint, int pixelSize) const;
+    Glyph Render(uint32_t index, int pixelSize) const;
     Glyph Box(char32_t codepoint, int pixelSize) const;
+    // The glyph's index and advance, no mask.
+    const Glyph& Lookup(char32_t codepoint, int pixelSize) const;
 
     std::unique_ptr<Face> face_;
-    mutable std::unordered_map<uint64_t, Glyph> glyphs_;
+    mutable GlyphCache advances_{kAdvanceBytes};
+    mutable GlyphCache glyphs_{kGlyphBytes};
     mutable std::unordered_map<int, FontMetrics> metrics_;
 };
 

@@ -206,10 +206,16 @@ void Painter::DrawText(const Font& font, const TextLayout& layout, const Color& 
     }
     PushClip(layout.box);
     const uint32_t word = PackPixel(c);
-    for (const TextLine& line : layout.lines)
+    // Only glyphs that may reach the clip are rendered: a long text costs what shows of it.
+    const PixelRect shown = clip();
+    const float reach = 2.0f * float(layout.pixelSize);
+    for (const TextLine& line : layout.lines) {
+        if (line.baseline - reach >= float(shown.yMax()) || line.baseline + reach <= float(shown.y)) continue;
         for (const PlacedGlyph& g : line.glyphs)
-            DrawGlyph(font.GetGlyph(g.codepoint, layout.pixelSize), int(std::lround(g.pen.x)),
-                      int(std::lround(g.pen.y)), word);
+            if (g.pen.x - reach < float(shown.xMax()) && g.pen.x + reach > float(shown.x))
+                DrawGlyph(font.GetGlyph(g.codepoint, layout.pixelSize), int(std::lround(g.pen.x)),
+                          int(std::lround(g.pen.y)), word);
+    }
     PopClip();
 }
 

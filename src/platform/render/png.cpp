@@ -19,7 +19,7 @@ namespace {
 // Deflate packs at most about 1032 bytes into one; a header declaring more pixels than its file could
 // hold is refused before the pixel memory is taken.
 constexpr size_t kMaxInflation = 1100;
-constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;  // text and colour-profile chunks
+constexpr png_alloc_size_t kMaxChunkBytes = 8 * 1024 * 1024;  // any chunk but the pixel data
 
 struct Reader {
     std::FILE* file;
@@ -59,7 +59,11 @@ bool Decode(std::FILE* file, size_t fileBytes, bool opaqueAsRgb, const PngRows& 
     }
     png_set_read_fn(png, &reader, ReadBytes);
     png_set_sig_bytes(png, 8);  // checked by the caller
+    // A chunk past the cap is an error, not a warning after which libpng allocates what it declares;
+    // the ancillary chunks (text, colour profiles) are skipped unread, tRNS aside.
+    png_set_benign_errors(png, 0);
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
 
     png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);

@@ -49,7 +49,7 @@ class LineBreaker {
 
     float Step(char32_t prev, char32_t c) const {
         float k = prev ? font_.Kerning(prev, c, size_) : 0;
-        return k + font_.GetGlyph(c, size_).advance;
+        return k + font_.Advance(c, size_);
     }
 
     // Width of `line` with `token` appended.
@@ -151,7 +151,7 @@ TextLayout LayoutText(const Font& font, std::string_view text, int pixelSize, co
         for (char32_t c : lines[i]) {
             if (prev) pen += font.Kerning(prev, c, layout.pixelSize);
             line.glyphs.push_back({c, {pen, line.baseline}});
-            pen += font.GetGlyph(c, layout.pixelSize).advance;
+            pen += font.Advance(c, layout.pixelSize);
             prev = c;
         }
         layout.size.x = std::max(layout.size.x, line.width);

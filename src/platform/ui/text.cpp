@@ -10,7 +10,7 @@ void Text::Describe(Fields<Text>& f) {
     f.Inherit<Graphic>();
     f.Field("font", &Text::font);
     f.Field("text", &Text::text);
-    f.Field("fontSize", &Text::fontSize);
+    f.Field("fontSize", &Text::fontSize, 1, Font::kMaxPixelSize);
     f.Field("alignment", &Text::alignment);
     f.Field("wrap", &Text::wrap);
     f.Field("lineSpacing", &Text::lineSpacing);

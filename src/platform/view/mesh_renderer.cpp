@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/log.h"
 #include "platform/base/matrix4.h"
 #include "platform/content/fields.h"
 #include "platform/mesh/mesh_filter.h"
@@ -58,6 +59,15 @@ void MeshRenderer::Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& r
         const Vector3 p = toScreen.MultiplyPoint(mesh->vertices[i]);
         const Vector2 uv = hasUv ? mesh->uv[i] : Vector2{};
         screen[i] = {p.x, p.y, uv.x, uv.y};
+    }
+    if (materials.size() > mesh->subMeshes.size() && partsReported_ != mesh->name) {
+        // A merged mesh draws its one part with the first material; the others show nothing.
+        partsReported_ = mesh->name;
+        const size_t parts = mesh->subMeshes.size();
+        Log::Error("MeshRenderer on " + gameObject().Path() + ": mesh \"meshes/" + mesh->name +
+                   ".gltf\" has " + std::to_string(parts) + (parts == 1 ? " part" : " parts") + " for " +
+                   std::to_string(materials.size()) + " materials; materials past the first " +
+                   std::to_string(parts) + " are not drawn");
     }
     for (size_t s = 0; s < mesh->subMeshes.size() && s < materials.size(); ++s) {
         const Material* m = materials[s].get();

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -37,6 +38,9 @@ class MeshRenderer : public Behaviour {
     void Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& raster, const Matrix4& worldToScreen);
     // The screen rectangle the mesh covers now, or nothing when there is nothing to draw.
     std::optional<Rect> ScreenBounds(const Matrix4& worldToScreen);
+
+   private:
+    std::string partsReported_;  // the mesh whose missing parts were said, once
 };
 
 }  // namespace plumage
