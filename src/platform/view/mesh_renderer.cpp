@@ -59,13 +59,17 @@ void MeshRenderer::Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& r
         const Vector2 uv = hasUv ? mesh->uv[i] : Vector2{};
         screen[i] = {p.x, p.y, uv.x, uv.y};
     }
-    for (size_t s = 0; s < mesh->subMeshes.size() && s < materials.size(); ++s) {
+    drawnWith_.resize(std::min(mesh->subMeshes.size(), materials.size()));
+    for (size_t s = 0; s < drawnWith_.size(); ++s) {
         const Material* m = materials[s].get();
+        drawnWith_[s] = m ? m->mainTexture() : nullptr;
         if (!m) continue;
         const auto& tris = mesh->subMeshes[s];
-        raster.Draw(target, clip, TextureMips(m->mainTexture()), screen.data(), n, tris.data(), tris.size(),
+        raster.Draw(target, clip, TextureMips(drawnWith_[s]), screen.data(), n, tris.data(), tris.size(),
                     ToPremultiplied(m->color));
     }
 }
+
+void MeshRenderer::OnDisable() { drawnWith_.clear(); }
 
 }  // namespace plumage

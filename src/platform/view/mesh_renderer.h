@@ -37,6 +37,13 @@ class MeshRenderer : public Behaviour {
     void Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& raster, const Matrix4& worldToScreen);
     // The screen rectangle the mesh covers now, or nothing when there is nothing to draw.
     std::optional<Rect> ScreenBounds(const Matrix4& worldToScreen);
+
+    // Lets go of the pictures it drew with: a disabled renderer (a garment taken off) holds none.
+    void OnDisable() override;
+
+   private:
+    // The textures of the last draw, one per slot: the materials only name theirs.
+    std::vector<std::shared_ptr<Texture>> drawnWith_;
 };
 
 }  // namespace plumage
