@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/render/scaled_image_cache.h"
 #include "platform/render/texture.h"
 #include "render_test_util.h"
 #include "support/engine_support.h"
@@ -278,6 +279,7 @@ TEST_F(PngTest, PicturesTogetherStayWithinTheirBudget) {
     PixelImage big{kW, kH, true, std::vector<uint8_t>(kPixels * 4, 0x80)};  // one colour: a small file
     ASSERT_TRUE(SavePng(dir / "big.png", big));
     big.rgba = {};
+    ScaledImageCache::Shared().Clear();  // its pictures would give room to the refused one
     const size_t before = Texture::LoadedBytes(), usedBefore = PictureMemory::Used();
     auto first = Texture::Load(dir / "big.png");
     EXPECT_FALSE(first->isPlaceholder());
