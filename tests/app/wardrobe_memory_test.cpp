@@ -79,7 +79,7 @@ TEST_F(Wardrobe, EveryGarmentOnInTurnStaysWithinThePictureBudget) {
     const std::string meshes = kMeshes;
     ASSERT_TRUE(At(meshes)) << "the heroine's meshes moved";
     size_t peak = PictureMemory::Used(), tried = 0, allWorn = 0;
-    std::set<const Texture*> seen;
+    std::set<std::string> seen;  // by name: a picture read again is at another address
     for (const char* name : kHolders) {
         const Ref<GameObject> holder(At(meshes + "/" + name));
         ASSERT_TRUE(holder) << name;
@@ -106,7 +106,7 @@ TEST_F(Wardrobe, EveryGarmentOnInTurnStaysWithinThePictureBudget) {
                         auto texture = m->mainTexture();
                         ASSERT_TRUE(texture) << what;
                         EXPECT_FALSE(texture->isPlaceholder()) << what;
-                        if (seen.insert(texture.get()).second)
+                        if (seen.insert(texture->name).second)
                             allWorn += Texture::FullBytes(texture->width(), texture->height(),
                                                           texture->format() == TextureFormat::RGBA32);
                     }
