@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/render/scaled_image_cache.h"
 #include "platform/render/texture.h"
 #include "render_test_util.h"
 #include "support/engine_support.h"
@@ -308,25 +309,33 @@ TEST_F(PngTest, AncillaryChunksAreSkippedUnread) {
     }
 }
 
+// A picture counts with its drawing copies: the premultiplied pixels when it loads, the mip chain when
+// one is built. One of these (about 57 MB in all) fits the budget, two do not.
 TEST_F(PngTest, PicturesTogetherStayWithinTheirBudget) {
-    // The largest picture allowed, one colour so the file is small.
-    PixelImage big{kMaxPngSide, kMaxPngSide, true, std::vector<uint8_t>(size_t(kMaxPngPixels) * 4, 0x80)};
+    constexpr int kW = 3072, kH = 2048;
+    constexpr size_t kPixels = size_t(kW) * kH;
+    PixelImage big{kW, kH, true, std::vector<uint8_t>(kPixels * 4, 0x80)};  // one colour: a small file
     ASSERT_TRUE(SavePng(dir / "big.png", big));
     big.rgba = {};
-    const size_t before = Texture::LoadedBytes();
+    ScaledImageCache::Shared().Clear();  // its pictures would give room to the refused one
+    const size_t before = Texture::LoadedBytes(), usedBefore = PictureMemory::Used();
     auto first = Texture::Load(dir / "big.png");
     EXPECT_FALSE(first->isPlaceholder());
-    EXPECT_EQ(Texture::LoadedBytes(), before + kMaxPngPixels * 4);
+    EXPECT_EQ(Texture::LoadedBytes(), before + kPixels * 8) << "straight and premultiplied";
+    first->Mips();
+    EXPECT_EQ(Texture::LoadedBytes(), before + Texture::FullBytes(kW, kH, true)) << "and the mip chain";
+    EXPECT_EQ(PictureMemory::Used(), usedBefore + Texture::FullBytes(kW, kH, true));
     Log::Clear();
-    auto second = Texture::Load(dir / "big.png");  // 128 MB together: refused before it is allocated
+    auto second = Texture::Load(dir / "big.png");  // refused before it is allocated
     EXPECT_TRUE(second->isPlaceholder());
     ASSERT_EQ(test::CountErrors(), 1);
-    EXPECT_NE(Log::Lines()[0].find(
-                  "big.png: its 4096 x 4096 pixels (64 MB) would take the pictures loaded past 96 MB"),
+    EXPECT_NE(Log::Lines()[0].find("big.png: its 3072 x 2048 pixels (57 MB with their drawing copies) would "
+                                   "take the pictures past 96 MB (57 MB held)"),
               std::string::npos)
         << Log::Lines()[0];
-    first.reset();  // its share is given back
+    first.reset();  // its share is given back, copies and all
     EXPECT_EQ(Texture::LoadedBytes(), before);
+    EXPECT_EQ(PictureMemory::Used(), usedBefore);
     EXPECT_FALSE(Texture::Load(dir / "big.png")->isPlaceholder());
     EXPECT_EQ(Texture::LoadedBytes(), before);
 }

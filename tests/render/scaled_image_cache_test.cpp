@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/image_blitter.h"
+#include "platform/render/picture_memory.h"
 #include "render_test_util.h"
 
 namespace plumage {
@@ -118,6 +119,52 @@ TEST(ScaledImageCache, StaysWithinItsBudgetDroppingTheLeastRecentlyUsed) {
     blitter.cache = &tiny;
     draw(4, 40), draw(4, 40), draw(4, 40);
     EXPECT_EQ(tiny.entries(), 0u);
+}
+
+// The shared cache counts in the pictures' budget: a picture that needs room takes it from the least
+// recently used scaled pictures, and a dropped picture is never served again (by taps or by mapping).
+TEST(ScaledImageCache, ACountedCacheGivesItsOldestPicturesToPicturesThatNeedRoom) {
+    const size_t base = PictureMemory::Used();
+    const Bitmap source = test::RandomBitmap(8, 8, 3);
+    const Rect src{0, 0, 8, 8};
+    const Affine map = Affine::RectToRect(src, {0, 0, 40, 40});
+    Bitmap reference(64, 64);
+    ImageBlitter(SimdKernels()).Draw(reference, {0, 0, 64, 64}, source, src, map, {255, 255, 255, 255});
+    {
+        ScaledImageCache cache(ScaledImageCache::kDefaultBudget, true);
+        ImageBlitter blitter(SimdKernels());
+        blitter.cache = &cache;
+        auto draw = [&](uint64_t stamp) {
+            Bitmap out(64, 64);
+            blitter.Draw(out, {0, 0, 64, 64}, source, src, map, {255, 255, 255, 255}, {stamp, false});
+            EXPECT_TRUE(out == reference) << "stamp " << stamp;
+            return cache.hits();
+        };
+        for (uint64_t stamp : {1, 2, 3}) draw(stamp), draw(stamp);
+        ASSERT_EQ(cache.entries(), 3u);
+        EXPECT_EQ(PictureMemory::Used(), base + cache.bytes());
+        const size_t one = cache.bytes() / 3;
+
+        // All the room left and half a scaled picture more: the oldest one goes.
+        const size_t wanted = PictureMemory::kBudget - PictureMemory::Used() + one / 2;
+        ASSERT_TRUE(PictureMemory::Take(wanted));
+        EXPECT_EQ(cache.entries(), 2u);
+        EXPECT_LE(PictureMemory::Used(), PictureMemory::kBudget);
+        const size_t hits = cache.hits();
+        EXPECT_EQ(draw(1), hits) << "dropped: resampled, not served";
+        EXPECT_EQ(draw(1), hits) << "asked again: stored in place of the oldest, 2";
+        EXPECT_EQ(cache.entries(), 2u);
+        EXPECT_EQ(draw(3), hits + 1);
+        EXPECT_EQ(draw(1), hits + 2);
+        EXPECT_EQ(draw(2), hits + 2);
+        PictureMemory::Give(wanted);
+
+        // More than the caches can give: refused, nothing taken.
+        const size_t used = PictureMemory::Used();
+        EXPECT_FALSE(PictureMemory::Take(PictureMemory::kBudget + 1));
+        EXPECT_EQ(PictureMemory::Used(), used);
+    }
+    EXPECT_EQ(PictureMemory::Used(), base) << "a cache gives its share back when it goes";
 }
 
 TEST(Texture, OpacityIsKnownPerAppliedContent) {

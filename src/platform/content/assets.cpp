@@ -9,16 +9,32 @@
 namespace plumage {
 namespace {
 
+// A loaded file asset: held for the run, or only seen while others hold it.
+struct Loaded {
+    std::shared_ptr<void> held;
+    std::weak_ptr<void> seen;
+};
+
+struct Name {
+    std::string key;
+    std::weak_ptr<void> asset;  // a name outlives its asset only until the address is used again
+};
+
 struct AssetState {
-    std::map<std::string, std::shared_ptr<void>, std::less<>> byKey;
-    std::map<const void*, std::string> names;
+    std::map<std::string, Loaded, std::less<>> byKey;
+    std::map<const void*, Name> names;
     std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> data;
     uint64_t dataGeneration = 1;
 };
 
+struct KindLoader {
+    Assets::Loader load;
+    AssetLife life = AssetLife::Run;
+};
+
 // Kept across Clear, as the type registry is.
-std::map<std::string, Assets::Loader, std::less<>>& Loaders() {
-    static std::map<std::string, Assets::Loader, std::less<>> loaders;
+std::map<std::string, KindLoader, std::less<>>& Loaders() {
+    static std::map<std::string, KindLoader, std::less<>> loaders;
     return loaders;
 }
 
@@ -42,7 +58,9 @@ std::string AssetPathFromReference(const Json& j, ReadContext& ctx, std::string_
 }
 }  // namespace detail
 
-void Assets::SetLoader(std::string_view kind, Loader load) { Loaders()[std::string(kind)] = std::move(load); }
+void Assets::SetLoader(std::string_view kind, Loader load, AssetLife life) {
+    Loaders()[std::string(kind)] = {std::move(load), life};
+}
 
 std::shared_ptr<void> Assets::Get(std::string_view kind, std::string_view path) {
     const std::string key = std::string(kind) + ":" + std::string(path);
@@ -51,24 +69,35 @@ std::shared_ptr<void> Assets::Get(std::string_view kind, std::string_view path) 
     if (loader == Loaders().end())
         throw std::logic_error("no loader for \"" + key + "\": the library of " + std::string(kind) +
                                " assets registers it with its types");
-    std::shared_ptr<void> loaded = loader->second(path);
-    if (loaded) Remember(key, loaded);
+    std::shared_ptr<void> loaded = loader->second.load(path);
+    if (loaded) Remember(key, loaded, loader->second.life);
     return loaded;
+}
+
+bool Assets::IsLoaded(std::string_view kind, std::string_view path) {
+    return Lookup(std::string(kind) + ":" + std::string(path)) != nullptr;
 }
 
 std::shared_ptr<void> Assets::Lookup(const std::string& key) {
     auto it = S().byKey.find(key);
-    return it == S().byKey.end() ? nullptr : it->second;
+    if (it == S().byKey.end()) return nullptr;
+    return it->second.held ? it->second.held : it->second.seen.lock();
 }
 
-void Assets::Remember(const std::string& key, std::shared_ptr<void> asset) {
-    S().names[asset.get()] = key;
-    S().byKey[key] = std::move(asset);
+void Assets::Remember(const std::string& key, const std::shared_ptr<void>& asset, AssetLife life) {
+    // Entries of assets gone since go first, so a run that wears everything keeps no trail of them.
+    if (life == AssetLife::WhileUsed) {
+        std::erase_if(S().byKey, [](const auto& kv) { return !kv.second.held && kv.second.seen.expired(); });
+        std::erase_if(S().names, [](const auto& kv) { return kv.second.asset.expired(); });
+    }
+    S().names[asset.get()] = {key, asset};
+    S().byKey[key] = {life == AssetLife::Run ? asset : nullptr, asset};
 }
 
 std::string Assets::NameOf(const void* asset) {
     auto it = S().names.find(asset);
-    return it == S().names.end() ? std::string() : it->second;
+    if (it == S().names.end() || it->second.asset.expired()) return std::string();
+    return it->second.key;
 }
 
 std::string Assets::TypeNameOf(const DataAsset& a) {
@@ -109,7 +138,7 @@ std::shared_ptr<DataAsset> Assets::Data(std::string_view path) {
     asset->OnLoaded();
     cache[std::string(path)] = asset;
     ++S().dataGeneration;
-    S().names[asset.get()] = "data:" + asset->path;
+    S().names[asset.get()] = {"data:" + asset->path, asset};
     return asset;
 }
 

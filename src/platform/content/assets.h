@@ -21,26 +21,35 @@ concept FileAsset = requires {
     { T::kAssetKind } -> std::convertible_to<const char*>;
 };
 
-// Assets by content-relative name, loaded once per run and shared.
+// How long a loaded file asset stays: for the run (meshes, fonts, clips, materials: small, or costly to
+// read again), or while something holds it (pictures), read again when asked for after.
+enum class AssetLife { Run, WhileUsed };
+
+// Assets by content-relative name, loaded once and shared.
 class Assets {
    public:
     // Loaders never return null: a missing file gets a logged error and a visible placeholder.
     using Loader = std::function<std::shared_ptr<void>(std::string_view relativePath)>;
-    static void SetLoader(std::string_view kind, Loader load);
+    static void SetLoader(std::string_view kind, Loader load, AssetLife life = AssetLife::Run);
     template <FileAsset T>
-    static void SetLoader(std::shared_ptr<T> (*load)(std::string_view)) {
-        SetLoader(T::kAssetKind,
-                  [load](std::string_view p) { return std::static_pointer_cast<void>(load(p)); });
+    static void SetLoader(std::shared_ptr<T> (*load)(std::string_view), AssetLife life = AssetLife::Run) {
+        SetLoader(
+            T::kAssetKind, [load](std::string_view p) { return std::static_pointer_cast<void>(load(p)); },
+            life);
     }
 
-    // "kind:path", loaded once; throws std::logic_error when no loader of the kind is registered.
+    // "kind:path", loaded once (and again after a WhileUsed asset went); throws std::logic_error when no
+    // loader of the kind is registered.
     template <FileAsset T>
     static std::shared_ptr<T> Get(std::string_view path) {
         return std::static_pointer_cast<T>(Get(T::kAssetKind, path));
     }
     static std::shared_ptr<void> Get(std::string_view kind, std::string_view path);
 
-    // Data assets ("data:categories/dresses"); throws ContentError for a bad file.
+    // Whether "kind:path" is in memory now.
+    static bool IsLoaded(std::string_view kind, std::string_view path);
+
+    // Data assets ("data:categories/dresses"), kept for the run; throws ContentError for a bad file.
     static std::shared_ptr<DataAsset> Data(std::string_view path);
     template <typename T>
     static std::shared_ptr<T> Data(std::string_view path) {
@@ -64,7 +73,7 @@ class Assets {
 
    private:
     static std::shared_ptr<void> Lookup(const std::string& key);
-    static void Remember(const std::string& key, std::shared_ptr<void> asset);
+    static void Remember(const std::string& key, const std::shared_ptr<void>& asset, AssetLife life);
     static std::string TypeNameOf(const DataAsset& a);
 };
 

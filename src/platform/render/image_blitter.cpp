@@ -8,15 +8,12 @@
 namespace plumage {
 
 // Everything is done in storage coordinates (rows counted from the top) on both sides.
-struct ImageBlitter::Job {
+struct ImageBlitter::Job : RowClip {
     Bitmap* target;
     const Bitmap* source;
-    Affine toSource;         // target storage coords -> source storage coords
-    Affine toTarget;         // the inverse
-    int u0, u1, v0, v1;      // source rectangle, storage coords, half-open
-    int cx0, cx1, cy0, cy1;  // target clip, storage coords, half-open
-    uint32_t tint;
-    bool plain;           // tint is opaque white
+    Affine toSource;      // target storage coords -> source storage coords
+    Affine toTarget;      // the inverse
+    int u0, u1, v0, v1;   // source rectangle, storage coords, half-open
     uint64_t stamp = 0;   // the source's change stamp, 0 when unknown
     bool opaque = false;  // the source has full alpha everywhere
 };
@@ -63,9 +60,8 @@ inline Tap TapAt(int64_t fixed, int lo, int hi) {
 
 bool ImageBlitter::MakeJob(Bitmap& target, const PixelRect& clipRect, const Bitmap& source,
                            const Rect& srcRect, const Affine& toScreen, Rgba8 tint, Job& job) {
-    if (tint.a == 0 || source.empty() || target.empty()) return false;
-    PixelRect clip = clipRect.Intersect({0, 0, target.width(), target.height()});
-    if (clip.empty()) return false;
+    RowClip rows;
+    if (source.empty() || !ClipToRows(target, clipRect, tint, rows)) return false;
     const int sw = source.width(), sh = source.height();
     // Whole source pixels, inside the image (NaN reads as 0).
     auto edge = [](float v, int size) {
@@ -79,20 +75,9 @@ bool ImageBlitter::MakeJob(Bitmap& target, const PixelRect& clipRect, const Bitm
 
     const Affine flipTarget{1, 0, 0, -1, 0, double(target.height())};
     const Affine flipSource{1, 0, 0, -1, 0, double(sh)};
-    job = Job{&target,
-              &source,
-              flipSource * inverse * flipTarget,
-              flipTarget * toScreen * flipSource,
-              sx0,
-              sx1,
-              sh - sy1,
-              sh - sy0,
-              clip.x,
-              clip.xMax(),
-              target.height() - clip.yMax(),
-              target.height() - clip.y,
-              PackPixel(tint),
-              tint == Rgba8{255, 255, 255, 255}};
+    job = Job{
+        rows, &target,  &source, flipSource * inverse * flipTarget, flipTarget * toScreen * flipSource, sx0,
+        sx1,  sh - sy1, sh - sy0};
     return true;
 }
 

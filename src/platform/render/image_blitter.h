@@ -7,6 +7,7 @@
 #include "platform/render/bitmap.h"
 #include "platform/render/pixel_kernels.h"
 #include "platform/render/pixel_rect.h"
+#include "platform/render/row_clip.h"
 #include "platform/render/scaled_image_cache.h"
 
 namespace plumage {

@@ -2,23 +2,23 @@
 
 namespace plumage {
 
-const std::shared_ptr<Texture>& Material::mainTexture() const {
-    if (source_) {
-        // Cleared first: a loader that asks again (through a copy, say) must not read the file twice.
-        auto load = std::move(source_);
-        source_ = nullptr;
-        mainTexture_ = load();
-    }
-    return mainTexture_;
+std::shared_ptr<Texture> Material::mainTexture() const {
+    if (!source_) return mainTexture_;
+    if (auto held = read_.lock()) return held;
+    auto texture = source_();
+    read_ = texture;
+    return texture;
 }
 
 void Material::SetMainTexture(std::shared_ptr<Texture> texture) {
     source_ = nullptr;
+    read_.reset();
     mainTexture_ = std::move(texture);
 }
 
 void Material::SetMainTextureSource(std::function<std::shared_ptr<Texture>()> load) {
     mainTexture_.reset();
+    read_.reset();
     source_ = std::move(load);
 }
 

@@ -1,6 +1,6 @@
 #include "platform/render/mip_chain.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 #include "platform/render/texture.h"
 
@@ -35,28 +35,24 @@ void MipChain::Build(const Bitmap& base, int maxLevels) {
     }
 }
 
-const MipChain& TextureMips(const std::shared_ptr<Texture>& texture) {
-    struct Entry {
-        std::weak_ptr<Texture> texture;
-        uint64_t version = 0;
-        MipChain chain;
-    };
-    static std::unordered_map<const Texture*, Entry> cache;
-    static const MipChain none;
-    if (!texture) return none;
-    const Bitmap& base = texture->Premultiplied();
-    auto [it, added] = cache.try_emplace(texture.get());
-    Entry& e = it->second;
-    // A new texture at the address of a dead one, or new pixels: build again.
-    if (added || e.texture.lock() != texture || e.version != texture->version()) {
-        e.texture = texture;
-        e.version = texture->version();
-        e.chain.Build(base);
+size_t MipChain::SmallerBytes() const {
+    size_t bytes = 0;
+    for (const Bitmap& b : smaller_) bytes += size_t(b.width()) * size_t(b.height()) * 4;
+    return bytes;
+}
+
+size_t MipChain::SmallerBytes(int width, int height, int maxLevels) {
+    size_t bytes = 0;
+    for (int levels = 1; (width > 1 || height > 1) && levels < maxLevels; ++levels) {
+        width = (width + 1) / 2, height = (height + 1) / 2;
+        bytes += size_t(width) * size_t(height) * 4;
     }
-    // A new texture is rare (a load, a painted copy): drop the chains of dead ones then, so they never
-    // hold their pixels past the texture.
-    if (added) std::erase_if(cache, [](const auto& kv) { return kv.second.texture.expired(); });
-    return e.chain;
+    return bytes;
+}
+
+const MipChain& TextureMips(const std::shared_ptr<Texture>& texture) {
+    static const MipChain none;
+    return texture ? texture->Mips() : none;
 }
 
 }  // namespace plumage

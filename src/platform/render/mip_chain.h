@@ -20,14 +20,16 @@ class MipChain {
 
     int levelCount() const { return base_ ? int(smaller_.size()) + 1 : 0; }
     const Bitmap& Level(int i) const { return i == 0 ? *base_ : smaller_[size_t(i - 1)]; }
+    // The pixels of the halved copies (the base is not the chain's).
+    size_t SmallerBytes() const;
+    static size_t SmallerBytes(int width, int height, int maxLevels = 32);
 
    private:
     const Bitmap* base_ = nullptr;
     std::vector<Bitmap> smaller_;
 };
 
-// The chain of what a texture held at its last Apply(), rebuilt after the next one; kept while the
-// texture lives.
+// The texture's chain (Texture::Mips()); an empty chain for none.
 const MipChain& TextureMips(const std::shared_ptr<Texture>& texture);
 
 }  // namespace plumage

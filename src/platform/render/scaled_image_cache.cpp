@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/picture_memory.h"
+
 namespace plumage {
 namespace {
 
@@ -27,8 +29,19 @@ bool SameTaps(const std::vector<BilinearTap>& a, const std::vector<BilinearTap>&
 
 }  // namespace
 
+ScaledImageCache::ScaledImageCache(size_t budgetBytes, bool countsInPictureMemory)
+    : budget_(budgetBytes), counted_(countsInPictureMemory) {
+    if (counted_) PictureMemory::AddCache(this, [this](size_t bytes) { return Shrink(bytes); });
+}
+
+ScaledImageCache::~ScaledImageCache() {
+    if (!counted_) return;
+    PictureMemory::RemoveCache(this);
+    PictureMemory::Give(bytes_);
+}
+
 ScaledImageCache& ScaledImageCache::Shared() {
-    static ScaledImageCache cache;
+    static ScaledImageCache cache(kDefaultBudget, true);
     return cache;
 }
 
@@ -65,20 +78,36 @@ bool ScaledImageCache::SecondRequest(uint64_t key) {
     return false;
 }
 
+void ScaledImageCache::DropLeastRecent() {
+    const Stored& old = lru_.back();
+    auto [first, last] = index_.equal_range(old.key);
+    for (auto it = first; it != last; ++it)
+        if (&*it->second == &old) {
+            index_.erase(it);
+            break;
+        }
+    for (const Mapping& m : old.mappings) byMapping_.erase(m);
+    const size_t size = old.Bytes();
+    bytes_ -= size;
+    if (counted_) PictureMemory::Give(size);
+    lru_.pop_back();
+}
+
+size_t ScaledImageCache::Shrink(size_t bytes) {
+    const size_t before = bytes_;
+    while (!lru_.empty() && before - bytes_ < bytes) DropLeastRecent();
+    return before - bytes_;
+}
+
+bool ScaledImageCache::MakeRoom(size_t size) {
+    if (size > budget_) return false;
+    while (!lru_.empty() && bytes_ + size > budget_) DropLeastRecent();
+    // The pictures' budget asks this cache (among others) for what it lacks.
+    return !counted_ || PictureMemory::Take(size);
+}
+
 void ScaledImageCache::Insert(Stored stored) {
     const size_t size = stored.Bytes();
-    while (!lru_.empty() && bytes_ + size > budget_) {
-        const Stored& old = lru_.back();
-        auto [first, last] = index_.equal_range(old.key);
-        for (auto it = first; it != last; ++it)
-            if (&*it->second == &old) {
-                index_.erase(it);
-                break;
-            }
-        for (const Mapping& m : old.mappings) byMapping_.erase(m);
-        bytes_ -= old.Bytes();
-        lru_.pop_back();
-    }
     lru_.push_front(std::move(stored));
     index_.emplace(lru_.front().key, lru_.begin());
     bytes_ += size;
@@ -117,6 +146,7 @@ void ScaledImageCache::Classify(Entry& e) {
 }
 
 void ScaledImageCache::Clear() {
+    if (counted_) PictureMemory::Give(bytes_);
     lru_.clear();
     index_.clear();
     byMapping_.clear();

@@ -16,13 +16,16 @@ namespace plumage {
 // the source's change stamp, source rectangle and the exact sampling taps, so a hit gives the very pixels a
 // fresh resampling would. A picture is cached on its second identical request only: a texture that changes
 // every frame (a new stamp each time) is never stored. Least recently used entries go when the budget is
-// exceeded.
+// exceeded, or when the pictures' budget (PictureMemory) needs the room, for a cache that counts in it.
 class ScaledImageCache {
    public:
     static constexpr size_t kDefaultBudget = size_t(32) << 20;
 
-    explicit ScaledImageCache(size_t budgetBytes = kDefaultBudget) : budget_(budgetBytes) {}
-    // The one the game's painters share.
+    explicit ScaledImageCache(size_t budgetBytes = kDefaultBudget, bool countsInPictureMemory = false);
+    ~ScaledImageCache();
+    ScaledImageCache(const ScaledImageCache&) = delete;
+    ScaledImageCache& operator=(const ScaledImageCache&) = delete;
+    // The one the game's painters share; it counts in PictureMemory.
     static ScaledImageCache& Shared();
 
     // What identifies one scaled picture: the source and its stamp, the source rectangle (storage rows), and
@@ -66,6 +69,8 @@ class ScaledImageCache {
     size_t entries() const { return lru_.size(); }
     size_t hits() const { return hits_; }
     void Clear();
+    // Drops least recently used entries until `bytes` are freed or none is left; returns what was freed.
+    size_t Shrink(size_t bytes);
 
    private:
     struct Stored {
@@ -81,10 +86,14 @@ class ScaledImageCache {
     static bool Matches(const Stored& s, const Request& r);
     Stored* Lookup(const Request& r, uint64_t key);
     bool SecondRequest(uint64_t key);
+    // Room for an entry of `size` within both budgets; false when there is none.
+    bool MakeRoom(size_t size);
+    void DropLeastRecent();
     void Insert(Stored stored);
     static void Classify(Entry& e);
 
     size_t budget_;
+    bool counted_;
     size_t bytes_ = 0;
     size_t hits_ = 0;
     std::list<Stored> lru_;  // most recent first
@@ -106,7 +115,7 @@ const ScaledImageCache::Entry* ScaledImageCache::Find(const Request& request, Bu
              request.v1, *request.columns, *request.rows, {},         {}};
     s.entry.width = int(request.columns->size());
     s.entry.height = int(request.rows->size());
-    if (s.Bytes() > budget_) return nullptr;
+    if (!MakeRoom(s.Bytes())) return nullptr;
     s.entry.pixels.resize(size_t(s.entry.width) * size_t(s.entry.height));
     for (int r = 0; r < s.entry.height; ++r)
         build(r, s.entry.pixels.data() + size_t(r) * size_t(s.entry.width));

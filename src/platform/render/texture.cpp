@@ -34,9 +34,28 @@ std::string Megabytes(size_t bytes) {
 
 }  // namespace
 
-Texture::LoadedShare::~LoadedShare() { Loaded() -= bytes; }
+Texture::LoadedShare::~LoadedShare() { Remove(bytes); }
+
+void Texture::LoadedShare::Add(size_t more) {
+    if (!counted) return;
+    PictureMemory::TakeAnyway(more);
+    Loaded() += more;
+    bytes += more;
+}
+
+void Texture::LoadedShare::Remove(size_t less) {
+    less = std::min(less, bytes);
+    PictureMemory::Give(less);
+    Loaded() -= less;
+    bytes -= less;
+}
 
 size_t Texture::LoadedBytes() { return Loaded(); }
+
+size_t Texture::FullBytes(int width, int height, bool hasAlpha) {
+    const size_t pixels = size_t(width) * size_t(height);
+    return pixels * (hasAlpha ? 4 : 3) + pixels * 4 + MipChain::SmallerBytes(width, height);
+}
 
 Texture::Texture(int width, int height, TextureFormat format)
     : width_(CheckedSide(width, "width")),
@@ -51,17 +70,23 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& png) {
     std::shared_ptr<Texture> texture;
     // Decoded straight into the texture's own pixels, bottom row first.
     auto rowsFor = [&texture, &error](const PngHeader& h) -> std::vector<uint8_t*> {
-        const size_t bytes = size_t(h.width) * size_t(h.height) * (h.hasAlpha ? 4 : 3);
-        if (Loaded() + bytes > kMaxLoadedBytes) {
+        // Room for every copy drawing makes, so a picture that loads can be drawn; the straight and
+        // premultiplied pixels are counted now, the mip chain when it is built.
+        const size_t pixels = size_t(h.width) * size_t(h.height);
+        const size_t full = FullBytes(h.width, h.height, h.hasAlpha);
+        const size_t now = pixels * (h.hasAlpha ? 4 : 3) + pixels * 4;
+        if (!PictureMemory::Take(full)) {
             error = "its " + std::to_string(h.width) + " x " + std::to_string(h.height) + " pixels (" +
-                    Megabytes(bytes) + ") would take the pictures loaded past " + Megabytes(kMaxLoadedBytes) +
-                    " (" + Megabytes(Loaded()) + " loaded)";
+                    Megabytes(full) + " with their drawing copies) would take the pictures past " +
+                    Megabytes(kMaxLoadedBytes) + " (" + Megabytes(PictureMemory::Used()) + " held)";
             return {};
         }
+        PictureMemory::Give(full - now);
         texture = std::make_shared<Texture>(h.width, h.height,
                                             h.hasAlpha ? TextureFormat::RGBA32 : TextureFormat::RGB24);
-        texture->loaded_.bytes = bytes;
-        Loaded() += bytes;
+        texture->loaded_.counted = true;
+        texture->loaded_.bytes = now;
+        Loaded() += now;
         std::vector<uint8_t*> rows(size_t(h.height));
         for (int y = 0; y < h.height; ++y)
             rows[size_t(y)] = texture->pixels_.data() + texture->Offset(0, h.height - 1 - y);
@@ -207,6 +232,18 @@ const Bitmap& Texture::Premultiplied() const {
     }
     cacheVersion_ = version_;
     return cache_;
+}
+
+const MipChain& Texture::Mips() const {
+    const Bitmap& base = Premultiplied();
+    if (mips_.version == version_) return mips_.chain;
+    mips_.chain.Build(base);
+    const size_t bytes = mips_.chain.SmallerBytes();
+    if (bytes > mips_.bytes) loaded_.Add(bytes - mips_.bytes);
+    if (bytes < mips_.bytes) loaded_.Remove(mips_.bytes - bytes);
+    mips_.bytes = bytes;
+    mips_.version = version_;
+    return mips_.chain;
 }
 
 PixelImage Texture::ToImage() const {

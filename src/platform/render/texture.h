@@ -9,6 +9,8 @@
 #include "platform/base/math.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/image.h"
+#include "platform/render/mip_chain.h"
+#include "platform/render/picture_memory.h"
 
 namespace plumage {
 
@@ -23,12 +25,15 @@ class Texture {
     Texture(int width, int height, TextureFormat format = TextureFormat::RGBA32);
 
     // Never null: a missing or broken file logs one error and gives a magenta placeholder. So does a
-    // picture that would take the pictures loaded from files past kMaxLoadedBytes together.
+    // picture that, with its drawing copies, would not fit what PictureMemory has left.
     static std::shared_ptr<Texture> Load(const std::filesystem::path& png);
-    // What pictures loaded from files may hold at once (their drawing copies take as much again);
-    // several times the game's own art.
-    static constexpr size_t kMaxLoadedBytes = size_t(96) * 1024 * 1024;
+    // What pictures loaded from files may hold at once, their drawing copies and the scaled pictures
+    // cached from them included.
+    static constexpr size_t kMaxLoadedBytes = PictureMemory::kBudget;
+    // What the pictures loaded from files hold now: straight pixels, premultiplied copies, mip chains.
     static size_t LoadedBytes();
+    // What a loaded picture of this size holds once drawn, mip chain included.
+    static size_t FullBytes(int width, int height, bool hasAlpha);
     static std::shared_ptr<Texture> FromImage(const PixelImage& image, std::string name);
     static std::shared_ptr<Texture> Placeholder(std::string name);
 
@@ -61,6 +66,9 @@ class Texture {
 
     // Premultiplied copy used by the compositor, rebuilt on first use after each Apply().
     const Bitmap& Premultiplied() const;
+    // The premultiplied copy and its halved copies, for drawing much smaller than the picture; built on
+    // first use after each Apply() and kept until the next one, or until the texture goes.
+    const MipChain& Mips() const;
 
     // Straight RGBA, top row first (for saving).
     PixelImage ToImage() const;
@@ -93,14 +101,34 @@ class Texture {
     mutable bool opaque_ = false;
     mutable bool readErrorLogged_ = false;
 
-    // This texture's part of LoadedBytes(), given back when it goes; a copy holds no part.
+    // A copy of a texture builds its own chain: this one points into its texture's premultiplied copy.
+    struct MipHolder {
+        MipChain chain;
+        uint64_t version = UINT64_MAX;
+        size_t bytes = 0;
+        MipHolder() = default;
+        MipHolder(const MipHolder&) {}
+        MipHolder& operator=(const MipHolder&) {
+            *this = MipHolder();
+            return *this;
+        }
+        MipHolder& operator=(MipHolder&&) = default;
+    };
+    mutable MipHolder mips_;
+
+    // This texture's part of LoadedBytes() and of PictureMemory, given back when it goes; a copy holds
+    // no part.
     struct LoadedShare {
         size_t bytes = 0;
+        bool counted = false;  // a picture read from a file
         LoadedShare() = default;
         LoadedShare(const LoadedShare&) {}
         LoadedShare& operator=(const LoadedShare&) { return *this; }
         ~LoadedShare();
-    } loaded_;
+        void Add(size_t more);
+        void Remove(size_t less);
+    };
+    mutable LoadedShare loaded_;
 };
 
 }  // namespace plumage

@@ -12,28 +12,13 @@
 
 namespace plumage::textured_sse2 {
 
+using sse2::Bilinear4;
 using sse2::Div255;
+using sse2::Four;
+using sse2::Mix;
 using sse2::MulRound;
+using sse2::Spread;
 using sse2::SpreadAlpha;
-
-// (a * (256 - w) + b * w + 128) >> 8 in 16-bit lanes.
-inline __m128i Mix(__m128i a, __m128i b, __m128i w) {
-    const __m128i full = _mm_set1_epi16(256), half = _mm_set1_epi16(128);
-    __m128i v = _mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(full, w)), _mm_mullo_epi16(b, w));
-    return _mm_srli_epi16(_mm_add_epi16(v, half), 8);
-}
-
-// Four 32-bit weights to two registers of 16-bit lanes, each weight over its pixel's four channels.
-inline void Spread(__m128i w32, __m128i& lo, __m128i& hi) {
-    __m128i p = _mm_packs_epi32(w32, w32);  // w0 w1 w2 w3 w0 w1 w2 w3
-    p = _mm_unpacklo_epi16(p, p);           // w0 w0 w1 w1 w2 w2 w3 w3
-    lo = _mm_unpacklo_epi32(p, p);
-    hi = _mm_unpackhi_epi32(p, p);
-}
-
-inline __m128i Four(const uint32_t* p, const int32_t* idx) {
-    return _mm_set_epi32(int(p[idx[3]]), int(p[idx[2]]), int(p[idx[1]]), int(p[idx[0]]));
-}
 
 inline __m128i Min32(__m128i a, __m128i b) {
     const __m128i m = _mm_cmpgt_epi32(a, b);
@@ -106,7 +91,6 @@ __attribute__((always_inline)) inline void EachFour(uint32_t* dst, int n, __m128
 __attribute__((always_inline)) inline __m128i Pixels4(const uint32_t* texels, __m128i sv, __m128i tv,
                                                       __m128i lastX, __m128i lastY, __m128i width16,
                                                       __m128i tint16, bool plain, __m128i d) {
-    const __m128i zero = _mm_setzero_si128();
     __m128i x0, x1, wx, y0, y1, wy;
     Taps(sv, lastX, x0, x1, wx);
     Taps(tv, lastY, y0, y1, wy);
@@ -117,15 +101,8 @@ __attribute__((always_inline)) inline __m128i Pixels4(const uint32_t* texels, __
     _mm_store_si128(reinterpret_cast<__m128i*>(a1), _mm_add_epi32(ra, x1));
     _mm_store_si128(reinterpret_cast<__m128i*>(b0), _mm_add_epi32(rb, x0));
     _mm_store_si128(reinterpret_cast<__m128i*>(b1), _mm_add_epi32(rb, x1));
-    const __m128i A0 = Four(texels, a0), A1 = Four(texels, a1), B0 = Four(texels, b0), B1 = Four(texels, b1);
-    __m128i wylo, wyhi, wxlo, wxhi;
-    Spread(wy, wylo, wyhi);
-    Spread(wx, wxlo, wxhi);
-    const __m128i leftLo = Mix(_mm_unpacklo_epi8(A0, zero), _mm_unpacklo_epi8(B0, zero), wylo);
-    const __m128i leftHi = Mix(_mm_unpackhi_epi8(A0, zero), _mm_unpackhi_epi8(B0, zero), wyhi);
-    const __m128i rightLo = Mix(_mm_unpacklo_epi8(A1, zero), _mm_unpacklo_epi8(B1, zero), wylo);
-    const __m128i rightHi = Mix(_mm_unpackhi_epi8(A1, zero), _mm_unpackhi_epi8(B1, zero), wyhi);
-    __m128i lo = Mix(leftLo, rightLo, wxlo), hi = Mix(leftHi, rightHi, wxhi);
+    __m128i lo, hi;
+    Bilinear4(texels, a0, a1, b0, b1, wx, wy, lo, hi);
     return TintOver(lo, hi, tint16, plain, d);
 }
 

@@ -7,6 +7,7 @@
 #endif
 
 #include "platform/render/pixel.h"
+#include "platform/render/row_clip.h"
 #include "platform/render/textured_span.h"
 
 namespace plumage {
@@ -17,12 +18,9 @@ struct TriangleRaster::Point {
     double x, y, s, t;  // screen storage coords; texel coords (uv before a level is picked)
 };
 
-struct TriangleRaster::Job {
+struct TriangleRaster::Job : RowClip {
     Bitmap* target;
     const MipChain* texture;  // null: fill
-    int cx0, cx1, cy0, cy1;   // clip, storage coords, half-open
-    uint32_t tint;
-    bool plain;  // opaque white tint
 };
 
 namespace {
@@ -57,18 +55,10 @@ void TriangleRaster::Draw(Bitmap& target, const PixelRect& clip, const Bitmap* t
 void TriangleRaster::Draw(Bitmap& target, const PixelRect& clipRect, const MipChain& texture,
                           const RasterVertex* vertices, size_t vertexCount, const uint32_t* indices,
                           size_t indexCount, Rgba8 tint) {
-    if (tint.a == 0 || target.empty()) return;
     if (texture.levelCount() > 0 && texture.Level(0).empty()) return;
-    PixelRect clip = clipRect.Intersect({0, 0, target.width(), target.height()});
-    if (clip.empty()) return;
-    const Job job{&target,
-                  texture.levelCount() > 0 ? &texture : nullptr,
-                  clip.x,
-                  clip.xMax(),
-                  target.height() - clip.yMax(),
-                  target.height() - clip.y,
-                  PackPixel(tint),
-                  tint == Rgba8{255, 255, 255, 255}};
+    RowClip rows;
+    if (!ClipToRows(target, clipRect, tint, rows)) return;
+    const Job job{rows, &target, texture.levelCount() > 0 ? &texture : nullptr};
     // Every Draw leaves all rows flushed: only a new height needs fresh entries.
     if (pending_.size() != size_t(job.cy1 - job.cy0)) pending_.assign(size_t(job.cy1 - job.cy0), Pending{});
     pendingRows_.clear();

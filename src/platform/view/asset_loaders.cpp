@@ -117,8 +117,9 @@ std::shared_ptr<Font> LoadFont(std::string_view path) {
 }  // namespace
 
 void RegisterAssetLoaders() {
-    Assets::SetLoader(LoadTexture);
-    Assets::SetLoader(LoadSprite);
+    // Pictures go when nothing shows them (a scene left, a garment taken off) and are read again.
+    Assets::SetLoader(LoadTexture, AssetLife::WhileUsed);
+    Assets::SetLoader(LoadSprite, AssetLife::WhileUsed);
     Assets::SetLoader(LoadMaterial);
     Assets::SetLoader(LoadFont);
 }

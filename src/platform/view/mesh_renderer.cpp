@@ -69,13 +69,17 @@ void MeshRenderer::Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& r
                    std::to_string(materials.size()) + " materials; materials past the first " +
                    std::to_string(parts) + " are not drawn");
     }
-    for (size_t s = 0; s < mesh->subMeshes.size() && s < materials.size(); ++s) {
+    drawnWith_.resize(std::min(mesh->subMeshes.size(), materials.size()));
+    for (size_t s = 0; s < drawnWith_.size(); ++s) {
         const Material* m = materials[s].get();
+        drawnWith_[s] = m ? m->mainTexture() : nullptr;
         if (!m) continue;
         const auto& tris = mesh->subMeshes[s];
-        raster.Draw(target, clip, TextureMips(m->mainTexture()), screen.data(), n, tris.data(), tris.size(),
+        raster.Draw(target, clip, TextureMips(drawnWith_[s]), screen.data(), n, tris.data(), tris.size(),
                     ToPremultiplied(m->color));
     }
 }
+
+void MeshRenderer::OnDisable() { drawnWith_.clear(); }
 
 }  // namespace plumage

@@ -39,8 +39,13 @@ class MeshRenderer : public Behaviour {
     // The screen rectangle the mesh covers now, or nothing when there is nothing to draw.
     std::optional<Rect> ScreenBounds(const Matrix4& worldToScreen);
 
+    // Lets go of the pictures it drew with: a disabled renderer (a garment taken off) holds none.
+    void OnDisable() override;
+
    private:
     std::string partsReported_;  // the mesh whose missing parts were said, once
+    // The textures of the last draw, one per slot: the materials only name theirs.
+    std::vector<std::shared_ptr<Texture>> drawnWith_;
 };
 
 }  // namespace plumage
