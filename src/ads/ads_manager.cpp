@@ -1,6 +1,7 @@
 #include "ads/ads_manager.h"
 
 #include <cmath>
+#include <utility>
 
 #include "ads/ads_providers.h"
 #include "core/timer.h"
@@ -166,6 +167,8 @@ void AdsManager::ShowInterstitial(Callback callback) {
         }
         LoadInterstitial();
     }
+    // Answered: an interstitial the button shows later does not call it again.
+    interCallback = nullptr;
     if (callback) callback(false);
 }
 
@@ -200,15 +203,17 @@ void AdsManager::OnRewardedAdFailedToDisplayEvent() { LoadRewardedAd(); }
 
 void AdsManager::OnRewardedAdReceivedRewardEvent() {
     LoadRewardedAd();
-    // A copy: the callback may ask for the next video, which replaces rewardCallback.
-    if (Callback cb = rewardCallback) cb(true);
+    // Taken, not copied: a reward pays its callback once, and a later video (ShowVideo) pays
+    // nothing until a screen asks again. The callback may ask for the next video itself.
+    if (Callback cb = std::exchange(rewardCallback, nullptr)) cb(true);
 }
 
 void AdsManager::OnInterstitialLoadedEvent() { retryAttempt = 0; }
 void AdsManager::OnInterstitialFailedEvent() { RetryLoad(AdUnitKind::Interstitial); }
 
 void AdsManager::OnInterstitialDisplayedEvent() {
-    if (Callback cb = interCallback) cb(true);
+    // Once: an interstitial shown later by the button must not answer an old screen again.
+    if (Callback cb = std::exchange(interCallback, nullptr)) cb(true);
 }
 
 void AdsManager::OnInterstitialDismissedEvent() { LoadInterstitial(); }

@@ -34,6 +34,7 @@ class AdsManager : public Behaviour {
     // The live manager; nullptr until one is created.
     static AdsManager* instance() { return instance_.get(); }
 
+    // Each is cleared when it receives true, so it runs with true at most once.
     Callback rewardCallback;
     Callback interCallback;
     bool isShowAds = false;
@@ -44,7 +45,8 @@ class AdsManager : public Behaviour {
     void Start() override;
 
     // `callback(false)` at once when no video is loaded; `callback(true)` later when the
-    // reward is earned; nothing when the video is closed early. Only the latest callback is rewarded.
+    // reward is earned; nothing when the video is closed early. Only the latest callback is rewarded,
+    // and only once.
     void ShowRewardedAd(Callback callback);
     void ShowVideo();
     void ShowInterstitial(Callback callback);
