@@ -1,5 +1,6 @@
 #include "ads/ads_manager.h"
 
+#include <cassert>
 #include <cmath>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "platform/base/log.h"
 #include "platform/base/time.h"
 #include "platform/content/fields.h"
+#include "platform/loop/frame_loop.h"
 #include "platform/object/world.h"
 #include "platform/store/prefs.h"
 
@@ -59,10 +61,14 @@ void AdsManager::OnEnable() {
             [](bool gameShown) { Time::timeScale = gameShown ? 1.0f : 0.0f; });
     }
 
-    // The continuation may run on another thread: it enables collection and logs, nothing more.
+    // The continuation may run on the SDK's own thread: it hands its work to the frame loop,
+    // which runs it on the game's thread at the start of the next frame.
     AdsProviders::Analytics().CheckAndFixDependenciesAsync([](std::string status) {
-        AdsProviders::Analytics().SetCollectionEnabled(true);
-        if (status != "available") Log::Error("Could not resolve all analytics dependencies: " + status);
+        FrameLoop::Post([status = std::move(status)] {
+            assert(FrameLoop::OnMainThread());
+            AdsProviders::Analytics().SetCollectionEnabled(true);
+            if (status != "available") Log::Error("Could not resolve all analytics dependencies: " + status);
+        });
     });
 }
 
@@ -202,6 +208,7 @@ void AdsManager::OnRewardedAdHiddenEvent() {
 void AdsManager::OnRewardedAdFailedToDisplayEvent() { LoadRewardedAd(); }
 
 void AdsManager::OnRewardedAdReceivedRewardEvent() {
+    assert(FrameLoop::OnMainThread() && "the ad SDK delivers its events on the frame loop's thread");
     LoadRewardedAd();
     // Taken, not copied: a reward pays its callback once, and a later video (ShowVideo) pays
     // nothing until a screen asks again. The callback may ask for the next video itself.
@@ -212,6 +219,7 @@ void AdsManager::OnInterstitialLoadedEvent() { retryAttempt = 0; }
 void AdsManager::OnInterstitialFailedEvent() { RetryLoad(AdUnitKind::Interstitial); }
 
 void AdsManager::OnInterstitialDisplayedEvent() {
+    assert(FrameLoop::OnMainThread() && "the ad SDK delivers its events on the frame loop's thread");
     // Once: an interstitial shown later by the button must not answer an old screen again.
     if (Callback cb = std::exchange(interCallback, nullptr)) cb(true);
 }

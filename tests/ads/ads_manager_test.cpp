@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "ads/ads_providers.h"
 #include "ads/ads_types.h"
@@ -382,6 +383,41 @@ TEST_F(Ads, SecondManagerRemovesItselfAndSocialSdkPausesTheGame) {
     social.SetGameShown(true);
     EXPECT_EQ(Time::timeScale, 1);
     EXPECT_EQ(social.activations(), 1);  // the second manager started nothing
+}
+
+// An analytics SDK that answers its dependency check from a thread of its own, as real ones do.
+class ThreadedAnalytics : public AnalyticsSdk {
+   public:
+    std::thread worker;
+    std::thread::id enabledOn;
+    bool enabled = false;
+    ~ThreadedAnalytics() override {
+        if (worker.joinable()) worker.join();
+    }
+    void CheckAndFixDependenciesAsync(std::function<void(std::string)> done) override {
+        worker = std::thread([done = std::move(done)] { done("unavailable (missing)"); });
+    }
+    void SetCollectionEnabled(bool on) override {
+        enabledOn = std::this_thread::get_id();
+        enabled = on;
+    }
+    void LogEvent(const std::string&) override {}
+};
+
+TEST_F(Ads, AnalyticsAnswerFromAnotherThreadIsHandledOnTheGameThread) {
+    auto sdk = std::make_unique<ThreadedAnalytics>();
+    ThreadedAnalytics* threaded = sdk.get();
+    AdsProviders::Install(std::move(sdk));
+    Scenes::Load("Home");
+    Scenes::ApplyPending();  // the manager is enabled: the check starts
+    ASSERT_TRUE(threaded->worker.joinable());
+    threaded->worker.join();  // it has answered, on its own thread
+    EXPECT_FALSE(threaded->enabled);
+    EXPECT_FALSE(Log::Contains("Error: Could not resolve all analytics dependencies: unavailable (missing)"));
+    Frames(1);
+    EXPECT_TRUE(threaded->enabled);
+    EXPECT_EQ(threaded->enabledOn, std::this_thread::get_id());
+    EXPECT_TRUE(Log::Contains("Error: Could not resolve all analytics dependencies: unavailable (missing)"));
 }
 
 TEST_F(Ads, ShowinterShowsALoadedInterstitialOrAsksForOne) {
