@@ -34,7 +34,8 @@ class AdsManager : public Behaviour {
     // The live manager; nullptr until one is created.
     static AdsManager* instance() { return instance_.get(); }
 
-    // Each is cleared when it receives true, so it runs with true at most once.
+    // Each runs at most once with true: the reward's is cleared when it pays, the interstitial's
+    // when it is answered, true or false.
     Callback rewardCallback;
     Callback interCallback;
     bool isShowAds = false;
