@@ -1,12 +1,15 @@
 #include "ads/ads_manager.h"
 
+#include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "ads/ads_providers.h"
 #include "core/timer.h"
 #include "platform/base/log.h"
 #include "platform/base/time.h"
 #include "platform/content/fields.h"
+#include "platform/loop/frame_loop.h"
 #include "platform/object/world.h"
 #include "platform/store/prefs.h"
 
@@ -58,10 +61,14 @@ void AdsManager::OnEnable() {
             [](bool gameShown) { Time::timeScale = gameShown ? 1.0f : 0.0f; });
     }
 
-    // The continuation may run on another thread: it enables collection and logs, nothing more.
+    // The continuation may run on the SDK's own thread: it hands its work to the frame loop,
+    // which runs it on the game's thread at the start of the next frame.
     AdsProviders::Analytics().CheckAndFixDependenciesAsync([](std::string status) {
-        AdsProviders::Analytics().SetCollectionEnabled(true);
-        if (status != "available") Log::Error("Could not resolve all analytics dependencies: " + status);
+        FrameLoop::Post([status = std::move(status)] {
+            assert(FrameLoop::OnMainThread());
+            AdsProviders::Analytics().SetCollectionEnabled(true);
+            if (status != "available") Log::Error("Could not resolve all analytics dependencies: " + status);
+        });
     });
 }
 
@@ -166,6 +173,8 @@ void AdsManager::ShowInterstitial(Callback callback) {
         }
         LoadInterstitial();
     }
+    // Answered: an interstitial the button shows later does not call it again.
+    interCallback = nullptr;
     if (callback) callback(false);
 }
 
@@ -199,16 +208,20 @@ void AdsManager::OnRewardedAdHiddenEvent() {
 void AdsManager::OnRewardedAdFailedToDisplayEvent() { LoadRewardedAd(); }
 
 void AdsManager::OnRewardedAdReceivedRewardEvent() {
+    assert(FrameLoop::OnMainThread() && "the ad SDK delivers its events on the frame loop's thread");
     LoadRewardedAd();
-    // A copy: the callback may ask for the next video, which replaces rewardCallback.
-    if (Callback cb = rewardCallback) cb(true);
+    // Taken, not copied: a reward pays its callback once, and a later video (ShowVideo) pays
+    // nothing until a screen asks again. The callback may ask for the next video itself.
+    if (Callback cb = std::exchange(rewardCallback, nullptr)) cb(true);
 }
 
 void AdsManager::OnInterstitialLoadedEvent() { retryAttempt = 0; }
 void AdsManager::OnInterstitialFailedEvent() { RetryLoad(AdUnitKind::Interstitial); }
 
 void AdsManager::OnInterstitialDisplayedEvent() {
-    if (Callback cb = interCallback) cb(true);
+    assert(FrameLoop::OnMainThread() && "the ad SDK delivers its events on the frame loop's thread");
+    // Once: an interstitial shown later by the button must not answer an old screen again.
+    if (Callback cb = std::exchange(interCallback, nullptr)) cb(true);
 }
 
 void AdsManager::OnInterstitialDismissedEvent() { LoadInterstitial(); }

@@ -34,6 +34,8 @@ class AdsManager : public Behaviour {
     // The live manager; nullptr until one is created.
     static AdsManager* instance() { return instance_.get(); }
 
+    // Each runs at most once with true: the reward's is cleared when it pays, the interstitial's
+    // when it is answered, true or false.
     Callback rewardCallback;
     Callback interCallback;
     bool isShowAds = false;
@@ -44,7 +46,8 @@ class AdsManager : public Behaviour {
     void Start() override;
 
     // `callback(false)` at once when no video is loaded; `callback(true)` later when the
-    // reward is earned; nothing when the video is closed early. Only the latest callback is rewarded.
+    // reward is earned; nothing when the video is closed early. Only the latest callback is rewarded,
+    // and only once.
     void ShowRewardedAd(Callback callback);
     void ShowVideo();
     void ShowInterstitial(Callback callback);

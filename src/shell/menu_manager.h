@@ -12,10 +12,10 @@ namespace plumage {
 template <typename T>
 class Fields;
 
-// The navigation and pop-up controller of a scene, on its root object "Canvas".
-// Each concern lives in its own file: menu_manager_navigation.cpp (scene loads,
-// transitions, full-screen menus); pop-ups, the home checks, sound and the back
-// button join as menu_manager_<concern>.cpp.
+// The navigation and pop-up controller of a scene, on its root object "Canvas", in three files:
+// menu_manager.cpp (scene loads, transitions, full-screen menus, the buttons' small forwarders),
+// menu_manager_popups.cpp (pop-ups, messages, dialogs) and menu_manager_rewards.cpp (coins for a
+// video, the stylist gate, the outfit reset, the rating prompt's answer).
 class MenuManager : public Behaviour {
    public:
     static constexpr const char* kTypeName = "MenuManager";
@@ -43,7 +43,7 @@ class MenuManager : public Behaviour {
     void CloseMenu(GameObject* menu);
     void OpenPPLink();
 
-    // Pop-ups, under this object's "PopUps" (menu_manager_popups.cpp, _messages, _dialogs).
+    // Pop-ups, under this object's "PopUps".
     void ShowPopUpMenu(GameObject* menu);
     void ClosePopUpMenu(GameObject* menu);
     void ShowMessage(std::string message);
@@ -58,17 +58,17 @@ class MenuManager : public Behaviour {
     void ShowPopUpDialogNoCoins(const std::string& dialogTitleText, const std::string& dialogMessageText,
                                 std::function<void()> yes, std::function<void()> no);
 
-    // Interface buttons (menu_manager_video_coins.cpp, _hire_stylist, _outfit, _rate, _objects).
+    // Rewards and the outfit.
     void WatchVideoForCoins();
     void RewardAds1(bool check);
     void HireStylist();
     void RewardAds2(bool check);
     void DeleteCurrentOutfit();
     void RateNoThanks();
+
+    // Forwarders bound to interface buttons.
     void EnableObject(GameObject* go);
     void DisableObject(GameObject* go);
-
-    // Sound forwarders bound to interface buttons.
     void Play_ButtonClick();
     void Play_ButtonClickDressUp();
     void Play_ButtonClickMakeUp();

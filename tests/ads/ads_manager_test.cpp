@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "ads/ads_providers.h"
 #include "ads/ads_types.h"
@@ -39,7 +40,11 @@ class RewardScreen : public Behaviour {
    public:
     static constexpr const char* kTypeName = "TestScreen";
     std::vector<bool> got;
-    void Reward(bool check) { got.push_back(check); }
+    inline static int calls = 0;  // on any screen, live or not
+    void Reward(bool check) {
+        ++calls;
+        got.push_back(check);
+    }
 };
 
 class Ads : public ::testing::Test {
@@ -56,6 +61,7 @@ class Ads : public ::testing::Test {
         RegisterAdsTypes();
         ResetEngine();
         ResetGameServices();
+        RewardScreen::calls = 0;
         content.Write("scenes/Home.json", R"({"roots": [{"name": "Ads", "components": [
             {"type": "AdsManager", "SDK_KEY": "k", "timeDelayAds": 30}]}]})");
         net = InstallSimulatedAds();
@@ -187,9 +193,79 @@ TEST_F(Ads, RewardForAScreenThatWasReplacedTouchesNothing) {
     Scenes::Load("Next");
     Frames(1);  // the screen is gone, the manager survives
     ASSERT_TRUE(AdsManager::instance());
+    RewardScreen& next = NewScreen("Next");
     net->WatchRewarded();
-    Frames(2);  // under ASan a call on the dead screen would be a use after free
-    SUCCEED();
+    Frames(2);  // under ASan a call on the dead screen would also be a use after free
+    EXPECT_EQ(RewardScreen::calls, 0);
+    EXPECT_TRUE(next.got.empty());
+    EXPECT_FALSE(Manager().rewardCallback);  // spent on the reward, though nobody was left to pay
+    EXPECT_EQ(Time::timeScale, 1);
+}
+
+// A reward pays its callback once: a video shown afterwards through the bindable ShowVideo
+// pays nothing, however it ends.
+TEST_F(Ads, ALaterVideoDoesNotPayAPaidCallbackAgain) {
+    net->settings.rewardedLength = 0;
+    net->SetReady(kRewarded, true);
+    Start();
+    RewardScreen& screen = NewScreen();
+    Manager().ShowRewardedAd(AdsManager::Bound(&screen, &RewardScreen::Reward));
+    ASSERT_TRUE(net->WatchRewarded());
+    Frames(2);
+    ASSERT_EQ(screen.got, std::vector<bool>{true});
+    for (int i = 0; i < 2; ++i) {
+        net->SetReady(kRewarded, true);
+        Manager().ShowVideo();
+        ASSERT_NE(net->shownKind(), nullptr);
+        Frames(3);  // runs out its zero countdown: rewarded
+        ASSERT_TRUE(net->CloseShown());
+        Frames(2);
+    }
+    EXPECT_EQ(screen.got, std::vector<bool>{true});
+}
+
+// ShowVideo leaves the latest callback in place: a video closed early has not paid it yet.
+TEST_F(Ads, ShowVideoPaysTheLatestCallbackThatWasNotPaid) {
+    net->SetReady(kRewarded, true);
+    Start();
+    RewardScreen& screen = NewScreen();
+    Manager().ShowRewardedAd(AdsManager::Bound(&screen, &RewardScreen::Reward));
+    ASSERT_TRUE(net->CloseShown());
+    Frames(2);
+    net->SetReady(kRewarded, true);
+    Manager().ShowVideo();
+    ASSERT_TRUE(net->WatchRewarded());
+    Frames(2);
+    EXPECT_EQ(screen.got, std::vector<bool>{true});
+    EXPECT_EQ(analytics->events(), std::vector<std::string>{"VIDEO_REWARD_AD"});  // ShowVideo logs none
+}
+
+// The interstitial callback is answered once, displayed or refused; the button's interstitials
+// later answer nobody.
+TEST_F(Ads, InterstitialCallbackIsAnsweredOnce) {
+    struct Case {
+        const char* name;
+        bool ready;
+        std::vector<bool> answer;
+    };
+    for (const Case& c : {Case{"displayed", true, {true}}, Case{"none loaded", false, {false}}}) {
+        SCOPED_TRACE(c.name);
+        net->settings.interstitialLength = 0;
+        net->SetReady(kInter, c.ready);
+        Start();
+        std::vector<bool> got;
+        Manager().ShowInterstitial([&got](bool b) { got.push_back(b); });
+        Frames(1);
+        if (net->CloseShown()) Frames(2);
+        ASSERT_EQ(got, c.answer);
+        net->SetReady(kInter, true);
+        Manager().ShowInterstitialButton();
+        ASSERT_NE(net->shownKind(), nullptr);
+        Frames(2);
+        EXPECT_EQ(got, c.answer);
+        net->CloseShown();
+        Frames(2);
+    }
 }
 
 // Seconds between consecutive rewarded load requests while every load fails at once.
@@ -308,6 +384,41 @@ TEST_F(Ads, SecondManagerRemovesItselfAndSocialSdkPausesTheGame) {
     social.SetGameShown(true);
     EXPECT_EQ(Time::timeScale, 1);
     EXPECT_EQ(social.activations(), 1);  // the second manager started nothing
+}
+
+// An analytics SDK that answers its dependency check from a thread of its own, as real ones do.
+class ThreadedAnalytics : public AnalyticsSdk {
+   public:
+    std::thread worker;
+    std::thread::id enabledOn;
+    bool enabled = false;
+    ~ThreadedAnalytics() override {
+        if (worker.joinable()) worker.join();
+    }
+    void CheckAndFixDependenciesAsync(std::function<void(std::string)> done) override {
+        worker = std::thread([done = std::move(done)] { done("unavailable (missing)"); });
+    }
+    void SetCollectionEnabled(bool on) override {
+        enabledOn = std::this_thread::get_id();
+        enabled = on;
+    }
+    void LogEvent(const std::string&) override {}
+};
+
+TEST_F(Ads, AnalyticsAnswerFromAnotherThreadIsHandledOnTheGameThread) {
+    auto sdk = std::make_unique<ThreadedAnalytics>();
+    ThreadedAnalytics* threaded = sdk.get();
+    AdsProviders::Install(std::move(sdk));
+    Scenes::Load("Home");
+    Scenes::ApplyPending();  // the manager is enabled: the check starts
+    ASSERT_TRUE(threaded->worker.joinable());
+    threaded->worker.join();  // it has answered, on its own thread
+    EXPECT_FALSE(threaded->enabled);
+    EXPECT_FALSE(Log::Contains("Error: Could not resolve all analytics dependencies: unavailable (missing)"));
+    Frames(1);
+    EXPECT_TRUE(threaded->enabled);
+    EXPECT_EQ(threaded->enabledOn, std::this_thread::get_id());
+    EXPECT_TRUE(Log::Contains("Error: Could not resolve all analytics dependencies: unavailable (missing)"));
 }
 
 TEST_F(Ads, ShowinterShowsALoadedInterstitialOrAsksForOne) {

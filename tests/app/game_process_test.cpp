@@ -288,5 +288,58 @@ TEST_F(GameProcess, EverySceneShowsTheHeroineWithoutAContentError) {
     EXPECT_EQ(printed, scenes.size());
 }
 
+// However the game starts and however often the splash comes round again, the long-lived services
+// exist once: one "Services" tree, one music track started, and the surviving objects after the tenth
+// tour of every scene are those after the first.
+TEST_F(GameProcess, LongLivedServicesExistOnceOverTenToursOfEveryScene) {
+    std::string tour;
+    for (const char* scene : {"MakeUpSalon", "HairSalon", "DressUp", "HireStylist",
+                              "LikeDislikeFashionStylistChoice", "PhotoShootingScene", "Contest"})
+        tour += std::string("call Canvas MenuManager.LoadScene ") + scene + "\nuntil-scene " + scene +
+                " 5\nframes 2\n";
+    tour += "call Canvas MenuManager.LoadScene Splash\nuntil-scene Splash 1\nuntil-scene HomeScene 5\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string toHome;
+    };
+    const Case cases[] = {
+        {{}, "until-scene HomeScene 5\n"},
+        {{"--scene", "Splash"}, "until-scene HomeScene 5\n"},
+        {{"--scene", "DressUp"}, "call Canvas MenuManager.LoadScene HomeScene\nuntil-scene HomeScene 1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "the splash" : c.args[1]);
+        fs::remove_all(data);
+        std::string script = c.toHome + tour + "tree\ndump\n";
+        for (int i = 1; i < 10; ++i) script += tour;
+        script += "tree\ndump\n";
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--fps", "15"});
+        Start(script, args);
+        const int status = Wait();
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0) << Err();
+        std::istringstream out(ReadAll(dir / "out.txt"));
+        std::vector<Json> surviving;
+        int music = 0;
+        for (std::string line; std::getline(out, line);) {
+            const Json j = Json::parse(line);
+            if (j.contains("surviving")) {
+                int services = 0;
+                for (const Json& root : j["surviving"]) services += root["name"] == "Services";
+                EXPECT_EQ(services, 1) << "after tour " << (surviving.empty() ? 1 : 10);
+                surviving.push_back(j["surviving"]);
+            } else {
+                for (const Json& sound : j["sounds"]) music += sound == "background";
+            }
+        }
+        ASSERT_EQ(surviving.size(), 2u);
+        EXPECT_TRUE(surviving[0] == surviving[1])
+            << "the surviving objects changed: " << surviving[0].dump().size() << " characters of tree, then "
+            << surviving[1].dump().size();
+        EXPECT_EQ(music, 1);
+    }
+}
+
 }  // namespace
 }  // namespace plumage

@@ -193,7 +193,8 @@ TEST_F(ParticlesTest, BurstCountOutsideTheLimitIsCutAndReported) {
     lost->Play();
     lost->Play();
     EXPECT_EQ(lost->particleCount(), 24);
-    EXPECT_EQ(std::count(Log::Lines().begin(), Log::Lines().end(),
+    const std::vector<std::string> lines = Log::Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
                          "Error: ParticleSystem on Loose is not under a Canvas; its particles are not drawn"),
               1);
 }

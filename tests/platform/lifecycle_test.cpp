@@ -1,4 +1,5 @@
 #include "engine_fixture.h"
+#include "platform/object/surviving_root.h"
 
 namespace plumage::testing {
 namespace {
@@ -112,6 +113,33 @@ TEST_F(Lifecycle, BehavioursEnabledDuringUpdateStartNextFrame) {
     EXPECT_EQ(events, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
     Frames(1);
     EXPECT_EQ(events[2], "late.Start");
+}
+
+// A tree of services made again (its scene loaded a second time) never wakes: its services do
+// not start twice; the first tree survives the loads.
+TEST_F(Lifecycle, ASecondSurvivingRootOfTheSameNameRemovesItselfBeforeItWakes) {
+    auto make = [](const std::string& name, const std::string& tag) {
+        auto root = std::make_unique<GameObject>(name);
+        root->AddComponent<SurvivingRoot>();
+        auto* child = root->AddChild(std::make_unique<GameObject>("Service"));
+        child->AddComponent<Probe>()->tag = tag;
+        return World::Instance().activeScene().AddRoot(std::move(root));
+    };
+    GameObject* first = make("Services", "first");
+    EXPECT_EQ(first->scene(), &World::Instance().persistentScene());
+    Frames(1);
+    events.clear();
+    make("Services", "second");                  // gone at the end of the frame
+    GameObject* other = make("Other", "other");  // another name is another tree
+    Frames(1);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"other.Awake", "other.OnEnable", "other.Start", "first.Update",
+                                        "other.Update", "first.LateUpdate", "other.LateUpdate"}));
+    size_t services = 0;
+    for (auto& root : World::Instance().persistentScene().roots()) services += root->name == "Services";
+    EXPECT_EQ(services, 1u);
+    EXPECT_EQ(World::Instance().FindPath("Services"), first);
+    EXPECT_EQ(other->scene(), &World::Instance().persistentScene());
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/base/log.h"
 #include "support/engine_support.h"
@@ -31,6 +35,47 @@ TEST(LogFile, OnlyARegularFileIsOpened) {
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line, "kept");
+}
+
+// An SDK's thread writes while the game's thread writes and reads: every line is kept once and
+// whole, in memory and in log.txt.
+TEST(LogFile, LinesFromSeveralThreadsAreKeptWhole) {
+    const testing::TempFolder folder("plumage-log");
+    Log::Clear();
+    Log::SetFile(folder.path() / "log.txt");
+    constexpr int kThreads = 4, kLines = 400;
+    std::set<std::string> expected;
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kLines; ++i)
+            expected.insert("thread " + std::to_string(t) + " line " + std::to_string(i) +
+                            std::string(40, 'x'));
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i)
+                Log::Write("thread " + std::to_string(t) + " line " + std::to_string(i) +
+                           std::string(40, 'x'));
+        });
+    size_t taken = 0;
+    for (int i = 0; i < 200; ++i) {
+        taken += Log::TakeUnread().size();
+        (void)Log::Contains("nothing");
+    }
+    for (auto& w : writers) w.join();
+    taken += Log::TakeUnread().size();
+    Log::SetFile({});
+
+    const std::vector<std::string> lines = Log::Lines();
+    EXPECT_EQ(lines.size(), expected.size());
+    EXPECT_EQ(taken, expected.size());
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), expected);
+    std::ifstream in(folder.path() / "log.txt");
+    std::set<std::string> inFile;
+    size_t fileLines = 0;
+    for (std::string line; std::getline(in, line); ++fileLines) inFile.insert(line);
+    EXPECT_EQ(fileLines, expected.size());
+    EXPECT_EQ(inFile, expected);
+    Log::Clear();
 }
 
 }  // namespace

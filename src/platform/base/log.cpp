@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 
 namespace plumage {
 namespace {
 
+// One lock for all of it: an SDK's continuation may write from its own thread.
 struct LogState {
+    std::recursive_mutex lock;  // Report writes while holding it
     std::vector<std::string> lines;
     size_t unread = 0;
     bool enabled = true;
@@ -25,6 +28,7 @@ LogState& State() {
 
 void Log::Write(std::string_view line) {
     LogState& s = State();
+    std::lock_guard hold(s.lock);
     if (!s.enabled) return;
     s.lines.emplace_back(line);
     if (s.file.is_open()) {
@@ -37,8 +41,9 @@ void Log::Write(std::string_view line) {
 void Log::Error(std::string_view line) { Report("Error: " + std::string(line)); }
 
 void Log::Report(std::string_view line) {
-    Write(line);
     LogState& s = State();
+    std::lock_guard hold(s.lock);
+    Write(line);
     // With echo on, the line is on stderr already.
     if (s.enabled && s.problems && !(s.echo && s.problems == &std::cerr)) {
         *s.problems << line << '\n';
@@ -46,13 +51,24 @@ void Log::Report(std::string_view line) {
     }
 }
 
-void Log::SetProblemStream(std::ostream* out) { State().problems = out; }
+void Log::SetProblemStream(std::ostream* out) {
+    std::lock_guard hold(State().lock);
+    State().problems = out;
+}
 
-void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Log::Enabled() { return State().enabled; }
+void Log::SetEnabled(bool enabled) {
+    std::lock_guard hold(State().lock);
+    State().enabled = enabled;
+}
+
+bool Log::Enabled() {
+    std::lock_guard hold(State().lock);
+    return State().enabled;
+}
 
 void Log::SetFile(const std::filesystem::path& path) {
     LogState& s = State();
+    std::lock_guard hold(s.lock);
     if (s.file.is_open()) s.file.close();
     if (path.empty()) return;
     // Opening a pipe for writing would wait for a reader forever; a folder cannot be written at all.
@@ -66,24 +82,33 @@ void Log::SetFile(const std::filesystem::path& path) {
     if (!s.file) std::cerr << "cannot open log file " << path.string() << '\n';
 }
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEcho(bool echo) {
+    std::lock_guard hold(State().lock);
+    State().echo = echo;
+}
 
 std::vector<std::string> Log::TakeUnread() {
     LogState& s = State();
+    std::lock_guard hold(s.lock);
     std::vector<std::string> out(s.lines.begin() + static_cast<long>(s.unread), s.lines.end());
     s.unread = s.lines.size();
     return out;
 }
 
-const std::vector<std::string>& Log::Lines() { return State().lines; }
+std::vector<std::string> Log::Lines() {
+    std::lock_guard hold(State().lock);
+    return State().lines;
+}
 
 bool Log::Contains(std::string_view line) {
+    std::lock_guard hold(State().lock);
     for (const auto& l : State().lines)
         if (l == line) return true;
     return false;
 }
 
 void Log::Clear() {
+    std::lock_guard hold(State().lock);
     State().lines.clear();
     State().unread = 0;
 }

@@ -8,7 +8,8 @@
 namespace plumage {
 
 // The debug log: every line is kept for `dump`, echoed to log.txt when a file is
-// set, and to stderr when echo is on. Errors carry an "Error: " prefix.
+// set, and to stderr when echo is on. Errors carry an "Error: " prefix. Safe to call from any
+// thread; a line is written whole.
 class Log {
    public:
     static void Write(std::string_view line);
@@ -29,7 +30,8 @@ class Log {
 
     // Lines written since the previous call.
     static std::vector<std::string> TakeUnread();
-    static const std::vector<std::string>& Lines();
+    // A copy: another thread may be writing.
+    static std::vector<std::string> Lines();
     static bool Contains(std::string_view line);
     static void Clear();
 };

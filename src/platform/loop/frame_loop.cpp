@@ -1,6 +1,10 @@
 #include "platform/loop/frame_loop.h"
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/base/time.h"
 #include "platform/content/scenes.h"
@@ -12,6 +16,31 @@ namespace plumage {
 namespace {
 
 float fixedAccumulator = 0;
+
+// Made during static initialisation, before main starts any other thread.
+const std::thread::id mainThread = std::this_thread::get_id();
+
+struct PostQueue {
+    std::mutex lock;
+    std::vector<std::function<void()>> work;
+};
+
+PostQueue& Posted() {
+    static PostQueue queue;
+    return queue;
+}
+
+// Work posted by posted work waits for the next frame.
+void RunPosted() {
+    std::vector<std::function<void()>> now;
+    {
+        PostQueue& q = Posted();
+        std::lock_guard hold(q.lock);
+        now.swap(q.work);
+    }
+    for (auto& work : now)
+        if (work) work();
+}
 
 // Calls `hook` on every live behaviour; behaviours enabled during the walk wait for the next one.
 template <typename Fn>
@@ -41,8 +70,9 @@ void FrameLoop::RunFrame(float unscaledDelta) {
     Time::deltaTime = step * Time::timeScale;
     Time::time += Time::deltaTime;
 
-    // 1. Backend events.
+    // 1. Backend events, then work posted from other threads.
     if (hooks.pollEvents) hooks.pollEvents();
+    RunPosted();
 
     // 2. Fixed steps while the accumulator holds one.
     fixedAccumulator += Time::deltaTime;
@@ -102,6 +132,18 @@ void FrameLoop::Pause(bool paused) {
 void FrameLoop::Reset() {
     fixedAccumulator = 0;
     Time::Reset();
+    std::vector<std::function<void()>> dropped;  // let go outside the lock
+    PostQueue& q = Posted();
+    std::lock_guard hold(q.lock);
+    dropped.swap(q.work);
 }
+
+void FrameLoop::Post(std::function<void()> work) {
+    PostQueue& q = Posted();
+    std::lock_guard hold(q.lock);
+    q.work.push_back(std::move(work));
+}
+
+bool FrameLoop::OnMainThread() { return std::this_thread::get_id() == mainThread; }
 
 }  // namespace plumage

@@ -20,7 +20,14 @@ class FrameLoop {
     // Longest step one frame may take, so a stall does not jump the game ahead.
     static constexpr float kMaxStep = 0.1f;
     static void Pause(bool paused);
+    // Forgets posted work too.
     static void Reset();
+
+    // Queues `work` for the start of the next frame, after the backend's events; callable from
+    // any thread. How work that arrives on an SDK's thread reaches the game.
+    static void Post(std::function<void()> work);
+    // True on the thread that runs the frames (the one that started the program).
+    static bool OnMainThread();
 };
 
 }  // namespace plumage

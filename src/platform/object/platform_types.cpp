@@ -2,6 +2,7 @@
 
 #include "platform/content/fields.h"
 #include "platform/object/rect_transform.h"
+#include "platform/object/surviving_root.h"
 
 // The one file of object/ that includes the content layer: the descriptions of the
 // transforms live here, beside their registration, so the rest of object/ needs none of it.
@@ -22,10 +23,13 @@ void RectTransform::Describe(Fields<RectTransform>& f) {
     f.Field("sizeDelta", &RectTransform::sizeDelta);
 }
 
+void SurvivingRoot::Describe(Fields<SurvivingRoot>&) {}
+
 void RegisterPlatformTypes() {
     auto& r = TypeRegistry::Instance();
     r.Component<Transform>();
     r.Component<RectTransform>();
+    r.Component<SurvivingRoot>();
 }
 
 }  // namespace plumage
