@@ -42,6 +42,7 @@
 #include "platform/view/view_types.h"
 #include "shell/menu_manager.h"
 #include "shell/shell_types.h"
+#include "wardrobe/wardrobe_types.h"
 
 namespace plumage {
 namespace {
@@ -168,6 +169,7 @@ void RegisterAllTypes() {
     RegisterParticlesTypes();
     RegisterShellTypes();
     RegisterAdsTypes();
+    RegisterWardrobeTypes();
 }
 
 int RunGame(const CommandLine& cl) {

@@ -6,7 +6,9 @@
 
 #include "platform/content/assets.h"  // asset fields: "sprite:ui/panel", "data:..."
 #include "platform/content/codec.h"
+#include "platform/content/content_error.h"
 #include "platform/content/data_asset.h"
+#include "platform/content/read_context.h"
 #include "platform/content/type_info.h"
 #include "platform/object/component.h"
 
@@ -52,6 +54,19 @@ std::optional<std::decay_t<P>> ConvertArg(const ActionArg& a, std::string& error
         GameObject* go = ArgToObject(a, error);
         if (!error.empty()) return std::nullopt;
         return Ref<GameObject>(go);
+    } else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<AssetItem, std::remove_pointer_t<D>>) {
+        // An entry of a data asset, named as in content: "data:categories/dresses#2".
+        auto text = ArgToText(a, error);
+        if (!text) return std::nullopt;
+        D out = nullptr;
+        try {
+            ReadContext ctx("argument");
+            Codec<D>::Read(out, Json(*text), ctx);
+        } catch (const ContentError& e) {
+            error = e.what();
+            return std::nullopt;
+        }
+        return out;
     } else {
         static_assert(sizeof(D) == 0, "unsupported operation parameter type");
     }
