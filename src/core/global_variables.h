@@ -41,6 +41,9 @@ class GlobalVariables : public Behaviour {
 
     // Back to "nothing written yet" (a new run; tests).
     static void ResetShared();
+
+   private:
+    inline static Ref<GlobalVariables> instance_;
 };
 
 }  // namespace plumage

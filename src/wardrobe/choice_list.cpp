@@ -94,6 +94,7 @@ void ChoiceList::Build(Setup setup) {
     SetUp(*first, 0);
     for (int i = 1; i < static_cast<int>(items.size()); ++i) {
         GameObject* copy = Instantiate(*first, content_.get());
+        copy->name = first->name + std::to_string(i);  // "Choice3": one name per position
         choices_.push_back(Ref<GameObject>(copy));
         SetUp(*copy, i);
     }
@@ -104,7 +105,8 @@ void ChoiceList::Build(Setup setup) {
 }
 
 void ChoiceList::Tap(int position) {
-    if (!setup_.category || position < 0 || position >= static_cast<int>(setup_.category->items.size())) return;
+    if (!setup_.category || position < 0 || position >= static_cast<int>(setup_.category->items.size()))
+        return;
     DressUpItem& item = setup_.category->items[static_cast<size_t>(position)];
     if (!item.Locked) {
         if (setup_.change) setup_.change(&item);
@@ -135,7 +137,8 @@ void ChoiceList::Tap(int position) {
 }
 
 void ChoiceList::Purchase(int position) {
-    if (!setup_.category || position < 0 || position >= static_cast<int>(setup_.category->items.size())) return;
+    if (!setup_.category || position < 0 || position >= static_cast<int>(setup_.category->items.size()))
+        return;
     DressUpItem& item = setup_.category->items[static_cast<size_t>(position)];
     if (!item.Locked) return;  // a second yes while the dialog closes
     GameBalance* balance = GameBalance::Instance();

@@ -124,8 +124,10 @@ void DressUpManager::OnDestroy() {
 void DressUpManager::Start() {
     canvas = Ref<GameObject>(World::Instance().Find("Canvas"));
     if (!canvas) Log::Error("DressUpManager: the scene has no \"Canvas\"");
-    selectionScroll = Ref<GameObject>(Under(canvas, "DressUp/ScrollHolder/SelectionScrollView/Viewport/Content"));
-    categoryScroll = Ref<GameObject>(Under(canvas, "DressUp/ScrollHolder/CategoryScrollView/Viewport/Content"));
+    selectionScroll =
+        Ref<GameObject>(Under(canvas, "DressUp/ScrollHolder/SelectionScrollView/Viewport/Content"));
+    categoryScroll =
+        Ref<GameObject>(Under(canvas, "DressUp/ScrollHolder/CategoryScrollView/Viewport/Content"));
     scrollHolder = Ref<GameObject>(Under(canvas, "DressUp/ScrollHolder"));
     list_.Attach(this, selectionScroll.get());
 }
@@ -168,8 +170,8 @@ Routine DressUpManager::OpenCategoryC(int which) {
     list_.Build(std::move(s));
 }
 
-AdsManager::Callback DressUpManager::Late(void (DressUpManager::*fn)(bool), std::shared_ptr<Category> category,
-                                          int position) {
+AdsManager::Callback DressUpManager::Late(void (DressUpManager::*fn)(bool),
+                                          std::shared_ptr<Category> category, int position) {
     return [self = Ref<DressUpManager>(this), fn, category, position](bool check) {
         if (DressUpManager* s = self.get())
             (s->*fn)(check);

@@ -100,11 +100,13 @@ class DressUpManager : public Behaviour {
     Routine OpenCategoryC(int which);
     void Begin();
     // The companion piece a two-piece outfit needs: put on when none shows.
-    void Companion(const Ref<GameObject>& holder, const std::shared_ptr<Category>& category, DressUpItem*& piece);
+    void Companion(const Ref<GameObject>& holder, const std::shared_ptr<Category>& category,
+                   DressUpItem*& piece);
     void Count(bool& flag);
     void Uncount(bool& flag);
     void VideoUnlock(const std::shared_ptr<Category>& category, int position, bool check);
-    AdsManager::Callback Late(void (DressUpManager::*fn)(bool), std::shared_ptr<Category> category, int position);
+    AdsManager::Callback Late(void (DressUpManager::*fn)(bool), std::shared_ptr<Category> category,
+                              int position);
 
     ChoiceList list_;
 };

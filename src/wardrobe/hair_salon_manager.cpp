@@ -31,8 +31,12 @@ void HairSalonManager::Describe(Fields<HairSalonManager>& f) {
 void HairSalonManager::Start() {
     if (hairCategoryData) hairCategoryData->LoadUnlocked();
     canvas = Ref<GameObject>(World::Instance().Find("Canvas"));
-    GameObject* content = canvas ? canvas->Find("HairSalon/ScrollHolder/CategoryScrollView/Viewport/Content") : nullptr;
-    if (!content) Log::Error("HairSalonManager: the scene has no \"Canvas/HairSalon/ScrollHolder/CategoryScrollView/Viewport/Content\"");
+    GameObject* content =
+        canvas ? canvas->Find("HairSalon/ScrollHolder/CategoryScrollView/Viewport/Content") : nullptr;
+    if (!content)
+        Log::Error(
+            "HairSalonManager: the scene has no "
+            "\"Canvas/HairSalon/ScrollHolder/CategoryScrollView/Viewport/Content\"");
     selectionScroll = Ref<GameObject>(content);
     list_.Attach(this, content);
     OpenHairCategory();
@@ -52,7 +56,8 @@ void HairSalonManager::OpenHairCategory() {
     s.category = hairCategoryData;
     s.change = [this](DressUpItem* hair) { ChangeHair(hair); };
     s.video = [this](int position) {
-        return Late(position == 0 ? &HairSalonManager::RewardAds : &HairSalonManager::RewardAds2, true, position);
+        return Late(position == 0 ? &HairSalonManager::RewardAds : &HairSalonManager::RewardAds2, true,
+                    position);
     };
     s.coins = [this](int position) {
         return Late(position == 0 ? &HairSalonManager::RewardAds1 : &HairSalonManager::RewardAds3, false, 0);
@@ -63,14 +68,15 @@ void HairSalonManager::OpenHairCategory() {
 }
 
 AdsManager::Callback HairSalonManager::Late(void (HairSalonManager::*fn)(bool), bool unlock, int position) {
-    return [self = Ref<HairSalonManager>(this), fn, unlock, category = hairCategoryData, position](bool check) {
-        if (HairSalonManager* s = self.get())
-            (s->*fn)(check);
-        else if (!unlock)
-            GrantVideoCoins(check);
-        else if (check && category)
-            ChoiceList::StoreUnlock(*category, position);
-    };
+    return
+        [self = Ref<HairSalonManager>(this), fn, unlock, category = hairCategoryData, position](bool check) {
+            if (HairSalonManager* s = self.get())
+                (s->*fn)(check);
+            else if (!unlock)
+                GrantVideoCoins(check);
+            else if (check && category)
+                ChoiceList::StoreUnlock(*category, position);
+        };
 }
 
 void HairSalonManager::ChangeHair(DressUpItem* hair) {
