@@ -84,6 +84,7 @@ class DressUpManager : public Behaviour {
     void RewardAds10(bool check);
 
     const ChoiceList& list() const { return list_; }
+    ChoiceList& list() { return list_; }
 
    private:
     enum class Slot { Dress, Pants, Skirt, Shirt, Shoes };
