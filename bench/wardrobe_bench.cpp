@@ -47,7 +47,7 @@ void BM_OpenCategory(benchmark::State& state) {
         l.DeselectChoices();
         ChoiceList::Setup s;
         s.category = category;
-        s.change = [](DressUpItem*) {};
+        s.change = [](DressUpItemRef) {};
         s.video = [](int) { return AdsManager::Callback(); };
         s.coins = [](int) { return AdsManager::Callback(); };
         s.messagePrefix = "Unlock item for ";

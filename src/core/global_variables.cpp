@@ -1,5 +1,6 @@
 #include "core/global_variables.h"
 
+#include "core/painted_make_up.h"
 #include "platform/base/log.h"
 #include "platform/content/fields.h"
 #include "platform/object/world.h"
@@ -44,10 +45,11 @@ void GlobalVariables::ResetShared() {
     chosenHair = nullptr;
     shootingLocation.reset();
     girlTex.reset();
-    makeUpSkinTex.reset();
-    eyebrowTex.reset();
-    eyeLashMaterial.reset();
-    eyesTexture.reset();
+    ForgetMakeUp();
+}
+
+void GlobalVariables::ForgetMakeUp() {
+    for (const MakeUpLayer& layer : MakeUpLayers()) layer.forget();
 }
 
 }  // namespace plumage

@@ -19,7 +19,7 @@ class GlobalVariables : public Behaviour {
     static void Describe(Fields<GlobalVariables>& f);
 
     std::shared_ptr<Outfit> defaultOutfit;  // worn at start
-    DressUpItem* defaultHair = nullptr;     // worn at start
+    DressUpItemRef defaultHair;             // worn at start
 
     // The shared variables of the process; empty until written.
     inline static OutfitType outfitType = OutfitType::Dress;
@@ -27,7 +27,7 @@ class GlobalVariables : public Behaviour {
     inline static std::shared_ptr<Outfit> sdefaultOutfit;
     inline static std::shared_ptr<Outfit> currentOutfit;
     inline static std::shared_ptr<Outfit> stylistOutfit;
-    inline static DressUpItem* chosenHair = nullptr;
+    inline static DressUpItemRef chosenHair;
     inline static std::shared_ptr<Sprite> shootingLocation;
     inline static std::shared_ptr<Texture> girlTex;
     inline static std::shared_ptr<Texture> makeUpSkinTex;
@@ -39,6 +39,8 @@ class GlobalVariables : public Behaviour {
     // Switches the debug log off for the rest of the run.
     void DisableLog();
 
+    // The painted make-up (every layer of MakeUpLayers) back to none.
+    static void ForgetMakeUp();
     // Back to "nothing written yet" (a new run; tests).
     static void ResetShared();
 

@@ -26,10 +26,10 @@ void ShowLowerAndShirt(const GarmentHolders& h, const Ref<GameObject>& lower, co
 bool ShowBody(const GarmentHolders& h, const Outfit& o, bool clearShoes) {
     switch (o.type) {
         case OutfitType::SkirtAndShirt:
-            ShowLowerAndShirt(h, h.skirtsHolder, o.skirt, o.shirt);
+            ShowLowerAndShirt(h, h.skirtsHolder, o.skirt.get(), o.shirt.get());
             break;
         case OutfitType::PantsAndShirt:
-            ShowLowerAndShirt(h, h.pantsHolder, o.pants, o.shirt);
+            ShowLowerAndShirt(h, h.pantsHolder, o.pants.get(), o.shirt.get());
             break;
         case OutfitType::Dress:
             SetActive(h.dressesHolder, true);
@@ -37,7 +37,7 @@ bool ShowBody(const GarmentHolders& h, const Outfit& o, bool clearShoes) {
             SetActive(h.shirtsHolder, false);
             SetActive(h.pantsHolder, false);
             ClearHolder(h.dressesHolder);
-            ShowItem(h.dressesHolder, o.dress);
+            ShowItem(h.dressesHolder, o.dress.get());
             break;
         default:
             return false;
@@ -67,12 +67,12 @@ void ClearHolder(const Ref<GameObject>& holder) {
 
 void ShowFullFigure(const GarmentHolders& h, const Outfit* outfit) {
     if (!outfit) return;
-    if (ShowBody(h, *outfit, true)) ShowItem(h.shoesHolder, outfit->shoes);
+    if (ShowBody(h, *outfit, true)) ShowItem(h.shoesHolder, outfit->shoes.get());
 }
 
 void ShowProposal(const GarmentHolders& h, const Outfit* outfit) {
     if (!outfit) return;
-    if (ShowBody(h, *outfit, false)) ShowItem(h.shoesHolder, outfit->shoes);
+    if (ShowBody(h, *outfit, false)) ShowItem(h.shoesHolder, outfit->shoes.get());
 }
 
 void ShowUpperBody(const GarmentHolders& h, const Outfit* outfit) {
@@ -81,14 +81,14 @@ void ShowUpperBody(const GarmentHolders& h, const Outfit* outfit) {
         case OutfitType::Dress:
             ClearHolder(h.dressesHolder);
             SetActive(h.dressesHolder, true);
-            ShowItem(h.dressesHolder, outfit->dress);
+            ShowItem(h.dressesHolder, outfit->dress.get());
             SetActive(h.shirtsHolder, false);
             break;
         case OutfitType::PantsAndShirt:
         case OutfitType::SkirtAndShirt:
             ClearHolder(h.shirtsHolder);
             SetActive(h.shirtsHolder, true);
-            ShowItem(h.shirtsHolder, outfit->shirt);
+            ShowItem(h.shirtsHolder, outfit->shirt.get());
             SetActive(h.dressesHolder, false);
             break;
         default:
@@ -104,21 +104,17 @@ void ShowHair(const GarmentHolders& h, const DressUpItem* hair, bool switchHolde
 }
 
 void ApplyMakeUp(const FaceRenderers& r) {
-    auto setTexture = [](const Ref<MeshRenderer>& renderer, size_t slot,
-                         const std::shared_ptr<Texture>& tex) {
-        if (!renderer || !tex) return;
+    for (const MakeUpLayer& layer : MakeUpLayers()) {
+        const Ref<MeshRenderer>& renderer = r.*layer.renderer;
+        std::shared_ptr<Texture> tex = layer.texture();
+        if (!renderer || !tex) continue;
         auto& mats = renderer->materials;
-        if (mats.size() <= slot) mats.resize(slot + 1);
-        if (!mats[slot]) mats[slot] = std::make_shared<Material>();
+        if (mats.size() <= layer.material) mats.resize(layer.material + 1);
+        auto& mat = mats[layer.material];
         // A copy, so the shared material asset of other scenes keeps its texture.
-        mats[slot] = std::make_shared<Material>(*mats[slot]);
-        mats[slot]->SetMainTexture(tex);
-    };
-    setTexture(r.body, 0, GlobalVariables::makeUpSkinTex);
-    setTexture(r.eyebrows, 0, GlobalVariables::eyebrowTex);
-    setTexture(r.eyes, 0, GlobalVariables::eyesTexture);
-    if (GlobalVariables::eyeLashMaterial)
-        setTexture(r.body, 1, GlobalVariables::eyeLashMaterial->mainTexture());
+        mat = mat ? std::make_shared<Material>(*mat) : std::make_shared<Material>();
+        mat->SetMainTexture(std::move(tex));
+    }
 }
 
 }  // namespace plumage::OutfitForms

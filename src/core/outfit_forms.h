@@ -1,4 +1,5 @@
 #pragma once
+#include "core/painted_make_up.h"
 #include "core/wardrobe.h"
 #include "platform/object/game_object.h"
 #include "platform/view/mesh_renderer.h"
@@ -9,13 +10,6 @@ namespace plumage {
 // are the alternative meshes of a wardrobe slot.
 struct GarmentHolders {
     Ref<GameObject> dressesHolder, pantsHolder, skirtsHolder, shirtsHolder, shoesHolder, hairHolder;
-};
-
-// The renderers that take the painted make-up.
-struct FaceRenderers {
-    Ref<MeshRenderer> body;  // material 0: skin and face, material 1: eyelashes
-    Ref<MeshRenderer> eyebrows;
-    Ref<MeshRenderer> eyes;
 };
 
 // How any scene dresses its copy of the chick from the shared variables.
@@ -34,7 +28,7 @@ void ShowUpperBody(const GarmentHolders& h, const Outfit* outfit);
 void ShowProposal(const GarmentHolders& h, const Outfit* outfit);
 // Nothing when `hair` is none: the scene's own hairstyle stays.
 void ShowHair(const GarmentHolders& h, const DressUpItem* hair, bool switchHolderOn);
-// Each painted texture that is set goes onto its renderer.
+// Each painted layer that is set goes onto its renderer, as a copy of the material there.
 void ApplyMakeUp(const FaceRenderers& r);
 
 }  // namespace OutfitForms

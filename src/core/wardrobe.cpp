@@ -22,6 +22,8 @@ std::vector<DressUpItem>* DressUpItem::ListIn(DataAsset& asset) {
 
 void Category::Describe(Fields<Category>& f) { f.Field("items", &Category::items); }
 
+DressUpItemRef Category::Ref(int index) { return DressUpItemRef(weak_from_this().lock(), index); }
+
 void Category::OnLoaded() { NumberItems(*this, items); }
 
 void Category::LoadUnlocked() { UnlockList::Load(name, items, &DressUpItem::Locked); }

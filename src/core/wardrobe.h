@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/content/data_asset.h"
+#include "platform/content/item_ref.h"
 #include "platform/render/material.h"
 #include "platform/render/sprite.h"
 
@@ -30,6 +31,9 @@ struct DressUpItem : AssetItem {
     int32_t coins = 0;
 };
 
+// What outfits and the hair hold: a category and a position, safe across list growth and reloads.
+using DressUpItemRef = ItemRef<DressUpItem>;
+
 // A data asset: the items of one wardrobe slot (or the hairstyles).
 class Category : public DataAsset {
    public:
@@ -38,6 +42,9 @@ class Category : public DataAsset {
     void OnLoaded() override;
 
     std::vector<DressUpItem> items;
+
+    // The handle on the item at `index`; empty when this category is not held by a shared_ptr.
+    DressUpItemRef Ref(int index);
 
     // Merges the stored unlock list into the items' lock flags (only ever unlocks).
     void LoadUnlocked();
@@ -51,11 +58,11 @@ struct Outfit {
     static void Describe(Fields<Outfit>& f);
 
     OutfitType type = OutfitType::Dress;
-    DressUpItem* dress = nullptr;  // items live in the category assets, never copies
-    DressUpItem* shoes = nullptr;
-    DressUpItem* skirt = nullptr;
-    DressUpItem* pants = nullptr;
-    DressUpItem* shirt = nullptr;
+    DressUpItemRef dress;  // items live in the category assets, never copies
+    DressUpItemRef shoes;
+    DressUpItemRef skirt;
+    DressUpItemRef pants;
+    DressUpItemRef shirt;
 
     static std::shared_ptr<Outfit> Empty() { return std::make_shared<Outfit>(); }
     static std::shared_ptr<Outfit> OfType(OutfitType t) {

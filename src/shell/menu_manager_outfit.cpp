@@ -9,10 +9,7 @@ void MenuManager::DeleteCurrentOutfit() {
     if (GlobalVariables::currentOutfit) GlobalVariables::currentOutfit->type = GlobalVariables::outfitType;
     GlobalVariables::stylistOutfit.reset();
     GlobalVariables::chosenHair = nullptr;
-    GlobalVariables::makeUpSkinTex.reset();
-    GlobalVariables::eyebrowTex.reset();
-    GlobalVariables::eyeLashMaterial.reset();
-    GlobalVariables::eyesTexture.reset();
+    GlobalVariables::ForgetMakeUp();
 }
 
 }  // namespace plumage

@@ -109,7 +109,7 @@ void ChoiceList::Tap(int position) {
         return;
     DressUpItem& item = setup_.category->items[static_cast<size_t>(position)];
     if (!item.Locked) {
-        if (setup_.change) setup_.change(&item);
+        if (setup_.change) setup_.change(setup_.category->Ref(position));
         DeselectChoices();
         if (GameObject* c = Choice(position); c && c->childCount() > 1) c->GetChild(1)->SetActive(true);
         return;

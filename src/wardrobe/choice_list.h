@@ -21,7 +21,7 @@ class ChoiceList {
    public:
     struct Setup {
         std::shared_ptr<Category> category;
-        std::function<void(DressUpItem*)> change;        // puts an unlocked item on
+        std::function<void(DressUpItemRef)> change;      // puts an unlocked item on
         std::function<AdsManager::Callback(int)> video;  // completes a video unlock of a position
         std::function<AdsManager::Callback(int)> coins;  // grants coins after a failed purchase
         std::function<void(int)> videoRequested;         // the salon's `indexAds` bookkeeping

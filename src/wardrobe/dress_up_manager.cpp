@@ -160,7 +160,7 @@ Routine DressUpManager::OpenCategoryC(int which) {
         Log::Error("DressUpManager: category " + std::to_string(which) + " is not set");
         co_return;
     }
-    s.change = [this, fn = o.change](DressUpItem* item) { (this->*fn)(item); };
+    s.change = [this, fn = o.change](DressUpItemRef item) { (this->*fn)(std::move(item)); };
     s.video = [this, o, category = s.category](int position) {
         return Late(position == 0 ? o.video0 : o.videoIndexed, category, position);
     };
@@ -201,24 +201,24 @@ void DressUpManager::Uncount(bool& flag) {
 }
 
 void DressUpManager::Companion(const Ref<GameObject>& holder, const std::shared_ptr<Category>& category,
-                               DressUpItem*& piece) {
+                               DressUpItemRef& piece) {
     if (AnyChildOn(holder) && piece) return;
     if (!category || category->items.empty()) {
         Log::Error("DressUpManager: no companion piece to put on");
         return;
     }
-    DressUpItem* pick = &category->items.front();
-    for (auto& i : category->items)
-        if (i.isDefault) {
-            pick = &i;
+    int pick = 0;
+    for (size_t i = 0; i < category->items.size(); ++i)
+        if (category->items[i].isDefault) {
+            pick = static_cast<int>(i);
             break;
         }
     OutfitForms::ClearHolder(holder);
-    OutfitForms::ShowItem(holder, pick);
-    piece = pick;
+    OutfitForms::ShowItem(holder, &category->items[static_cast<size_t>(pick)]);
+    piece = category->Ref(pick);
 }
 
-void DressUpManager::ChangeDress(DressUpItem* item) {
+void DressUpManager::ChangeDress(DressUpItemRef item) {
     if (!item) return;
     Begin();
     PlayParticle();
@@ -230,14 +230,14 @@ void DressUpManager::ChangeDress(DressUpItem* item) {
     SetActive(pantsHolder, false);
     SetActive(shirtsHolder, false);
     SetActive(skirtsHolder, false);
-    OutfitForms::ShowItem(dressesHolder, item);
+    OutfitForms::ShowItem(dressesHolder, item.get());
     Count(bDress);
     Uncount(bSkirt);
     Uncount(bShirt);
     Uncount(bPants);
 }
 
-void DressUpManager::ChangePants(DressUpItem* item) {
+void DressUpManager::ChangePants(DressUpItemRef item) {
     if (!item) return;
     Begin();
     PlayPantsSkirtParticle();
@@ -250,13 +250,13 @@ void DressUpManager::ChangePants(DressUpItem* item) {
     SetActive(shirtsHolder, true);
     SetActive(dressesHolder, false);
     SetActive(skirtsHolder, false);
-    OutfitForms::ShowItem(pantsHolder, item);
+    OutfitForms::ShowItem(pantsHolder, item.get());
     Count(bPants);
     Uncount(bDress);
     Uncount(bSkirt);
 }
 
-void DressUpManager::ChangeSkirt(DressUpItem* item) {
+void DressUpManager::ChangeSkirt(DressUpItemRef item) {
     if (!item) return;
     Begin();
     PlayPantsSkirtParticle();
@@ -269,13 +269,13 @@ void DressUpManager::ChangeSkirt(DressUpItem* item) {
     SetActive(shirtsHolder, true);
     SetActive(pantsHolder, false);
     SetActive(dressesHolder, false);
-    OutfitForms::ShowItem(skirtsHolder, item);
+    OutfitForms::ShowItem(skirtsHolder, item.get());
     Count(bSkirt);
     Uncount(bPants);
     Uncount(bDress);
 }
 
-void DressUpManager::ChangeShirt(DressUpItem* item) {
+void DressUpManager::ChangeShirt(DressUpItemRef item) {
     if (!item) return;
     Begin();
     PlayShirtParticle();
@@ -288,19 +288,19 @@ void DressUpManager::ChangeShirt(DressUpItem* item) {
     SetActive(shirtsHolder, true);
     if (pants) SetActive(pantsHolder, true);
     SetActive(dressesHolder, false);
-    OutfitForms::ShowItem(shirtsHolder, item);
+    OutfitForms::ShowItem(shirtsHolder, item.get());
     Count(bShirt);
     Uncount(bDress);
 }
 
-void DressUpManager::ChangeShoes(DressUpItem* item) {
+void DressUpManager::ChangeShoes(DressUpItemRef item) {
     if (!item) return;
     Begin();
     PlayShoesParticle();
     Current().shoes = item;
     OutfitForms::ClearHolder(shoesHolder);
     SetActive(shoesHolder, true);
-    OutfitForms::ShowItem(shoesHolder, item);
+    OutfitForms::ShowItem(shoesHolder, item.get());
     Count(bShoes);
 }
 

@@ -55,11 +55,11 @@ class DressUpManager : public Behaviour {
     void OpenShirtsCategory();
     void OpenShoesCategory();
 
-    void ChangeDress(DressUpItem* item);
-    void ChangePants(DressUpItem* item);
-    void ChangeSkirt(DressUpItem* item);
-    void ChangeShirt(DressUpItem* item);
-    void ChangeShoes(DressUpItem* item);
+    void ChangeDress(DressUpItemRef item);
+    void ChangePants(DressUpItemRef item);
+    void ChangeSkirt(DressUpItemRef item);
+    void ChangeShirt(DressUpItemRef item);
+    void ChangeShoes(DressUpItemRef item);
 
     void HireStylist();
     void PlayParticle();
@@ -91,7 +91,7 @@ class DressUpManager : public Behaviour {
     struct Opener {
         std::shared_ptr<Category> DressUpManager::*category;
         const char* highlight;
-        void (DressUpManager::*change)(DressUpItem*);
+        void (DressUpManager::*change)(DressUpItemRef);
         void (DressUpManager::*video0)(bool);
         void (DressUpManager::*videoIndexed)(bool);
     };
@@ -102,7 +102,7 @@ class DressUpManager : public Behaviour {
     void Begin();
     // The companion piece a two-piece outfit needs: put on when none shows.
     void Companion(const Ref<GameObject>& holder, const std::shared_ptr<Category>& category,
-                   DressUpItem*& piece);
+                   DressUpItemRef& piece);
     void Count(bool& flag);
     void Uncount(bool& flag);
     void VideoUnlock(const std::shared_ptr<Category>& category, int position, bool check);

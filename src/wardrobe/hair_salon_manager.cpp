@@ -54,7 +54,7 @@ void HairSalonManager::OpenHairCategory() {
     list_.DeselectChoices();
     ChoiceList::Setup s;
     s.category = hairCategoryData;
-    s.change = [this](DressUpItem* hair) { ChangeHair(hair); };
+    s.change = [this](DressUpItemRef hair) { ChangeHair(std::move(hair)); };
     s.video = [this](int position) {
         return Late(position == 0 ? &HairSalonManager::RewardAds : &HairSalonManager::RewardAds2, true,
                     position);
@@ -79,13 +79,13 @@ AdsManager::Callback HairSalonManager::Late(void (HairSalonManager::*fn)(bool), 
         };
 }
 
-void HairSalonManager::ChangeHair(DressUpItem* hair) {
+void HairSalonManager::ChangeHair(DressUpItemRef hair) {
     if (!hair) return;
     OutfitForms::ClearHolder(hairHolder);
     if (hairHolder) hairHolder->SetActive(true);
     if (!GlobalVariables::chosenHair) ++GlobalVariables::itemsUsed;
-    GlobalVariables::chosenHair = hair;
-    OutfitForms::ShowItem(hairHolder, hair);
+    OutfitForms::ShowItem(hairHolder, hair.get());
+    GlobalVariables::chosenHair = std::move(hair);
     if (SoundManager* s = SoundManager::Instance()) s->Play_DressUpButtonClick();
 }
 
@@ -104,7 +104,7 @@ void HairSalonManager::LoadDressUpChoices() {
 void HairSalonManager::LoadHair() {
     GarmentHolders h;
     h.hairHolder = hairHolder;
-    OutfitForms::ShowHair(h, GlobalVariables::chosenHair, true);
+    OutfitForms::ShowHair(h, GlobalVariables::chosenHair.get(), true);
 }
 
 void HairSalonManager::RewardAds(bool check) {

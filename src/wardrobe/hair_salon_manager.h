@@ -33,7 +33,7 @@ class HairSalonManager : public Behaviour {
 
     // Builds the hairstyle list; a second call rebuilds it instead of adding to it.
     void OpenHairCategory();
-    void ChangeHair(DressUpItem* hair);
+    void ChangeHair(DressUpItemRef hair);
     void LoadDressUpChoices();
     void LoadHair();
 

@@ -17,12 +17,12 @@
 namespace plumage {
 namespace {
 
-DressUpItem* Draw(const std::shared_ptr<Category>& c) {
+DressUpItemRef Draw(const std::shared_ptr<Category>& c) {
     if (!c || c->items.empty()) {
         Log::Error("StylistManager: a category to draw from is missing or empty");
         return nullptr;
     }
-    return &c->items[static_cast<size_t>(Random::Range(0, static_cast<int>(c->items.size())))];
+    return c->Ref(Random::Range(0, static_cast<int>(c->items.size())));
 }
 
 bool IsSalon(const std::string& s) { return s == "DressUp" || s == "MakeUpSalon" || s == "HairSalon"; }
@@ -98,7 +98,7 @@ void StylistManager::GenerateOutfit() {
 void StylistManager::LoadDressUpChoices() {
     GarmentHolders h{dressesHolder, pantsHolder, skirtsHolder, shirtsHolder, shoesHolder, hairHolder};
     OutfitForms::ShowFullFigure(h, GlobalVariables::currentOutfit.get());
-    OutfitForms::ShowHair(h, GlobalVariables::chosenHair, false);
+    OutfitForms::ShowHair(h, GlobalVariables::chosenHair.get(), false);
 }
 
 void StylistManager::BagClicked() {
@@ -137,7 +137,7 @@ void LikeDislikeManager::LoadOutfit() {
 
 void LikeDislikeManager::LoadHair() {
     GarmentHolders h{dressesHolder, pantsHolder, skirtsHolder, shirtsHolder, shoesHolder, hairHolder};
-    OutfitForms::ShowHair(h, GlobalVariables::chosenHair, true);
+    OutfitForms::ShowHair(h, GlobalVariables::chosenHair.get(), true);
 }
 
 void LikeDislikeManager::Liked() {

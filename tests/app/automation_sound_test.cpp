@@ -71,5 +71,15 @@ TEST_F(AutomationSound_, ExpectSoundFailsForASoundNotHeardSinceTheLastExpect) {
         << "a muted play is not heard";
 }
 
+TEST_F(AutomationSound_, ExpectNoSoundHoldsOnlyForASoundNotHeardSinceTheLastExpect) {
+    EXPECT_EQ(Run("call Sounds/button_click AudioSource.Play\n"
+                  "expect no-sound coins\n"
+                  "expect no-sound button_click\n"),
+              kAutomationOk)
+        << err.str();  // the first check closed the window with the click in it
+    EXPECT_EQ(Run("call Sounds/coins AudioSource.Play\nexpect no-sound coins\n"), kAutomationExpectFailed);
+    EXPECT_NE(err.str().find("coins silent"), std::string::npos) << err.str();
+}
+
 }  // namespace
 }  // namespace plumage::testing

@@ -28,7 +28,7 @@ TEST_F(GlobalState, CreationSharesTheDefaultRecordAndSurvivesSceneLoads) {
     EXPECT_EQ(GlobalVariables::chosenHair, &hair->items[2]);
     EXPECT_EQ(GlobalVariables::outfitType, OutfitType::Dress);
     // A dress-up change reaches the default record too: they are one.
-    GlobalVariables::currentOutfit->dress = &dresses->items[2];
+    GlobalVariables::currentOutfit->dress = dresses->Ref(2);
     EXPECT_EQ(GlobalVariables::sdefaultOutfit->dress, &dresses->items[2]);
     Scenes::Load("Other");
     Frames(1);
@@ -41,7 +41,7 @@ TEST_F(GlobalState, ASecondKeeperRemovesItselfAndKeepsTheRunsLook) {
     Scenes::ApplyPending();
     auto dresses = Assets::Data<Category>("categories/dresses");
     auto worn = GlobalVariables::currentOutfit;
-    worn->dress = &dresses->items[2];
+    worn->dress = dresses->Ref(2);
     GlobalVariables::chosenHair = nullptr;
     Scenes::Load("Start");  // its scene again: a fresh keeper with fresh defaults
     Frames(2);
@@ -69,14 +69,86 @@ TEST_F(GlobalState, MissingDefaultOutfitStartsEmptyAndSaysWhere) {
     const Outfit& o = *GlobalVariables::currentOutfit;
     EXPECT_EQ(o.type, OutfitType::Dress);
     EXPECT_EQ(GlobalVariables::outfitType, OutfitType::Dress);
-    for (const DressUpItem* slot : {o.dress, o.shoes, o.skirt, o.pants, o.shirt}) EXPECT_EQ(slot, nullptr);
+    for (const DressUpItemRef* slot : {&o.dress, &o.shoes, &o.skirt, &o.pants, &o.shirt})
+        EXPECT_EQ(*slot, nullptr);
     EXPECT_EQ(GlobalVariables::chosenHair, nullptr);
     // The game goes on: the keeper survives the next scene and dressing up fills the record.
     Scenes::Load("Other");
     Frames(1);
     EXPECT_NE(World::Instance().FindPath("Keeper"), nullptr);
-    GlobalVariables::currentOutfit->dress = &Assets::Data<Category>("categories/dresses")->items[0];
+    GlobalVariables::currentOutfit->dress = Assets::Data<Category>("categories/dresses")->Ref(0);
     EXPECT_EQ(GlobalVariables::sdefaultOutfit->dress, GlobalVariables::currentOutfit->dress);
+}
+
+// The outfit and the hair hold positions, not addresses: the list may grow and the categories
+// may be read again while she wears them.
+TEST_F(GlobalState, WornItemsOutliveListGrowthAndACategoryReload) {
+    Scenes::Load("Start");
+    Scenes::ApplyPending();
+    auto dresses = Assets::Data<Category>("categories/dresses");
+    const DressUpItemRef& dress = GlobalVariables::currentOutfit->dress;
+    dresses->items.resize(500);  // moves every item
+    ASSERT_EQ(dress, &dresses->items[1]);
+    EXPECT_EQ(dress->indexOfMesh, 1);
+
+    // New files, appended items: the worn positions find the new copies.
+    std::weak_ptr<Category> oldDresses = dresses;
+    dresses.reset();
+    Assets::Clear();
+    WriteCategory("dresses", 5);
+    Write("data/categories/hair.json", R"({"type": "Category", "items": [{"indexOfMesh": 7}]})");
+    auto fresh = Assets::Data<Category>("categories/dresses");
+    EXPECT_EQ(dress, &fresh->items[1]);
+    EXPECT_TRUE(dress->Locked);  // the new file's flags
+    EXPECT_TRUE(oldDresses.expired());
+    EXPECT_EQ(dress, fresh->Ref(1));
+    EXPECT_EQ(dress.Name(), "data:categories/dresses#1");
+    // The salons reach items by handle either way; an item made at run time has none.
+    EXPECT_EQ(DressUpItemRef::Of(fresh->items[3]), fresh->Ref(3));
+    EXPECT_FALSE(DressUpItemRef::Of(DressUpItem{}));
+    EXPECT_FALSE(fresh->Ref(5));
+
+    // A category not read again yet keeps its old copy alive for whoever wears it.
+    ASSERT_TRUE(GlobalVariables::chosenHair);
+    EXPECT_EQ(GlobalVariables::chosenHair->indexOfMesh, 2);
+    EXPECT_TRUE(LogErrors().empty());
+    // Read again shorter, the worn position is gone: nothing worn, and the log says which.
+    Assets::Data<Category>("categories/hair");
+    EXPECT_EQ(GlobalVariables::chosenHair, nullptr);
+    EXPECT_FALSE(GlobalVariables::chosenHair);
+    EXPECT_EQ(LogErrors(),
+              (std::vector<std::string>{"Error: item reference \"data:categories/hair#2\": no item "
+                                        "at that position after a reload"}));
+    GlobalVariables::chosenHair.get();
+    EXPECT_EQ(LogErrors().size(), 1u);
+}
+
+TEST_F(GlobalState, BadItemReferencesNameThePlace) {
+    struct Case {
+        const char* reference;
+        const char* message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"("data:categories/hair")", "lacks \"#index\""},
+             {R"("data:categories/hair#x")", "no item at that position"},
+             {R"("data:categories/hair#3")", "no item at that position"},
+             {R"("data:categories/hair#-1")", "no item at that position"},
+             {R"("data:categories/nothere#0")", "data asset \"categories/nothere\""},
+             {R"("sprite:ui/hair#0")", "expected an asset name \"data:path\""},
+             {"7", "expected an item reference"},
+         }) {
+        SCOPED_TRACE(c.reference);
+        Write("scenes/Bad.json", std::string(R"({"roots": [{"name": "Keeper", "components": [{"type":
+            "GlobalVariables", "defaultHair": )") +
+                                     c.reference + "}]}]}");
+        try {
+            Scenes::Load("Bad");
+            ADD_FAILURE() << "loaded";
+        } catch (const SceneLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("defaultHair"), std::string::npos) << e.what();
+        }
+    }
 }
 
 // A character with three meshes per holder.
@@ -115,9 +187,9 @@ TEST_F(GlobalState, OutfitFormsSwitchTheRightMeshes) {
     auto items = [](const char* cat) { return Assets::Data<Category>(std::string("categories/") + cat); };
     Outfit skirt;
     skirt.type = OutfitType::SkirtAndShirt;
-    skirt.skirt = &items("skirts")->items[2];
-    skirt.shirt = &items("shirts")->items[1];
-    skirt.shoes = &items("shoes")->items[0];
+    skirt.skirt = items("skirts")->Ref(2);
+    skirt.shirt = items("shirts")->Ref(1);
+    skirt.shoes = items("shoes")->Ref(0);
     items("skirts")->items[2].material = std::make_shared<Material>();
 
     c.h.shoesHolder->GetChild(2)->SetActive(true);
@@ -136,7 +208,7 @@ TEST_F(GlobalState, OutfitFormsSwitchTheRightMeshes) {
 
     Outfit dress;
     dress.type = OutfitType::Dress;
-    dress.dress = &items("dresses")->items[1];
+    dress.dress = items("dresses")->Ref(1);
     OutfitForms::ShowUpperBody(c.h, &dress);
     EXPECT_EQ(c.State(c.h.dressesHolder), "010");
     EXPECT_EQ(c.State(c.h.shirtsHolder), "-");

@@ -180,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, RunnerMissingHook,
     ::testing::Values(MissingHook{"ads rewarded ready", "ads needs the simulated ad provider"},
                       MissingHook{"expect sound click", "expect sound needs the audio"},
+                      MissingHook{"expect no-sound click", "expect no-sound needs the audio"},
                       MissingHook{"expect coins 3", "expect coins needs the game state"}));
 
 TEST_F(RunnerTest, TapPressesForOneFrameThenReleasesAndClicksTheButton) {
@@ -225,7 +226,8 @@ TEST_F(RunnerTest, HooksAnswerTheirCommandsAndReportTheirErrors) {
     hooks.gameState = [] { return Json{{"coins", 5}}; };
     auto play = [&](const std::string& script) { return Play(script, hooks); };
 
-    EXPECT_EQ(play("ads interstitial ready\nexpect sound click\nexpect coins 5\n").status, 0);
+    EXPECT_EQ(
+        play("ads interstitial ready\nexpect sound click\nexpect no-sound tada\nexpect coins 5\n").status, 0);
     EXPECT_EQ(calls, (std::vector<std::string>{"interstitial ready"}));
 
     RunResult r = play("ads rewarded watch");
@@ -234,6 +236,9 @@ TEST_F(RunnerTest, HooksAnswerTheirCommandsAndReportTheirErrors) {
     r = play("expect sound tada");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "line 1: expect sound tada\n  expected: tada played\n  actual:   not played\n");
+    r = play("expect no-sound click");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "line 1: expect no-sound click\n  expected: click silent\n  actual:   played\n");
     r = play("expect coins 6");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "line 1: expect coins 6\n  expected: 6\n  actual:   5\n");

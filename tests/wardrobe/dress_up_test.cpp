@@ -1,6 +1,7 @@
 #include <set>
 
 #include "platform/audio/null_audio_device.h"
+#include "platform/content/action_list.h"
 #include "platform/view/mesh_renderer.h"
 #include "salon_fixture.h"
 
@@ -16,7 +17,7 @@ class DressUp : public SalonTest {
         salon = DressUpManager::Instance.get();
         ASSERT_NE(salon, nullptr);
     }
-    DressUpItem* Item(const char* cat, int i) { return &Cat(cat)->items[static_cast<size_t>(i)]; }
+    DressUpItemRef Item(const char* cat, int i) { return Cat(cat)->Ref(i); }
 };
 
 TEST_F(DressUp, OutfitTypesFollowTheLastPieceAndBringTheirCompanions) {
@@ -49,7 +50,7 @@ TEST_F(DressUp, OutfitTypesFollowTheLastPieceAndBringTheirCompanions) {
         DressUpManager* s = DressUpManager::Instance.get();
         ASSERT_NE(s, nullptr) << c.name;
         for (const auto& st : c.steps) {
-            DressUpItem* item = Item(st.slot, st.item);
+            DressUpItemRef item = Item(st.slot, st.item);
             std::string slot = st.slot;
             if (slot == "pants") s->ChangePants(item);
             if (slot == "skirts") s->ChangeSkirt(item);
@@ -78,11 +79,34 @@ TEST_F(DressUp, CompanionsAreTheDefaultPieceWhenNoneShows) {
     EXPECT_EQ(Showing("pants"), 3);
     EXPECT_EQ(Showing("shirts"), 5);
     // A colour variant shows its own mesh with its own material.
-    DressUpItem* variant = Item("dresses", 9);
+    DressUpItemRef variant = Item("dresses", 9);
     salon->ChangeDress(variant);
     GameObject* mesh = Holder("dresses")->GetChild(variant->indexOfMesh);
     EXPECT_TRUE(mesh->activeSelf());
     EXPECT_EQ(mesh->GetComponent<MeshRenderer>()->material(), variant->material);
+}
+
+// A binding names the item as content does; the outfit keeps a handle, so a growing list moves
+// nothing she wears.
+TEST_F(DressUp, BoundChangesTakeTheContentsReferenceAndHoldAHandle) {
+    std::string error;
+    GameObject* canvas = At("Canvas");
+    ASSERT_TRUE(InvokeOperation(*canvas, "DressUpManager", "ChangeDress",
+                                ActionArg::Text("data:categories/dresses#4"), error))
+        << error;
+    EXPECT_EQ(Showing("dresses"), Cat("dresses")->items[4].indexOfMesh);
+    for (const char* bad : {"data:categories/dresses#999", "data:categories/dresses", "dresses#1"}) {
+        error.clear();
+        EXPECT_FALSE(InvokeOperation(*canvas, "DressUpManager", "ChangeDress", ActionArg::Text(bad), error))
+            << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+    auto dresses = Cat("dresses");
+    const size_t size = dresses->items.size();
+    dresses->items.resize(size + 200);  // moves every item
+    EXPECT_EQ(GlobalVariables::currentOutfit->dress, &dresses->items[4]);
+    EXPECT_EQ(GlobalVariables::currentOutfit->dress.Name(), "data:categories/dresses#4");
+    dresses->items.resize(size);
 }
 
 TEST_F(DressUp, EffortCountsEachSlotOnceWhileItIsWorn) {

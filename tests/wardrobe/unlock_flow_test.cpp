@@ -129,8 +129,8 @@ TEST_F(UnlockFlow, HairListIsBuiltOnceHoweverOftenItOpens) {
     // With no hair chosen, the first choice counts and later ones do not.
     GlobalVariables::chosenHair = nullptr;
     const int start = GlobalVariables::itemsUsed;
-    hair->ChangeHair(&Cat("hair")->items[1]);
-    hair->ChangeHair(&Cat("hair")->items[0]);
+    hair->ChangeHair(Cat("hair")->Ref(1));
+    hair->ChangeHair(Cat("hair")->Ref(0));
     EXPECT_EQ(GlobalVariables::itemsUsed, start + 1);
     EXPECT_EQ(GlobalVariables::chosenHair, &Cat("hair")->items[0]);
 }

@@ -13,6 +13,7 @@ struct AssetState {
     std::map<std::string, std::shared_ptr<void>, std::less<>> byKey;
     std::map<const void*, std::string> names;
     std::map<std::string, std::shared_ptr<DataAsset>, std::less<>> data;
+    uint64_t dataGeneration = 1;
 };
 
 // Kept across Clear, as the type registry is.
@@ -107,6 +108,7 @@ std::shared_ptr<DataAsset> Assets::Data(std::string_view path) {
     asset->name = slash == std::string::npos ? asset->path : asset->path.substr(slash + 1);
     asset->OnLoaded();
     cache[std::string(path)] = asset;
+    ++S().dataGeneration;
     S().names[asset.get()] = "data:" + asset->path;
     return asset;
 }
@@ -117,7 +119,15 @@ std::shared_ptr<DataAsset> Assets::FindLoadedData(std::string_view nameOrPath) {
     return nullptr;
 }
 
+std::shared_ptr<DataAsset> Assets::LoadedData(std::string_view path) {
+    auto it = S().data.find(path);
+    return it == S().data.end() ? nullptr : it->second;
+}
+
+uint64_t Assets::DataGeneration() { return S().dataGeneration; }
+
 void Assets::Clear() {
+    ++S().dataGeneration;
     S().byKey.clear();
     S().names.clear();
     S().data.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include <concepts>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -52,6 +53,10 @@ class Assets {
     }
     // A loaded data asset by its name or path, or nullptr (automation's print).
     static std::shared_ptr<DataAsset> FindLoadedData(std::string_view nameOrPath);
+    // The data asset loaded at exactly this path, or nullptr; never reads a file.
+    static std::shared_ptr<DataAsset> LoadedData(std::string_view path);
+    // Changes whenever a data asset is loaded or the assets are cleared (item handles follow it).
+    static uint64_t DataGeneration();
 
     // "kind:path" of a loaded asset, for dumps; empty when unknown.
     static std::string NameOf(const void* asset);
@@ -98,45 +103,6 @@ struct Codec<std::shared_ptr<T>, std::enable_if_t<FileAsset<T>>> {
         if (!v) return nullptr;
         std::string n = Assets::NameOf(v.get());
         return n.empty() ? Json("(made at run time)") : Json(n);
-    }
-};
-
-// A reference to an entry inside a data asset: "data:categories/dresses#2".
-// The item type names its list with `static std::vector<T>* ListIn(DataAsset&)`.
-template <typename T>
-struct Codec<T*, std::enable_if_t<std::is_base_of_v<AssetItem, T>>> {
-    static void Read(T*& out, const Json& j, ReadContext& ctx) {
-        out = nullptr;
-        if (j.is_null()) return;
-        if (!j.is_string()) ctx.Fail("expected an item reference \"data:asset#index\" or null");
-        std::string s = j.get<std::string>();
-        auto hash = s.rfind('#');
-        if (hash == std::string::npos) ctx.Fail("item reference \"" + s + "\" lacks \"#index\"");
-        std::string path = detail::AssetPathFromReference(Json(s.substr(0, hash)), ctx, "data");
-        int index = -1;
-        try {
-            size_t used = 0;
-            index = std::stoi(s.substr(hash + 1), &used);
-            if (used != s.size() - hash - 1) index = -1;
-        } catch (...) {
-            index = -1;
-        }
-        std::shared_ptr<DataAsset> asset;
-        try {
-            asset = Assets::Data(path);
-        } catch (const ContentError& e) {
-            ctx.Fail(std::string("data asset \"") + path + "\": " + e.what());
-        }
-        std::vector<T>* list = T::ListIn(*asset);
-        if (!list) ctx.Fail("data asset \"" + path + "\" holds no such items");
-        if (index < 0 || index >= static_cast<int>(list->size()))
-            ctx.Fail("item reference \"" + s + "\": no item at that position");
-        out = &(*list)[static_cast<size_t>(index)];
-    }
-    static Json Write(const T* v) {
-        if (!v) return nullptr;
-        if (!v->owner) return "(item made at run time)";
-        return "data:" + v->owner->path + "#" + std::to_string(v->index);
     }
 };
 

@@ -9,7 +9,7 @@ struct TypeInfo;
 
 // A named, stored list authored with the content (a category, a palette, a
 // sticker set): loaded once and shared by every scene for the rest of the run.
-class DataAsset {
+class DataAsset : public std::enable_shared_from_this<DataAsset> {
    public:
     virtual ~DataAsset() = default;
     std::string name;  // file name without extension; forms preferences keys
@@ -19,7 +19,8 @@ class DataAsset {
     virtual void OnLoaded() {}
 };
 
-// An entry of a data asset's list that others can reference ("data:categories/dresses#2").
+// An entry of a data asset's list that others can reference ("data:categories/dresses#2")
+// through an ItemRef.
 struct AssetItem {
     const DataAsset* owner = nullptr;
     int index = -1;

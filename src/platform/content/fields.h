@@ -8,6 +8,7 @@
 #include "platform/content/codec.h"
 #include "platform/content/content_error.h"
 #include "platform/content/data_asset.h"
+#include "platform/content/item_ref.h"
 #include "platform/content/read_context.h"
 #include "platform/content/type_info.h"
 #include "platform/object/component.h"
@@ -20,6 +21,11 @@ concept Described = requires(Fields<T>& f) {
 };
 
 namespace detail {
+
+template <typename T>
+struct IsItemRef : std::false_type {};
+template <typename T>
+struct IsItemRef<ItemRef<T>> : std::true_type {};
 
 template <typename P>
 std::optional<std::decay_t<P>> ConvertArg(const ActionArg& a, std::string& error) {
@@ -54,11 +60,11 @@ std::optional<std::decay_t<P>> ConvertArg(const ActionArg& a, std::string& error
         GameObject* go = ArgToObject(a, error);
         if (!error.empty()) return std::nullopt;
         return Ref<GameObject>(go);
-    } else if constexpr (std::is_pointer_v<D> && std::is_base_of_v<AssetItem, std::remove_pointer_t<D>>) {
+    } else if constexpr (IsItemRef<D>::value) {
         // An entry of a data asset, named as in content: "data:categories/dresses#2".
         auto text = ArgToText(a, error);
         if (!text) return std::nullopt;
-        D out = nullptr;
+        D out;
         try {
             ReadContext ctx("argument");
             Codec<D>::Read(out, Json(*text), ctx);

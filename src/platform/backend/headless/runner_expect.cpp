@@ -51,6 +51,9 @@ AutomationRunner::Outcome AutomationRunner::Expect(const ScriptCommand& c) {
             if (!hooks_.soundPlayed) return Outcome::Missing("expect sound", "the audio");
             return hooks_.soundPlayed(c.text) ? Outcome::Ok()
                                               : Outcome::Failed(c.text + " played", "not played");
+        case K::ExpectSilent:
+            if (!hooks_.soundPlayed) return Outcome::Missing("expect no-sound", "the audio");
+            return hooks_.soundPlayed(c.text) ? Outcome::Failed(c.text + " silent", "played") : Outcome::Ok();
         case K::ExpectCoins:
             return ExpectCoins(c);
         case K::ExpectHit:

@@ -258,7 +258,8 @@ class CommandReader {
     bool Expect() {
         if (w_.size() < 2)
             return Fail(
-                "expect needs what to check: scene, active, text, pref, no-pref, log, sound, coins or hit");
+                "expect needs what to check: scene, active, text, pref, no-pref, log, sound, no-sound, coins "
+                "or hit");
         const std::string& what = w_[1];
         if (what == "scene")
             return Arity(3, 3, "expect scene NAME") && Set(ScriptCommandKind::ExpectScene, &c_.path, 2);
@@ -285,6 +286,8 @@ class CommandReader {
             return Arity(3, 3, "expect log \"LINE\"") && Set(ScriptCommandKind::ExpectLog, &c_.text, 2);
         if (what == "sound")
             return Arity(3, 3, "expect sound NAME") && Set(ScriptCommandKind::ExpectSound, &c_.text, 2);
+        if (what == "no-sound")
+            return Arity(3, 3, "expect no-sound NAME") && Set(ScriptCommandKind::ExpectSilent, &c_.text, 2);
         if (what == "coins") {
             c_.kind = ScriptCommandKind::ExpectCoins;
             if (!Arity(3, 3, "expect coins N")) return false;

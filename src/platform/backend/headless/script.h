@@ -34,6 +34,7 @@ enum class ScriptCommandKind {
     ExpectNoPref,  // expect no-pref KEY
     ExpectLog,     // expect log "LINE"
     ExpectSound,   // expect sound NAME
+    ExpectSilent,  // expect no-sound NAME
     ExpectCoins,   // expect coins N
     ExpectHit,     // expect hit X Y PATH U0 V0 U1 V1
     Quit,          // quit
