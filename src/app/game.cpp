@@ -41,6 +41,7 @@
 #include "platform/view/view_types.h"
 #include "shell/menu_manager.h"
 #include "shell/shell_types.h"
+#include "wardrobe/wardrobe_types.h"
 
 namespace plumage {
 namespace {
@@ -170,6 +171,7 @@ void RegisterAllTypes() {
     RegisterParticlesTypes();
     RegisterShellTypes();
     RegisterAdsTypes();
+    RegisterWardrobeTypes();
 }
 
 int RunGame(const CommandLine& cl) {

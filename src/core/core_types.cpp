@@ -7,7 +7,6 @@
 #include "core/sound_manager.h"
 #include "core/sound_settings.h"
 #include "core/wardrobe.h"
-#include "core/wardrobe_unlocks.h"
 #include "platform/content/fields.h"
 
 namespace plumage {
@@ -20,7 +19,6 @@ void RegisterCoreTypes() {
     r.Record<Event>();
     r.Component<GlobalVariables>();
     r.Component<EventListener>();
-    r.Component<WardrobeUnlocks>();
     r.Component<GameBalance>();
     r.Component<CurrencyHolder>();
     r.Component<SoundManager>();

@@ -14,6 +14,12 @@ void GlobalVariables::Describe(Fields<GlobalVariables>& f) {
 }
 
 void GlobalVariables::Awake() {
+    // A second keeper (its scene loaded again) leaves the outfit and the hair of the run alone.
+    if (instance_ && instance_.get() != this) {
+        Destroy(&gameObject());
+        return;
+    }
+    instance_ = Ref<GlobalVariables>(this);
     DontDestroyOnLoad(&gameObject());
     if (!defaultOutfit) {
         Log::Error("GlobalVariables on \"" + gameObject().Path() +
@@ -30,6 +36,7 @@ void GlobalVariables::Awake() {
 void GlobalVariables::DisableLog() { Log::SetEnabled(false); }
 
 void GlobalVariables::ResetShared() {
+    instance_ = nullptr;
     outfitType = OutfitType::Dress;
     itemsUsed = 0;
     sdefaultOutfit.reset();

@@ -43,6 +43,9 @@ class GlobalVariables : public Behaviour {
     static void ForgetMakeUp();
     // Back to "nothing written yet" (a new run; tests).
     static void ResetShared();
+
+   private:
+    inline static Ref<GlobalVariables> instance_;
 };
 
 }  // namespace plumage

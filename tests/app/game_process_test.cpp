@@ -113,7 +113,7 @@ TEST_F(GameProcess, StopSignalsQuitCleanlyAndKeepTheSavedGame) {
             "until-scene HomeScene 5\n"
             "call Canvas MenuManager.LoadScene DressUp\n"
             "until-scene DressUp 2\n"
-            "call Canvas/Content WardrobeUnlocks.SaveUnlocked\n"
+            "call Canvas DressUpManager.RewardAds true\n"
             "dump\n"
             "wait 3600\n"
             "expect coins 1\n");

@@ -36,6 +36,24 @@ TEST_F(GlobalState, CreationSharesTheDefaultRecordAndSurvivesSceneLoads) {
     EXPECT_EQ(GlobalVariables::currentOutfit->dress, &dresses->items[2]);
 }
 
+TEST_F(GlobalState, ASecondKeeperRemovesItselfAndKeepsTheRunsLook) {
+    Scenes::Load("Start");
+    Scenes::ApplyPending();
+    auto dresses = Assets::Data<Category>("categories/dresses");
+    auto worn = GlobalVariables::currentOutfit;
+    worn->dress = dresses->Ref(2);
+    GlobalVariables::chosenHair = nullptr;
+    Scenes::Load("Start");  // its scene again: a fresh keeper with fresh defaults
+    Frames(2);
+    EXPECT_EQ(GlobalVariables::currentOutfit, worn);
+    EXPECT_EQ(GlobalVariables::currentOutfit->dress, &dresses->items[2]);
+    EXPECT_EQ(GlobalVariables::chosenHair, nullptr);
+    int keepers = 0;
+    for (const auto& root : World::Instance().persistentScene().roots())
+        if (root->name == "Keeper" && root->activeSelf()) ++keepers;
+    EXPECT_EQ(keepers, 1);
+}
+
 TEST_F(GlobalState, MissingDefaultOutfitStartsEmptyAndSaysWhere) {
     Write("scenes/Bare.json",
           R"({"roots": [{"name": "Keeper", "components": [{"type": "GlobalVariables"}]}]})");

@@ -7,7 +7,10 @@
 
 #include "platform/content/assets.h"  // asset fields: "sprite:ui/panel", "data:..."
 #include "platform/content/codec.h"
+#include "platform/content/content_error.h"
 #include "platform/content/data_asset.h"
+#include "platform/content/item_ref.h"
+#include "platform/content/read_context.h"
 #include "platform/content/type_info.h"
 #include "platform/object/component.h"
 
@@ -19,6 +22,11 @@ concept Described = requires(Fields<T>& f) {
 };
 
 namespace detail {
+
+template <typename T>
+struct IsItemRef : std::false_type {};
+template <typename T>
+struct IsItemRef<ItemRef<T>> : std::true_type {};
 
 template <typename P>
 std::optional<std::decay_t<P>> ConvertArg(const ActionArg& a, std::string& error) {
@@ -53,6 +61,19 @@ std::optional<std::decay_t<P>> ConvertArg(const ActionArg& a, std::string& error
         GameObject* go = ArgToObject(a, error);
         if (!error.empty()) return std::nullopt;
         return Ref<GameObject>(go);
+    } else if constexpr (IsItemRef<D>::value) {
+        // An entry of a data asset, named as in content: "data:categories/dresses#2".
+        auto text = ArgToText(a, error);
+        if (!text) return std::nullopt;
+        D out;
+        try {
+            ReadContext ctx("argument");
+            Codec<D>::Read(out, Json(*text), ctx);
+        } catch (const ContentError& e) {
+            error = e.what();
+            return std::nullopt;
+        }
+        return out;
     } else {
         static_assert(sizeof(D) == 0, "unsupported operation parameter type");
     }
