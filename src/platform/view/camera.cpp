@@ -109,13 +109,18 @@ void SpriteRenderer::Describe(Fields<SpriteRenderer>& f) {
 }
 
 void SpriteRenderer::Draw(Painter& painter, const Camera& camera) const {
+    Draw(painter, camera.WorldToScreenMatrix());
+}
+
+void SpriteRenderer::Draw(Painter& painter, const Matrix4& worldToTarget) const {
     if (!sprite || !sprite->texture || pixelsPerUnit <= 0) return;
     // World size of the sprite follows its pixels; the object's scale stretches it.
     Vector3 scale = transform().lossyScale();
     float w = sprite->rect.width / pixelsPerUnit * scale.x, h = sprite->rect.height / pixelsPerUnit * scale.y;
     Vector3 pos = transform().position();
-    Vector3 bl = camera.WorldToScreenPoint({pos.x - sprite->pivot.x * w, pos.y - sprite->pivot.y * h, pos.z});
-    float ppu = camera.PixelsPerUnit();
+    Vector3 bl =
+        worldToTarget.MultiplyPoint({pos.x - sprite->pivot.x * w, pos.y - sprite->pivot.y * h, pos.z});
+    float ppu = worldToTarget.m[1][1];
     painter.DrawTexture(*sprite->texture, sprite->rect, Rect{bl.x, bl.y, w * ppu, h * ppu}, color);
 }
 

@@ -33,8 +33,10 @@ class MeshRenderer : public Behaviour {
 
     // The mesh to draw now, or null.
     virtual const Mesh* DrawnMesh();
-    // `worldToScreen` maps world points to the target's pixels (bottom-left origin).
-    void Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& raster, const Matrix4& worldToScreen);
+    // `worldToScreen` maps world points to the screen's pixels (bottom-left origin); the target's
+    // bottom-left pixel is screen pixel `origin`, so a layer cut from the screen gets the screen's pixels.
+    void Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& raster, const Matrix4& worldToScreen,
+              Vector2 origin = {});
     // The screen rectangle the mesh covers now, or nothing when there is nothing to draw.
     std::optional<Rect> ScreenBounds(const Matrix4& worldToScreen);
 };
