@@ -13,6 +13,7 @@
 #include "platform/mesh/mesh_filter.h"
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
+#include "platform/object/world.h"
 #include "platform/render/material.h"
 #include "platform/render/painter.h"
 #include "platform/render/triangle_raster.h"
@@ -98,8 +99,19 @@ CachedGroup::CachedGroup() = default;
 CachedGroup::~CachedGroup() = default;
 
 void CachedGroup::Gather() {
-    items_.clear();
-    CollectWorldItems(gameObject(), items_, false);
+    // The subtree is walked again only when the tree changed; the sorting keys are read every time.
+    if (gatheredAt_ != World::Instance().treeStamp()) {
+        found_.clear();
+        CollectWorldItems(gameObject(), found_, false);
+        gatheredAt_ = World::Instance().treeStamp();
+    }
+    items_ = found_;
+    for (WorldItem& item : items_) {
+        if (item.mesh)
+            item.sortingOrder = item.mesh->sortingOrder, item.z = item.mesh->transform().position().z;
+        else if (item.sprite)
+            item.sortingOrder = item.sprite->sortingOrder, item.z = item.sprite->transform().position().z;
+    }
     SortWorldItems(items_);
     if (items_.empty()) Fallback("nothing below it draws");
 }

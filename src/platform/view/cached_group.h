@@ -58,6 +58,8 @@ class CachedGroup : public Behaviour {
     void Fallback(const std::string& why);
 
     std::vector<WorldItem> items_;
+    std::vector<WorldItem> found_;   // in tree order, as last walked
+    uint64_t gatheredAt_ = 0;        // the world's tree stamp then
     std::vector<LayerEntry> drawn_;  // what the layer holds
     std::vector<LayerEntry> now_;    // scratch: what the subtree draws now
     Bitmap layer_;

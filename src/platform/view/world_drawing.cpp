@@ -1,6 +1,7 @@
 #include "platform/view/world_drawing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -27,8 +28,8 @@ void CollectWorldItems(const GameObject& go, std::vector<WorldItem>& out, bool g
         if (groups)
             if (auto* cg = g->GetComponent<CachedGroup>(); cg && cg->enabled()) {
                 cg->Gather();
-                if (const WorldItem* first = cg->FirstItem())
-                    out.push_back({first->sortingOrder, first->z, nullptr, nullptr, cg});
+                const WorldItem* first = cg->FirstItem();
+                out.push_back({first ? first->sortingOrder : 0, first ? first->z : 0, nullptr, nullptr, cg});
                 continue;
             }
         for (auto& c : g->components()) {
@@ -74,11 +75,42 @@ void DrawWorldItem(Painter& painter, const Matrix4& toScreen, const WorldItem& i
     });
 }
 
-void DrawWorld(Painter& painter, const Camera& camera) {
-    std::vector<WorldItem> items;
+namespace {
+
+// The world's renderers in tree order, found again only when the tree changed; their sorting keys are
+// read every frame.
+std::vector<WorldItem> WorldItems() {
+    static std::vector<WorldItem> found;
+    static uint64_t foundAt = 0;
     World& w = World::Instance();
-    for (Scene* s : {&w.activeScene(), &w.persistentScene()})
-        for (auto& root : s->roots()) CollectWorldItems(*root, items, true);
+    if (foundAt != w.treeStamp()) {
+        found.clear();
+        for (Scene* s : {&w.activeScene(), &w.persistentScene()})
+            for (auto& root : s->roots()) CollectWorldItems(*root, found, true);
+        foundAt = w.treeStamp();
+    }
+    std::vector<WorldItem> items;
+    items.reserve(found.size());
+    for (WorldItem item : found) {
+        if (item.group) {
+            item.group->Gather();
+            const WorldItem* first = item.group->FirstItem();
+            if (!first) continue;
+            item.sortingOrder = first->sortingOrder, item.z = first->z;
+        } else if (item.mesh) {
+            item.sortingOrder = item.mesh->sortingOrder, item.z = item.mesh->transform().position().z;
+        } else if (item.sprite) {
+            item.sortingOrder = item.sprite->sortingOrder, item.z = item.sprite->transform().position().z;
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+
+}  // namespace
+
+void DrawWorld(Painter& painter, const Camera& camera) {
+    std::vector<WorldItem> items = WorldItems();
     SortWorldItems(items);
     const Matrix4 toScreen = camera.WorldToScreenMatrix();
     for (const WorldItem& item : items) {
