@@ -203,6 +203,7 @@ void BM_LayerPictureDifference(benchmark::State& state) {
     for (auto _ : state) {
         breathing->transform().localScale = {1, 1, 1};
         group->SetEnabled(true);
+        group->Invalidate();  // drawn at rest, not resampled from the last breath
         const Bitmap cachedRest = Frame();
         breathing->transform().localScale = {1.006f, 1.011f, 1};
         const Bitmap cachedMid = Frame();

@@ -44,6 +44,9 @@ class CachedGroup : public Behaviour {
     const WorldItem* FirstItem() const { return items_.empty() ? nullptr : &items_.front(); }
     void Draw(Painter& painter, const Camera& camera, const Matrix4& toScreen);
 
+    // The next frame draws the layer again, whatever changed.
+    void Invalidate() { valid_ = false; }
+
     // For measurements and tests.
     uint64_t redraws() const { return redraws_; }
     bool drawnFromLayer() const { return fromLayer_; }

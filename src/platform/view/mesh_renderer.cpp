@@ -45,7 +45,7 @@ std::optional<Rect> MeshRenderer::ScreenBounds(const Matrix4& worldToScreen) {
 }
 
 void MeshRenderer::Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& raster,
-                        const Matrix4& worldToScreen, Vector2 origin) {
+                        const Matrix4& worldToScreen, const RasterPlacement& place) {
     const Mesh* mesh = DrawnMesh();
     if (!mesh || mesh->vertices.empty()) return;
     const Matrix4 toScreen = worldToScreen * transform().LocalToWorld();
@@ -57,14 +57,14 @@ void MeshRenderer::Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& r
     for (size_t i = 0; i < n; ++i) {
         const Vector3 p = toScreen.MultiplyPoint(mesh->vertices[i]);
         const Vector2 uv = hasUv ? mesh->uv[i] : Vector2{};
-        screen[i] = {p.x - origin.x, p.y - origin.y, uv.x, uv.y};
+        screen[i] = {p.x, p.y, uv.x, uv.y};
     }
     for (size_t s = 0; s < mesh->subMeshes.size() && s < materials.size(); ++s) {
         const Material* m = materials[s].get();
         if (!m) continue;
         const auto& tris = mesh->subMeshes[s];
         raster.Draw(target, clip, TextureMips(m->mainTexture()), screen.data(), n, tris.data(), tris.size(),
-                    ToPremultiplied(m->color));
+                    ToPremultiplied(m->color), place);
     }
 }
 

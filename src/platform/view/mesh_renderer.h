@@ -8,6 +8,7 @@
 #include "platform/object/component.h"
 #include "platform/render/material.h"
 #include "platform/render/pixel_rect.h"
+#include "platform/render/triangle_raster.h"
 
 namespace plumage {
 
@@ -15,7 +16,6 @@ template <typename T>
 class Fields;
 class Bitmap;
 class Camera;
-class TriangleRaster;
 struct Matrix4;
 
 // Draws its object's mesh (the MeshFilter's) with a list of materials: sub-mesh i with slot i; a sub-mesh
@@ -33,10 +33,10 @@ class MeshRenderer : public Behaviour {
 
     // The mesh to draw now, or null.
     virtual const Mesh* DrawnMesh();
-    // `worldToScreen` maps world points to the screen's pixels (bottom-left origin); the target's
-    // bottom-left pixel is screen pixel `origin`, so a layer cut from the screen gets the screen's pixels.
+    // `worldToScreen` maps world points to the screen's pixels (bottom-left origin); `place` says where the
+    // target lies on the screen, so a layer cut from the screen gets the screen's pixels.
     void Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& raster, const Matrix4& worldToScreen,
-              Vector2 origin = {});
+              const RasterPlacement& place = {});
     // The screen rectangle the mesh covers now, or nothing when there is nothing to draw.
     std::optional<Rect> ScreenBounds(const Matrix4& worldToScreen);
 };
