@@ -254,7 +254,8 @@ bool CachedGroup::Redraw(const Bitmap& target, const Matrix4& toScreen, const Af
         const PixelRect whole{0, 0, layer_.width(), layer_.height()};
         for (const WorldItem& item : items_) {
             if (item.mesh)
-                item.mesh->Draw(layer_, whole, raster, toScreen, {layerRect_.x, layerRect_.y, target.height()});
+                item.mesh->Draw(layer_, whole, raster, toScreen,
+                                {layerRect_.x, layerRect_.y, target.height()});
             else
                 item.sprite->Draw(painter, toLayer);
         }
