@@ -233,7 +233,7 @@ inline std::string Versus(const char* what, double ns, double pixman, double tar
                       what);
     } else {
         double x = ns / pixman;
-        std::snprintf(buf, sizeof buf, "%s %.0f us = %.2fx pixman (target <= %.0fx: %s)", what, ns / 1e3, x,
+        std::snprintf(buf, sizeof buf, "%s %.0f us = %.2fx pixman (target <= %gx: %s)", what, ns / 1e3, x,
                       target, x <= target ? "met" : "MISSED");
     }
     return buf;

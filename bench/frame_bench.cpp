@@ -207,7 +207,7 @@ void PrintBreakdown(const std::string& scene) {
         auto t0 = Clock::now();
         fb.Clear(Color{0.12f, 0.08f, 0.14f, 1});
         auto t1 = Clock::now();
-        std::vector<UiItem> items = CollectUi();
+        const std::vector<UiItem>& items = CollectUi();
         auto t2 = Clock::now();
         clearNs += std::chrono::duration<double, std::nano>(t1 - t0).count();
         collectNs += std::chrono::duration<double, std::nano>(t2 - t1).count();

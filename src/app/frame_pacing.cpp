@@ -4,7 +4,9 @@ namespace plumage {
 namespace {
 
 constexpr double kPlayRate = 60;
-constexpr double kIdleRate = 30;
+// Measured under Xvfb at the home screen: 4.7 % of a core at 30, 3.3 % at 20, 2.5 % at 15. Her breathing
+// moves 1 % in 3.2 s, invisible at any of them, and a blink (0.19 s) still takes three frames.
+constexpr double kIdleRate = 15;
 constexpr double kIdleAfter = 3;  // seconds without input
 
 }  // namespace

@@ -267,6 +267,19 @@ TEST_F(SdlWindowTest, AChangedFrameUploadsOnlyItsChangedRowsUntilTheWindowLosesI
     window->Present(frame, {});
     EXPECT_EQ(ScreenPixel(w, 10, 1023 - 900), (Rgba8{0, 255, 0, 255}));
     EXPECT_FALSE(window->stale());
+    // Scaled with bars and back to the game's size: the whole picture each time, half-covered pixels over
+    // black.
+    frame.SetPixelAt(300, 300, {100, 0, 0, 128});
+    Resize(1152, 1024);
+    window->PollEvents();
+    window->Present(frame, {});
+    EXPECT_EQ(ScreenPixel(w, 288 + 300, 1023 - 300), (Rgba8{100, 0, 0, 255}));
+    EXPECT_EQ(ScreenPixel(w, 100, 500), (Rgba8{0x1f, 0x1a, 0x24, 255}));
+    Resize(576, 1024);
+    window->PollEvents();
+    window->Present(frame, {});
+    EXPECT_EQ(ScreenPixel(w, 300, 1023 - 300), (Rgba8{100, 0, 0, 255}));
+    EXPECT_EQ(ScreenPixel(w, 10, 1023 - 900), (Rgba8{0, 255, 0, 255}));
 }
 
 TEST_F(SdlWindowTest, WaitingBetweenFramesEndsAtAnEventAndKeepsIt) {

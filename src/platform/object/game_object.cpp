@@ -37,6 +37,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    World::Instance().NoteTreeChanged();
     bool parentLive = parent_ ? parent_->activeInHierarchy() : (scene_ && scene_->live());
     activeSelf_ = active;
     if (!parentLive) return;
@@ -76,6 +77,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto& sib = parent_->children_;
     int from = GetSiblingIndex();
     index = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
+    World::Instance().NoteTreeChanged();
     auto self = std::move(sib[static_cast<size_t>(from)]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + index, std::move(self));
@@ -90,6 +92,7 @@ GameObject* GameObject::AddChild(std::unique_ptr<GameObject> child) {
     GameObject* c = child.get();
     c->parent_ = this;
     children_.push_back(std::move(child));
+    World::Instance().NoteTreeChanged();
     if (activeInHierarchy() && c->activeSelf_) World::Instance().Activate(*c);
     return c;
 }
@@ -100,6 +103,7 @@ void GameObject::SetParent(GameObject* newParent) {
         assert(p != this && "an object cannot become its own descendant");
     bool wasActive = activeInHierarchy();
     Scene* homeScene = scene();
+    World::Instance().NoteTreeChanged();
     std::unique_ptr<GameObject> self;
     if (parent_) {
         auto& sib = parent_->children_;
@@ -151,6 +155,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
+    World::Instance().NoteTreeChanged();
     World::Instance().ComponentAdded(*c);
     return c;
 }

@@ -12,9 +12,17 @@ const RectTransform* RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::rect() const {
-    Vector2 size = sizeDelta;
     if (const RectTransform* pr = ParentRect()) {
-        Vector2 ps = pr->size();
+        const Rect prect = pr->rect();
+        return RectIn(&prect);
+    }
+    return RectIn(nullptr);
+}
+
+Rect RectTransform::RectIn(const Rect* parentRect) const {
+    Vector2 size = sizeDelta;
+    if (parentRect) {
+        Vector2 ps{parentRect->width, parentRect->height};
         size = size + Vector2{ps.x * (anchorMax.x - anchorMin.x), ps.y * (anchorMax.y - anchorMin.y)};
     }
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
@@ -47,22 +55,32 @@ void RectTransform::Fill() {
 Matrix4 RectTransform::LocalMatrix() const {
     const RectTransform* pr = ParentRect();
     if (!pr) return Transform::LocalMatrix();
-    Rect prect = pr->rect();
+    const Rect prect = pr->rect();
+    return LocalMatrixIn(&prect);
+}
+
+Matrix4 RectTransform::LocalMatrixIn(const Rect* parentRect) const {
+    if (!parentRect) return Transform::LocalMatrix();
+    const Rect& prect = *parentRect;
     Vector2 anchor{Lerp(anchorMin.x, anchorMax.x, pivot.x), Lerp(anchorMin.y, anchorMax.y, pivot.y)};
     Vector2 ref{prect.x + prect.width * anchor.x, prect.y + prect.height * anchor.y};
     Vector3 pos{ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, localPosition.z};
     return Matrix4::TRS(pos, localEulerAngles, localScale);
 }
 
-std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
-    Rect r = rect();
-    Matrix4 m = LocalToWorld();
+namespace {
+std::array<Vector3, 4> Corners(const Matrix4& m, const Rect& r) {
     return {m.MultiplyPoint({r.x, r.y, 0}), m.MultiplyPoint({r.x, r.yMax(), 0}),
             m.MultiplyPoint({r.xMax(), r.yMax(), 0}), m.MultiplyPoint({r.xMax(), r.y, 0})};
 }
+}  // namespace
 
-Rect RectTransform::WorldRect() const {
-    auto c = GetWorldCorners();
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const { return Corners(LocalToWorld(), rect()); }
+
+Rect RectTransform::WorldRect() const { return BoundsOf(LocalToWorld(), rect()); }
+
+Rect RectTransform::BoundsOf(const Matrix4& localToWorld, const Rect& rect) {
+    auto c = Corners(localToWorld, rect);
     float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
     for (auto& p : c) {
         x0 = std::min(x0, p.x);

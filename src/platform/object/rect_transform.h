@@ -43,6 +43,13 @@ class RectTransform : public Transform {
     // Axis-aligned bounds of the world corners (screen pixels for overlay canvases).
     Rect WorldRect() const;
 
+    // rect() and LocalMatrix() given the parent's rectangle (nullptr: the parent is no RectTransform), for
+    // walks that keep each object's rectangle on the way down.
+    Rect RectIn(const Rect* parentRect) const;
+    Matrix4 LocalMatrixIn(const Rect* parentRect) const;
+    // Axis-aligned bounds of `rect`'s corners through `localToWorld`.
+    static Rect BoundsOf(const Matrix4& localToWorld, const Rect& rect);
+
    private:
     const RectTransform* ParentRect() const;
 };

@@ -12,6 +12,7 @@ GameObject* Scene::AddRoot(std::unique_ptr<GameObject> root) {
     GameObject* r = root.get();
     r->scene_ = this;
     roots_.push_back(std::move(root));
+    World::Instance().NoteTreeChanged();
     if (live_ && r->activeSelf()) World::Instance().Activate(*r);
     return r;
 }
@@ -22,6 +23,7 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* root) {
     auto out = std::move(*it);
     roots_.erase(it);
     out->scene_ = nullptr;
+    World::Instance().NoteTreeChanged();
     return out;
 }
 

@@ -91,6 +91,7 @@ void World::Awaken(Component& c) {
 
 void World::Register(Behaviour& b) {
     if (b.live_) return;
+    ++treeStamp_;
     b.live_ = true;
     b.slot_ = live_.size();
     live_.push_back(&b);
@@ -99,6 +100,7 @@ void World::Register(Behaviour& b) {
 
 void World::Unregister(Behaviour& b) {
     if (!b.live_) return;
+    ++treeStamp_;
     b.live_ = false;
     if (b.slot_ < live_.size() && live_[b.slot_] == &b) live_[b.slot_] = nullptr;
     Routines::StopAll(b);
@@ -118,6 +120,7 @@ void World::CompactLive() {
 }
 
 void World::Activate(GameObject& go) {
+    ++treeStamp_;
     if (Closing(go)) return;
     WalkGuard walk(*this);
     ForActiveSelf(go, [this](GameObject& g) {
@@ -131,6 +134,7 @@ void World::Activate(GameObject& go) {
 }
 
 void World::Deactivate(GameObject& go) {
+    ++treeStamp_;
     WalkGuard walk(*this);
     ForAll(go, [this](GameObject& g) {
         for (Component* c : Snapshot(g))
@@ -148,6 +152,7 @@ void World::ComponentAdded(Component& c) {
 }
 
 void World::BehaviourEnabledChanged(Behaviour& b) {
+    ++treeStamp_;
     if (!b.gameObject().activeInHierarchy()) return;
     WalkGuard walk(*this);
     if (b.enabled()) {
@@ -189,6 +194,7 @@ void World::Teardown(GameObject& go) {
 }
 
 void World::InstallScene(std::unique_ptr<Scene> scene) {
+    ++treeStamp_;
     // The old scene stays the active one while it closes, so hooks that look up or make
     // objects find a scene; it is not live, so nothing made in it wakes, and it goes with it.
     active_->live_ = false;
@@ -206,6 +212,7 @@ void World::InstallScene(std::unique_ptr<Scene> scene) {
 }
 
 void World::Reset() {
+    ++treeStamp_;
     // Nothing that is going hears about the rest going (trigger exits, for one).
     active_->live_ = persistent_->live_ = false;
     for (Scene* s : {active_.get(), persistent_.get()}) {
@@ -233,6 +240,7 @@ void World::DontDestroyOnLoad(GameObject* go) {
     while (root->parent()) root = root->parent();
     Scene* home = root->scene();
     if (!home || home == persistent_.get()) return;
+    ++treeStamp_;
     // Moving keeps the object live: both scenes are in the world, so no hooks run.
     auto owned = home->TakeRoot(root);
     root->scene_ = persistent_.get();
@@ -241,12 +249,14 @@ void World::DontDestroyOnLoad(GameObject* go) {
 
 void World::Destroy(GameObject* go) {
     if (!go || go->destroyRequested_) return;
+    ++treeStamp_;
     go->destroyRequested_ = true;
     pendingObjects_.emplace_back(go);
 }
 
 void World::Destroy(Component* c) {
     if (!c || c->destroyRequested_) return;
+    ++treeStamp_;
     c->destroyRequested_ = true;
     pendingComponents_.emplace_back(c);
 }
@@ -257,6 +267,7 @@ void World::DestroyImmediate(GameObject* go) {
         afterWalks_.emplace_back(go);
         return;
     }
+    ++treeStamp_;
     WalkGuard walk(*this);  // hooks of the teardown cannot delete what is being erased here
     Teardown(*go);
     if (GameObject* p = go->parent()) {
@@ -285,6 +296,7 @@ void World::FlushDestroyed() {
                 c->awoken_ = false;
                 c->OnDestroy();
             }
+            ++treeStamp_;
             auto& list = c->owner_->components_;
             list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
         }

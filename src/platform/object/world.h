@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,12 @@ class World {
     void CompactLive();
     void MarkStarted(Behaviour& b);
 
+    // Counts every change of what is in the live tree or where: objects added, moved, reordered, activated
+    // or destroyed, behaviours enabled or disabled. Caches of the tree's order (the interface's drawing
+    // list, the world's renderers) are kept while it stays the same.
+    uint64_t treeStamp() const { return treeStamp_; }
+    void NoteTreeChanged() { ++treeStamp_; }
+
     // Lifecycle walks, called by GameObject and Behaviour.
     void Activate(GameObject& go);
     void Deactivate(GameObject& go);
@@ -77,6 +84,7 @@ class World {
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     int walks_ = 0;
+    uint64_t treeStamp_ = 1;
     std::vector<Ref<GameObject>> afterWalks_;  // DestroyImmediate asked for during a walk
 };
 

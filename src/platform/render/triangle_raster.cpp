@@ -12,8 +12,8 @@
 
 namespace plumage {
 
-// Everything below works in storage coordinates: rows counted from the top of the target, texels from the
-// top of the texture.
+// Everything below works in storage coordinates: rows counted from the top of the frame, texels from the
+// top of the texture; only the writes move to the target's own rows and columns.
 struct TriangleRaster::Point {
     double x, y, s, t;  // screen storage coords; texel coords (uv before a level is picked)
 };
@@ -21,6 +21,8 @@ struct TriangleRaster::Point {
 struct TriangleRaster::Job : RowClip {
     Bitmap* target;
     const MipChain* texture;  // null: fill
+    int ox, oy;               // the target's first column and top row in the frame
+    double frameRows;         // the frame's height
 };
 
 namespace {
@@ -46,19 +48,27 @@ inline int64_t ToFixed(double texel) { return Round(ClampD(texel - 0.5, -1e9, 1e
 
 void TriangleRaster::Draw(Bitmap& target, const PixelRect& clip, const Bitmap* texture,
                           const RasterVertex* vertices, size_t vertexCount, const uint32_t* indices,
-                          size_t indexCount, Rgba8 tint) {
+                          size_t indexCount, Rgba8 tint, const RasterPlacement& place) {
     if (texture && texture->empty()) return;
     const MipChain one = texture ? MipChain(*texture, 1) : MipChain();
-    Draw(target, clip, one, vertices, vertexCount, indices, indexCount, tint);
+    Draw(target, clip, one, vertices, vertexCount, indices, indexCount, tint, place);
 }
 
 void TriangleRaster::Draw(Bitmap& target, const PixelRect& clipRect, const MipChain& texture,
                           const RasterVertex* vertices, size_t vertexCount, const uint32_t* indices,
-                          size_t indexCount, Rgba8 tint) {
+                          size_t indexCount, Rgba8 tint, const RasterPlacement& place) {
     if (texture.levelCount() > 0 && texture.Level(0).empty()) return;
     RowClip rows;
     if (!ClipToRows(target, clipRect, tint, rows)) return;
-    const Job job{rows, &target, texture.levelCount() > 0 ? &texture : nullptr};
+    const int frameRows = place.frameHeight > 0 ? place.frameHeight : target.height();
+    const int top = frameRows - place.y - target.height();
+    // The clip moves into the frame's storage coordinates; only the writes move back.
+    rows.cx0 += place.x;
+    rows.cx1 += place.x;
+    rows.cy0 += top;
+    rows.cy1 += top;
+    const Job job{rows,    &target, texture.levelCount() > 0 ? &texture : nullptr,
+                  place.x, top,     double(frameRows)};
     // Every Draw leaves all rows flushed: only a new height needs fresh entries.
     if (pending_.size() != size_t(job.cy1 - job.cy0)) pending_.assign(size_t(job.cy1 - job.cy0), Pending{});
     pendingRows_.clear();
@@ -77,7 +87,7 @@ void TriangleRaster::Draw(Bitmap& target, const PixelRect& clipRect, const MipCh
 
 void TriangleRaster::Triangle(const Job& job, const RasterVertex& va, const RasterVertex& vb,
                               const RasterVertex& vc) {
-    const double th = job.target->height();
+    const double th = job.frameRows;
     Point p[3];
     const RasterVertex* in[3] = {&va, &vb, &vc};
     for (int k = 0; k < 3; ++k) {
@@ -221,7 +231,7 @@ inline void TriangleRaster::Span(const Job& job, int row, int x0, int x1, int64_
 }
 
 void TriangleRaster::Flush(const Job& job, int row, Pending& p) {
-    uint32_t* dst = job.target->Row(row) + p.x0;
+    uint32_t* dst = job.target->Row(row - job.oy) + (p.x0 - job.ox);
     const int n = p.x1 - p.x0;
     p.x1 = p.x0;
     if (!p.level) {

@@ -18,6 +18,14 @@ struct RasterVertex {
     float u = 0, v = 0;
 };
 
+// Where the target lies in the frame the corners are given in: its bottom-left pixel is the frame's pixel
+// (x, y), and the frame is `frameHeight` rows high (0: the target's own height). A target cut from a larger
+// frame (a layer cut from the screen) gets the pixels drawing into the whole frame gives there.
+struct RasterPlacement {
+    int x = 0, y = 0;
+    int frameHeight = 0;
+};
+
 // Fills textured triangles into a bitmap: bilinear sampling clamped to the texture's edge,
 // premultiplied OVER, a tint that multiplies colour and alpha. A pixel is covered when its centre is
 // inside the triangle, so triangles sharing an edge neither overlap nor leave a gap. Triangles are
@@ -32,12 +40,15 @@ class TriangleRaster {
     // Index triples naming a vertex past `vertexCount`, and triangles with non-finite corners, are skipped.
     // The tint is premultiplied.
     void Draw(Bitmap& target, const PixelRect& clip, const Bitmap* texture, const RasterVertex* vertices,
-              size_t vertexCount, const uint32_t* indices, size_t indexCount, Rgba8 tint);
+              size_t vertexCount, const uint32_t* indices, size_t indexCount, Rgba8 tint,
+              const RasterPlacement& place = {});
     // The same, each triangle sampling the level of the chain where a screen pixel steps less than two
     // texels (the mean of its steps across and down), so small drawings neither shimmer nor blur more
     // than they must. An empty chain fills with the tint.
+    // `clip` is in the target's pixels.
     void Draw(Bitmap& target, const PixelRect& clip, const MipChain& texture, const RasterVertex* vertices,
-              size_t vertexCount, const uint32_t* indices, size_t indexCount, Rgba8 tint);
+              size_t vertexCount, const uint32_t* indices, size_t indexCount, Rgba8 tint,
+              const RasterPlacement& place = {});
 
    private:
     struct Job;

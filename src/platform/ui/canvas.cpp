@@ -6,6 +6,7 @@
 #include "platform/content/fields.h"
 #include "platform/input/input.h"
 #include "platform/object/game_object.h"
+#include "platform/object/live_set.h"
 #include "platform/object/rect_transform.h"
 
 namespace plumage {
@@ -14,6 +15,17 @@ void Canvas::Describe(Fields<Canvas>& f) {
     f.Field("referenceResolution", &Canvas::referenceResolution);
     f.Field("sortingOrder", &Canvas::sortingOrder);
 }
+
+namespace {
+LiveSet<Canvas>& LiveCanvases() {
+    static LiveSet<Canvas> set;
+    return set;
+}
+}  // namespace
+
+void Canvas::OnEnable() { LiveCanvases().Add(this); }
+void Canvas::OnDisable() { LiveCanvases().Remove(this); }
+const std::vector<Canvas*>& Canvas::Live() { return LiveCanvases().InTreeOrder(); }
 
 float Canvas::scaleFactor() const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;

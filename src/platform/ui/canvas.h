@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/base/math.h"
 #include "platform/object/component.h"
 
@@ -22,6 +24,10 @@ class Canvas : public Behaviour {
     void Fit();
 
     void Awake() override { Fit(); }
+    void OnEnable() override;
+    void OnDisable() override;
+    // The live canvases in tree order.
+    static const std::vector<Canvas*>& Live();
     void LateUpdate() override { Fit(); }
 };
 

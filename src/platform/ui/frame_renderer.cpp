@@ -59,7 +59,7 @@ void Record(Bitmap& fb, DrawList& list) {
     for (const UiItem& item : CollectUi()) {
         if (item.clip.width <= 0 || item.clip.height <= 0) continue;
         painter.PushClip(item.clip);
-        item.graphic->Draw(painter, item.alpha);
+        item.graphic->DrawIn(painter, item.alpha, item.rect);
         painter.PopClip();
     }
 }

@@ -14,8 +14,18 @@ void Graphic::Describe(Fields<Graphic>& f) {
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
 
 Rect Graphic::ScreenRect() const {
+    if (drawRect_) return *drawRect_;
     RectTransform* rt = rectTransform();
     return rt ? rt->WorldRect() : Rect{};
+}
+
+void Graphic::DrawIn(Painter& painter, float alpha, const Rect& screenRect) const {
+    struct Restore {
+        const Rect*& rect;
+        ~Restore() { rect = nullptr; }
+    } restore{drawRect_};
+    drawRect_ = &screenRect;
+    Draw(painter, alpha);
 }
 
 bool Graphic::Raycast(Vector2 p) const { return ScreenRect().Contains(p); }

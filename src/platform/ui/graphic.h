@@ -30,10 +30,15 @@ class Graphic : public Behaviour, public ColorTarget {
     Rect ScreenRect() const;
     // `alpha`: the product of the canvas groups above.
     virtual void Draw(Painter& painter, float alpha) const = 0;
+    // Draw, its ScreenRect() meanwhile `screenRect` (the frame's own, kept while no transform changes).
+    void DrawIn(Painter& painter, float alpha, const Rect& screenRect) const;
     virtual bool Raycast(Vector2 screenPoint) const;
 
    protected:
     Color DrawColor(float alpha) const;
+
+   private:
+    mutable const Rect* drawRect_ = nullptr;
 };
 
 }  // namespace plumage

@@ -1,6 +1,8 @@
 #include "platform/ui/ui_tree.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/base/screen.h"
 #include "platform/input/input.h"
@@ -20,58 +22,217 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Walk(GameObject& go, float alpha, Rect clip, bool blocks, std::vector<UiItem>& out) {
-    if (!go.activeSelf()) return;
-    for (auto& c : go.components()) {
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
-            alpha *= g->alpha;
-            blocks = blocks && g->blocksRaycasts;
+bool Same(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+// What an object's place depends on, read from its transform: the fields are written freely, so a
+// transform counts as changed when they differ from the ones its rectangle was made from.
+struct LocalState {
+    Vector3 position, euler, scale;
+    Vector2 anchorMin, anchorMax, pivot, anchored, size;
+
+    static LocalState Of(const Transform& t, const RectTransform* rt) {
+        LocalState s{t.localPosition, t.localEulerAngles, t.localScale, {}, {}, {}, {}, {}};
+        if (rt) {
+            s.anchorMin = rt->anchorMin;
+            s.anchorMax = rt->anchorMax;
+            s.pivot = rt->pivot;
+            s.anchored = rt->anchoredPosition;
+            s.size = rt->sizeDelta;
         }
-        if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->enabled())
-            if (auto* rt = dynamic_cast<RectTransform*>(&go.transform()))
-                clip = Intersect(clip, rt->WorldRect());
+        return s;
     }
-    for (auto& c : go.components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyed())
-            out.push_back({g, alpha, clip, blocks && g->raycastTarget});
-    for (auto& child : go.children()) Walk(*child, alpha, clip, blocks, out);
+    bool operator==(const LocalState& o) const {
+        auto eq3 = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+        auto eq2 = [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; };
+        return eq3(position, o.position) && eq3(euler, o.euler) && eq3(scale, o.scale) &&
+               eq2(anchorMin, o.anchorMin) && eq2(anchorMax, o.anchorMax) && eq2(pivot, o.pivot) &&
+               eq2(anchored, o.anchored) && eq2(size, o.size);
+    }
+};
+
+// An active object under a canvas, in walk order (a parent before its children).
+struct Node {
+    Transform* transform = nullptr;
+    RectTransform* rect = nullptr;  // nullptr: a plain Transform
+    int parent = -1;                // -1: the canvas itself, placed by its whole chain of parents
+    bool known = false;
+    bool changed = true;
+    LocalState seen;
+    Matrix4 world;
+    Rect localRect, worldRect;
+};
+
+// A canvas group or a mask, and the ones above it.
+struct Scope {
+    int parent = -1;
+    const CanvasGroup* group = nullptr;
+    int maskNode = -1;
+    float alpha = 1;
+    bool blocks = true;
+    Rect clip;
+};
+
+struct Entry {
+    Graphic* graphic;
+    int node;
+    int scope;
+};
+
+struct UiCache {
+    uint64_t stamp = 0;
+    std::vector<Canvas*> canvases;
+    std::vector<Node> nodes;
+    std::vector<Scope> scopes;  // scope 0: the screen
+    std::vector<Entry> entries;
+    std::vector<UiItem> items;
+    bool changed = true;
+};
+
+UiCache& Cache() {
+    static UiCache cache;
+    return cache;
+}
+
+void Walk(UiCache& c, GameObject& go, int parent, int scope) {
+    if (!go.activeSelf()) return;
+    const int node = int(c.nodes.size());
+    Node n;
+    n.transform = &go.transform();
+    n.rect = dynamic_cast<RectTransform*>(n.transform);
+    n.parent = parent;
+    c.nodes.push_back(n);
+    for (auto& comp : go.components()) {
+        if (auto* g = dynamic_cast<CanvasGroup*>(comp.get()); g && g->enabled()) {
+            c.scopes.push_back({scope, g, -1, 1, true, {}});
+            scope = int(c.scopes.size()) - 1;
+        }
+        if (auto* m = dynamic_cast<RectMask2D*>(comp.get()); m && m->enabled() && n.rect) {
+            c.scopes.push_back({scope, nullptr, node, 1, true, {}});
+            scope = int(c.scopes.size()) - 1;
+        }
+    }
+    for (auto& comp : go.components())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled() && !g->destroyed())
+            c.entries.push_back({g, node, scope});
+    for (auto& child : go.children()) Walk(c, *child, node, scope);
+}
+
+void Rebuild(UiCache& c) {
+    c.nodes.clear();
+    c.scopes.assign(1, Scope{});
+    c.entries.clear();
+    for (Canvas* canvas : c.canvases) Walk(c, canvas->gameObject(), -1, 0);
+    c.changed = true;
+}
+
+// Each object's rectangle and world matrix again where its transform or one above it changed.
+bool Place(UiCache& c) {
+    bool any = false;
+    for (Node& n : c.nodes) {
+        const LocalState now = LocalState::Of(*n.transform, n.rect);
+        if (n.parent < 0) {
+            // A canvas: its parents are outside the cache, so its whole chain is read (one per canvas).
+            const Matrix4 world = n.transform->LocalToWorld();
+            const Rect local = n.rect ? n.rect->rect() : Rect{};
+            n.changed = !n.known || !(now == n.seen) || std::memcmp(&world, &n.world, sizeof world) != 0 ||
+                        !Same(local, n.localRect);
+            n.world = world;
+            n.localRect = local;
+        } else {
+            const Node& p = c.nodes[size_t(n.parent)];
+            n.changed = p.changed || !n.known || !(now == n.seen);
+            if (n.changed) {
+                const Rect* parentRect = p.rect ? &p.localRect : nullptr;
+                if (n.rect) {
+                    n.localRect = n.rect->RectIn(parentRect);
+                    n.world = p.world * n.rect->LocalMatrixIn(parentRect);
+                } else {
+                    n.world = p.world * n.transform->LocalMatrix();
+                }
+            }
+        }
+        if (n.changed) {
+            n.worldRect = n.rect ? RectTransform::BoundsOf(n.world, n.localRect) : Rect{};
+            n.seen = now;
+            n.known = true;
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool Scopes(UiCache& c) {
+    bool any = false;
+    Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    for (size_t i = 0; i < c.scopes.size(); ++i) {
+        Scope& s = c.scopes[i];
+        float alpha = 1;
+        bool blocks = true;
+        Rect clip = screen;
+        if (s.parent >= 0) {
+            const Scope& p = c.scopes[size_t(s.parent)];
+            alpha = p.alpha, blocks = p.blocks, clip = p.clip;
+        }
+        if (s.group) {
+            alpha *= s.group->alpha;
+            blocks = blocks && s.group->blocksRaycasts;
+        }
+        if (s.maskNode >= 0) clip = Intersect(clip, c.nodes[size_t(s.maskNode)].worldRect);
+        any = any || alpha != s.alpha || blocks != s.blocks || !Same(clip, s.clip);
+        s.alpha = alpha, s.blocks = blocks, s.clip = clip;
+    }
+    return any;
 }
 
 }  // namespace
 
 std::vector<Canvas*> ActiveCanvases() {
     std::vector<Canvas*> out;
-    World& w = World::Instance();
-    for (Scene* s : {&w.activeScene(), &w.persistentScene()})
-        for (auto& root : s->roots()) {
-            std::vector<Canvas*> found;
-            root->GetComponentsInChildren<Canvas>(found);
-            for (Canvas* c : found)
-                if (c->enabled()) {
-                    // Nested canvases draw as part of their root canvas.
-                    bool nested = false;
-                    for (GameObject* p = c->gameObject().parent(); p && !nested; p = p->parent())
-                        nested = p->GetComponent<Canvas>() != nullptr;
-                    if (!nested) out.push_back(c);
-                }
-        }
+    for (Canvas* c : Canvas::Live()) {
+        // Nested canvases draw as part of their root canvas.
+        bool nested = false;
+        for (GameObject* p = c->gameObject().parent(); p && !nested; p = p->parent())
+            nested = p->GetComponent<Canvas>() != nullptr;
+        if (!nested) out.push_back(c);
+    }
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }
 
-std::vector<UiItem> CollectUi() {
-    std::vector<UiItem> out;
-    Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
-    for (Canvas* c : ActiveCanvases()) {
-        c->Fit();
-        Walk(c->gameObject(), 1.0f, screen, true, out);
+const std::vector<UiItem>& CollectUi() {
+    UiCache& c = Cache();
+    const uint64_t stamp = World::Instance().treeStamp();
+    std::vector<Canvas*> canvases = c.stamp == stamp ? c.canvases : ActiveCanvases();
+    if (c.stamp == stamp)
+        std::stable_sort(canvases.begin(), canvases.end(),
+                         [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* canvas : canvases) canvas->Fit();
+    c.changed = false;
+    if (c.stamp != stamp || canvases != c.canvases) {
+        c.canvases = std::move(canvases);
+        c.stamp = stamp;
+        Rebuild(c);
     }
-    return out;
+    const bool placed = Place(c);
+    const bool scoped = Scopes(c);
+    c.changed = c.changed || placed || scoped;
+    c.items.clear();
+    for (const Entry& e : c.entries) {
+        if (!e.graphic->enabled() || e.graphic->destroyed()) continue;
+        const Scope& s = c.scopes[size_t(e.scope)];
+        c.items.push_back({e.graphic, s.alpha, s.clip, s.blocks && e.graphic->raycastTarget,
+                           c.nodes[size_t(e.node)].worldRect});
+    }
+    return c.items;
 }
 
+bool UiLayoutChanged() { return Cache().changed; }
+
 Graphic* RaycastUi(Vector2 p) {
-    std::vector<UiItem> items = CollectUi();
+    const std::vector<UiItem>& items = CollectUi();
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (it->hittable && it->clip.Contains(p) && it->graphic->Raycast(p)) return it->graphic;
     return nullptr;

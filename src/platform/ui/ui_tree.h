@@ -14,12 +14,18 @@ struct UiItem {
     float alpha = 1;       // product of the canvas groups above
     Rect clip;             // intersection of the masks above
     bool hittable = true;  // raycast target, and no canvas group above blocks
+    Rect rect;             // the graphic's screen rectangle
 };
 
 // The active canvases of the world in drawing order (sorting order, then scene order).
 std::vector<Canvas*> ActiveCanvases();
-// Every enabled graphic under the active canvases, bottom first.
-std::vector<UiItem> CollectUi();
+// Every enabled graphic under the active canvases, bottom first. The order and the rectangles are kept
+// between calls: the order while the tree stays the same (World::treeStamp), each rectangle while no
+// transform above it changes.
+const std::vector<UiItem>& CollectUi();
+// Whether the last CollectUi found anything changed since the one before: the order, a rectangle, a
+// canvas group's alpha or a mask.
+bool UiLayoutChanged();
 // The top-most hittable graphic at a screen point, or nullptr.
 Graphic* RaycastUi(Vector2 screenPoint);
 

@@ -4,6 +4,7 @@
 
 #include "platform/content/fields.h"
 #include "platform/object/game_object.h"
+#include "platform/object/live_set.h"
 #include "platform/object/transform.h"
 #include "platform/object/world.h"
 #include "platform/render/painter.h"
@@ -15,6 +16,11 @@ namespace {
 Bitmap* screenTarget = nullptr;
 std::shared_ptr<RenderTexture> activeTexture;
 uint64_t screenWriteCount = 0;
+
+LiveSet<Camera>& LiveCameras() {
+    static LiveSet<Camera> set;
+    return set;
+}
 }  // namespace
 
 uint64_t RenderTargets::screenWrites() { return screenWriteCount; }
@@ -91,12 +97,11 @@ Camera* Camera::main() {
     return all.empty() ? nullptr : all.front();
 }
 
+void Camera::OnEnable() { LiveCameras().Add(this); }
+void Camera::OnDisable() { LiveCameras().Remove(this); }
+
 std::vector<Camera*> Camera::AllCameras() {
-    std::vector<Camera*> out;
-    World& w = World::Instance();
-    for (Scene* s : {&w.activeScene(), &w.persistentScene()})
-        for (auto& root : s->roots()) root->GetComponentsInChildren<Camera>(out);
-    std::erase_if(out, [](Camera* c) { return !c->enabled(); });
+    std::vector<Camera*> out = LiveCameras().InTreeOrder();
     std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return out;
 }
@@ -109,13 +114,18 @@ void SpriteRenderer::Describe(Fields<SpriteRenderer>& f) {
 }
 
 void SpriteRenderer::Draw(Painter& painter, const Camera& camera) const {
+    Draw(painter, camera.WorldToScreenMatrix());
+}
+
+void SpriteRenderer::Draw(Painter& painter, const Matrix4& worldToTarget) const {
     if (!sprite || !sprite->texture || pixelsPerUnit <= 0) return;
     // World size of the sprite follows its pixels; the object's scale stretches it.
     Vector3 scale = transform().lossyScale();
     float w = sprite->rect.width / pixelsPerUnit * scale.x, h = sprite->rect.height / pixelsPerUnit * scale.y;
     Vector3 pos = transform().position();
-    Vector3 bl = camera.WorldToScreenPoint({pos.x - sprite->pivot.x * w, pos.y - sprite->pivot.y * h, pos.z});
-    float ppu = camera.PixelsPerUnit();
+    Vector3 bl =
+        worldToTarget.MultiplyPoint({pos.x - sprite->pivot.x * w, pos.y - sprite->pivot.y * h, pos.z});
+    float ppu = worldToTarget.m[1][1];
     painter.DrawTexture(*sprite->texture, sprite->rect, Rect{bl.x, bl.y, w * ppu, h * ppu}, color);
 }
 

@@ -45,6 +45,9 @@ class Camera : public Behaviour {
     void RenderInto(Bitmap& target) const;
     void RenderInto(Painter& painter) const;
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     static Camera* main();
     // Enabled cameras in depth order.
     static std::vector<Camera*> AllCameras();

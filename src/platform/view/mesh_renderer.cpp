@@ -46,7 +46,7 @@ std::optional<Rect> MeshRenderer::ScreenBounds(const Matrix4& worldToScreen) {
 }
 
 void MeshRenderer::Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& raster,
-                        const Matrix4& worldToScreen) {
+                        const Matrix4& worldToScreen, const RasterPlacement& place) {
     const Mesh* mesh = DrawnMesh();
     if (!mesh || mesh->vertices.empty()) return;
     const Matrix4 toScreen = worldToScreen * transform().LocalToWorld();
@@ -76,7 +76,7 @@ void MeshRenderer::Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& r
         if (!m) continue;
         const auto& tris = mesh->subMeshes[s];
         raster.Draw(target, clip, TextureMips(drawnWith_[s]), screen.data(), n, tris.data(), tris.size(),
-                    ToPremultiplied(m->color));
+                    ToPremultiplied(m->color), place);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/object/component.h"
 #include "platform/render/material.h"
 #include "platform/render/pixel_rect.h"
+#include "platform/render/triangle_raster.h"
 
 namespace plumage {
 
@@ -16,7 +17,6 @@ template <typename T>
 class Fields;
 class Bitmap;
 class Camera;
-class TriangleRaster;
 struct Matrix4;
 
 // Draws its object's mesh (the MeshFilter's) with a list of materials: sub-mesh i with slot i; a sub-mesh
@@ -34,8 +34,10 @@ class MeshRenderer : public Behaviour {
 
     // The mesh to draw now, or null.
     virtual const Mesh* DrawnMesh();
-    // `worldToScreen` maps world points to the target's pixels (bottom-left origin).
-    void Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& raster, const Matrix4& worldToScreen);
+    // `worldToScreen` maps world points to the screen's pixels (bottom-left origin); `place` says where the
+    // target lies on the screen, so a layer cut from the screen gets the screen's pixels.
+    void Draw(Bitmap& target, const PixelRect& clip, TriangleRaster& raster, const Matrix4& worldToScreen,
+              const RasterPlacement& place = {});
     // The screen rectangle the mesh covers now, or nothing when there is nothing to draw.
     std::optional<Rect> ScreenBounds(const Matrix4& worldToScreen);
 

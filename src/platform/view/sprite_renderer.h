@@ -11,6 +11,7 @@ template <typename T>
 class Fields;
 class Painter;
 class Camera;
+struct Matrix4;
 
 // A sprite standing in the world, drawn by cameras (backgrounds, props).
 class SpriteRenderer : public Behaviour, public ColorTarget {
@@ -26,6 +27,8 @@ class SpriteRenderer : public Behaviour, public ColorTarget {
     Color GetColor() const override { return color; }
     void SetColor(Color c) override { color = c; }
     void Draw(Painter& painter, const Camera& camera) const;
+    // Through a world-to-target map that scales x and y alike (a camera's, or one offset from it).
+    void Draw(Painter& painter, const Matrix4& worldToTarget) const;
 };
 
 }  // namespace plumage

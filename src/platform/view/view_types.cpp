@@ -3,6 +3,7 @@
 #include "platform/content/fields.h"
 #include "platform/mesh/mesh_types.h"
 #include "platform/view/asset_loaders.h"
+#include "platform/view/cached_group.h"
 #include "platform/view/camera.h"
 #include "platform/view/mesh_renderer.h"
 #include "platform/view/skinned_mesh_renderer.h"
@@ -18,6 +19,7 @@ void RegisterViewTypes() {
     r.Component<SkinnedMeshRenderer>();
     r.Component<Camera>();
     r.Component<SpriteRenderer>();
+    r.Component<CachedGroup>();
     RegisterAssetLoaders();
 }
 

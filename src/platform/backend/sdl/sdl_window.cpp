@@ -90,6 +90,7 @@ bool SdlWindow::Create(const Options& options, std::string& error) {
         return false;
     }
     SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = SDL_strcmp(info.name, "software") == 0;
     if (SDL_GetRendererInfo(renderer_, &info) == 0)
         Log::Write(std::string("Window ") + std::to_string(width) + "x" + std::to_string(height) +
                    ", renderer " + info.name + ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ""));
@@ -115,8 +116,46 @@ void SdlWindow::Present(const Bitmap& frame) {
     Present(frame, {PixelRect{0, 0, frame.width(), frame.height()}});
 }
 
+bool SdlWindow::PresentUnscaled(const Bitmap& frame, const std::vector<PixelRect>& changed) {
+    if (!software_ || frame.empty()) return false;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW != frame.width() ||
+        outH != frame.height())
+        return false;
+    // The software renderer draws into this same surface; at the game's size there is nothing to scale or
+    // clear, so the changed rows go straight into it and only they are shown.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->w != frame.width() || surface->h != frame.height()) return false;
+    std::vector<SDL_Rect> rects;
+    auto copy = [&](const PixelRect& r) {
+        const PixelRect a = r.Intersect({0, 0, frame.width(), frame.height()});
+        if (a.empty()) return true;
+        const int top = frame.height() - a.yMax();
+        rects.push_back({a.x, top, a.width, a.height});
+        uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + size_t(top) * size_t(surface->pitch) +
+                       size_t(a.x) * surface->format->BytesPerPixel;
+        return SDL_ConvertPixels(a.width, a.height, SDL_PIXELFORMAT_RGBA32, frame.Row(top) + a.x,
+                                 int(frame.strideBytes()), surface->format->format, dst, surface->pitch) == 0;
+    };
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    bool ok = true;
+    if (stale_)
+        ok = copy({0, 0, frame.width(), frame.height()});
+    else
+        for (const PixelRect& r : changed) ok = ok && copy(r);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (!ok) return false;
+    if (!rects.empty() && SDL_UpdateWindowSurfaceRects(window_, rects.data(), int(rects.size())) != 0)
+        return false;
+    stale_ = false;
+    // The renderer's texture no longer holds the frame shown.
+    textureCurrent_ = false;
+    return true;
+}
+
 void SdlWindow::Present(const Bitmap& frame, const std::vector<PixelRect>& changed) {
-    bool whole = stale_;
+    if (PresentUnscaled(frame, changed)) return;
+    bool whole = stale_ || !textureCurrent_;
     if (!frame.empty() && (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height())) {
         if (texture_) SDL_DestroyTexture(texture_);
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
@@ -146,12 +185,16 @@ void SdlWindow::Present(const Bitmap& frame, const std::vector<PixelRect>& chang
         reportedPresentError_ = true;
     }
     stale_ = !ok;
+    textureCurrent_ = ok;
 
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    SDL_SetRenderDrawColor(renderer_, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
-    SDL_RenderClear(renderer_);
     PictureRect picture = FitPicture(outW, outH, Screen::width, Screen::height);
+    // Bars only where the picture leaves room for them.
+    if (!(picture == PictureRect{0, 0, outW, outH})) {
+        SDL_SetRenderDrawColor(renderer_, kBarColour.r, kBarColour.g, kBarColour.b, kBarColour.a);
+        SDL_RenderClear(renderer_);
+    }
     if (ok && !frame.empty() && !picture.empty()) {
         SDL_Rect dst{picture.x, picture.y, picture.width, picture.height};
         SDL_RenderCopy(renderer_, texture_, nullptr, &dst);

@@ -73,6 +73,8 @@ class SdlWindow {
     void PointerMove(std::optional<Vector2> at);
     void PointerUp(std::optional<Vector2> at);
     void UpdatePause();
+    // The software renderer at the game's size: the changed rows copied into the window and shown alone.
+    bool PresentUnscaled(const Bitmap& frame, const std::vector<PixelRect>& changed);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -80,6 +82,8 @@ class SdlWindow {
     int textureWidth_ = 0, textureHeight_ = 0;
     bool videoStarted_ = false;
     bool reportedPresentError_ = false;
+    bool software_ = false;
+    bool textureCurrent_ = false;  // the renderer's texture holds the frame last shown
     double lastInput_ = 0;
     bool stale_ = true;
     uint64_t startCounter_ = 0;

@@ -1,0 +1,255 @@
+// The heroine drawn through her cached layer: the home frame, whole-screen repaint, while she only breathes
+// (the layer resampled) and while her layer is drawn again every frame (a paint stamp on her face), each
+// against the same run's pixman full-frame OVER; the layer's memory; and what the layer does to the
+// picture, cached against direct, at rest and mid-breath, split into her interior, her outline (the pixels
+// within two of an edge of her coverage) and the rest.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench_support.h"
+#include "platform/animation/animator.h"
+#include "platform/object/game_object.h"
+#include "platform/object/transform.h"
+#include "platform/object/world.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/material.h"
+#include "platform/render/png.h"
+#include "platform/ui/frame_renderer.h"
+#include "platform/view/cached_group.h"
+#include "platform/view/mesh_renderer.h"
+#include "platform/view/skinned_mesh_renderer.h"
+
+namespace plumage {
+namespace {
+
+using namespace bench;
+
+BenchContent content("plumage-layer-bench", "scenes/HomeScene.json");
+
+CachedGroup* Heroine() {
+    GameObject* holder = World::Instance().FindPath("Stage/ChickHolder");
+    return holder ? holder->GetComponent<CachedGroup>() : nullptr;
+}
+
+bool LoadHome(benchmark::State& state) {
+    if (!PrepareContent(state, content) || !LoadAndSettle(state, "HomeScene", 60)) return false;
+    if (!Heroine()) {
+        state.SkipWithError("the home scene's heroine has no CachedGroup");
+        return false;
+    }
+    return true;
+}
+
+void BM_Baseline_Memcpy(benchmark::State& state) { FrameMemcpyBaseline(state); }
+BENCHMARK(BM_Baseline_Memcpy)->Unit(benchmark::kMicrosecond);
+void BM_Baseline_PixmanOver(benchmark::State& state) { FramePixmanBaseline(state); }
+BENCHMARK(BM_Baseline_PixmanOver)->Unit(benchmark::kMicrosecond);
+
+GameObject* Body() {
+    return World::Instance().FindPath(
+        "Stage/ChickHolder/AnimationHolder/chick_dressUp/grp_CHICK_CTRL/grp_chickMesh/chick_body01");
+}
+
+// She breathes, her blinks held back; nothing else changes: the layer is resampled every frame, drawn once.
+void BM_HomeFrameBreathing(benchmark::State& state) {
+    if (!LoadHome(state)) return;
+    if (Animator* blink = Body() ? Body()->GetComponent<Animator>() : nullptr) blink->SetEnabled(false);
+    CachedGroup* group = Heroine();
+    FrameLoop::RunFrame(kFrame);
+    const uint64_t redraws = group->redraws();
+    TimeFrameLoop(state);
+    state.counters["layer_redraws_per_frame"] =
+        double(group->redraws() - redraws) / double(state.iterations());
+    state.counters["layer_MB"] = double(group->layerBytes()) / (1024 * 1024);
+    World::Instance().Reset();
+}
+BENCHMARK(BM_HomeFrameBreathing)->Unit(benchmark::kMicrosecond);
+
+// A blink that never ends: her eyelids' blend shape moves every frame, so the layer is drawn every frame.
+void BM_HomeFrameBlinking(benchmark::State& state) {
+    if (!LoadHome(state)) return;
+    auto* body = Body() ? Body()->GetComponent<SkinnedMeshRenderer>() : nullptr;
+    if (!body || body->blendShapeTargetCount() == 0) {
+        state.SkipWithError("the heroine's body has no blend shapes");
+        return;
+    }
+    if (Animator* blink = Body()->GetComponent<Animator>()) blink->SetEnabled(false);
+    CachedGroup* group = Heroine();
+    FrameLoop::RunFrame(kFrame);
+    const uint64_t redraws = group->redraws();
+    int i = 0;
+    auto start = Clock::now();
+    for (auto _ : state) {
+        body->SetBlendShapeWeight(0, float(i++ % 100));
+        FrameRenderer::Invalidate();
+        FrameLoop::RunFrame(kFrame);
+    }
+    SetRatios(state, NsPerIteration(start, state));
+    state.counters["layer_redraws_per_frame"] =
+        double(group->redraws() - redraws) / double(state.iterations());
+    World::Instance().Reset();
+}
+BENCHMARK(BM_HomeFrameBlinking)->Unit(benchmark::kMicrosecond);
+
+// A paint stamp on her face every frame (its pixels change, so its premultiplied copy and mip chain are made
+// again too): the layer is drawn again every frame.
+void BM_HomeFrameLayerRedrawn(benchmark::State& state) {
+    if (!LoadHome(state)) return;
+    GameObject* body = Body();
+    auto* renderer = body ? body->GetComponent<MeshRenderer>() : nullptr;
+    Texture* face = renderer && !renderer->materials.empty() && renderer->materials[0]
+                        ? renderer->materials[0]->mainTexture().get()
+                        : nullptr;
+    if (!face) {
+        state.SkipWithError("the heroine's body has no face texture");
+        return;
+    }
+    CachedGroup* group = Heroine();
+    FrameLoop::RunFrame(kFrame);
+    const uint64_t redraws = group->redraws();
+    int i = 0;
+    auto start = Clock::now();
+    for (auto _ : state) {
+        face->SetPixel(i % face->width(), face->height() / 2, Color(0.9f, 0.4f, 0.5f, 1));
+        ++i;
+        face->Apply();
+        FrameRenderer::Invalidate();
+        FrameLoop::RunFrame(kFrame);
+    }
+    SetRatios(state, NsPerIteration(start, state));
+    state.counters["layer_redraws_per_frame"] =
+        double(group->redraws() - redraws) / double(state.iterations());
+    World::Instance().Reset();
+}
+BENCHMARK(BM_HomeFrameLayerRedrawn)->Unit(benchmark::kMicrosecond);
+
+// ---- the picture
+
+struct Difference {
+    int interior = 0, outline = 0, outside = 0;  // largest channel difference in each region
+    long outlinePixels = 0, interiorPixels = 0;  // pixels that differ at all
+    long interiorOver2 = 0;                      // interior pixels more than 2 away
+    int worstX = 0, worstY = 0;                  // where the interior differs most
+};
+
+// Regions from her coverage in the direct frame against the frame without her.
+Difference Compare(const Bitmap& cached, const Bitmap& direct, const Bitmap& without) {
+    const int w = direct.width(), h = direct.height();
+    std::vector<uint8_t> covered(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            covered[size_t(y) * w + x] = direct.PixelAt(x, y) != without.PixelAt(x, y);
+    Difference d;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Rgba8 a = cached.PixelAt(x, y), b = direct.PixelAt(x, y);
+            const int diff = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            bool any = false, all = true;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const int xx = std::clamp(x + dx, 0, w - 1), yy = std::clamp(y + dy, 0, h - 1);
+                    const bool c = covered[size_t(yy) * w + xx];
+                    any = any || c, all = all && c;
+                }
+            if (all) {
+                if (diff > d.interior) d.interior = diff, d.worstX = x, d.worstY = y;
+                d.interiorPixels += diff > 0;
+                d.interiorOver2 += diff > 2;
+            } else if (any) {
+                d.outline = std::max(d.outline, diff);
+                d.outlinePixels += diff > 0;
+            } else {
+                d.outside = std::max(d.outside, diff);
+            }
+        }
+    return d;
+}
+
+Bitmap Frame() {
+    FrameRenderer::Invalidate();
+    FrameRenderer::Render();
+    return FrameRenderer::framebuffer();
+}
+
+void Print(const char* when, const Difference& d) {
+    std::printf(
+        "cached vs direct, %s: interior max %d (%ld px differ, %ld by more than 2, worst at %d,%d), "
+        "outline max %d (%ld px), elsewhere max %d\n",
+        when, d.interior, d.interiorPixels, d.interiorOver2, d.worstX, d.worstY, d.outline, d.outlinePixels,
+        d.outside);
+}
+
+// Not timed: one pass that prints the differences.
+void BM_LayerPictureDifference(benchmark::State& state) {
+    if (!LoadHome(state)) return;
+    World& world = World::Instance();
+    GameObject* holder = world.FindPath("Stage/ChickHolder");
+    GameObject* breathing = world.FindPath(
+        "Stage/ChickHolder/AnimationHolder/chick_dressUp/grp_CHICK_CTRL/"
+        "grp_chickMesh");
+    if (!breathing) {
+        state.SkipWithError("no grp_chickMesh");
+        return;
+    }
+    std::vector<Animator*> animators;
+    holder->GetComponentsInChildren<Animator>(animators);
+    for (Animator* a : animators) a->SetEnabled(false);
+    CachedGroup* group = Heroine();
+    Difference rest, mid;
+    for (auto _ : state) {
+        breathing->transform().localScale = {1, 1, 1};
+        group->SetEnabled(true);
+        group->Invalidate();  // drawn at rest, not resampled from the last breath
+        const Bitmap cachedRest = Frame();
+        breathing->transform().localScale = {1.006f, 1.011f, 1};
+        const Bitmap cachedMid = Frame();
+        group->SetEnabled(false);
+        const Bitmap directMid = Frame();
+        breathing->transform().localScale = {1, 1, 1};
+        const Bitmap directRest = Frame();
+        holder->SetActive(false);
+        const Bitmap without = Frame();
+        holder->SetActive(true);
+        rest = Compare(cachedRest, directRest, without);
+        mid = Compare(cachedMid, directMid, without);
+        if (const char* dir = std::getenv("PLUMAGE_BENCH_SHOTS"); dir && *dir) {
+            SavePng(std::string(dir) + "/layer_cached_mid.png", cachedMid);
+            SavePng(std::string(dir) + "/layer_cached_rest.png", cachedRest);
+            SavePng(std::string(dir) + "/layer_direct_rest.png", directRest);
+            SavePng(std::string(dir) + "/layer_only.png", group->layer());
+            SavePng(std::string(dir) + "/layer_direct_mid.png", directMid);
+        }
+    }
+    state.counters["rest_interior_max"] = rest.interior;
+    state.counters["rest_outline_max"] = rest.outline;
+    state.counters["mid_interior_max"] = mid.interior;
+    state.counters["mid_outline_max"] = mid.outline;
+    static bool printed = false;
+    if (!printed) {
+        printed = true;
+        Print("at rest", rest);
+        Print("mid-breath (layer drawn at rest, scaled 1.006 x 1.011)", mid);
+    }
+    World::Instance().Reset();
+}
+BENCHMARK(BM_LayerPictureDifference)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace plumage
+
+int main(int argc, char** argv) {
+    plumage::bench::SummaryReporter reporter;
+    if (!plumage::bench::RunGameFrameBenchmarks(argc, argv, reporter)) return 1;
+    const double pixman = reporter.Ns("BM_Baseline_PixmanOver");
+    std::printf(
+        "\nsummary: %s; %s\n",
+        plumage::bench::Versus("home, breathing", reporter.Ns("BM_HomeFrameBreathing"), pixman, 1.5).c_str(),
+        plumage::bench::Versus("home, blinking", reporter.Ns("BM_HomeFrameBlinking"), pixman, 8).c_str());
+    std::printf("home, paint stamp every frame %s\n",
+                plumage::bench::Versus("", reporter.Ns("BM_HomeFrameLayerRedrawn"), pixman, 8).c_str());
+    return 0;
+}

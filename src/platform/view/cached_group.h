@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/matrix4.h"
+#include "platform/object/component.h"
+#include "platform/object/ref.h"
+#include "platform/render/affine.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/pixel_rect.h"
+#include "platform/view/world_items.h"
+
+namespace plumage {
+
+template <typename T>
+class Fields;
+class Camera;
+class Mesh;
+struct LayerEntry;
+
+// Draws its subtree's meshes and sprites once into an offscreen premultiplied layer and shows that layer
+// through the group's current 2D transform. The layer is drawn again only when what the subtree draws
+// changes: its own list (meshes and their poses, materials, textures by change stamp, what is enabled,
+// transforms below the group's common parent) is compared with the last one, so a breathing scale or a
+// sway of the whole group only resamples the picture, while a turn that shows depth redraws it.
+// The group draws as one, at the place of its first item; other objects do not interleave with it.
+// Cameras that render into a texture draw the subtree directly.
+class CachedGroup : public Behaviour {
+   public:
+    static constexpr const char* kTypeName = "CachedGroup";
+    static void Describe(Fields<CachedGroup>& f);
+
+    // Pixels kept around the screen in the layer, so a small move or scale brings nothing in from
+    // outside it.
+    static constexpr int kMargin = 64;
+
+    CachedGroup();
+    ~CachedGroup() override;
+
+    // Collects the subtree's items (called by the world's drawing each frame).
+    void Gather();
+    const WorldItem* FirstItem() const { return items_.empty() ? nullptr : &items_.front(); }
+    void Draw(Painter& painter, const Camera& camera, const Matrix4& toScreen);
+
+    // The next frame draws the layer again, whatever changed.
+    void Invalidate() { valid_ = false; }
+
+    // For measurements and tests.
+    uint64_t redraws() const { return redraws_; }
+    bool drawnFromLayer() const { return fromLayer_; }
+    const Bitmap& layer() const { return layer_; }
+    size_t layerBytes() const { return size_t(layer_.width()) * size_t(layer_.height()) * 4; }
+
+   private:
+    void DrawDirect(Painter& painter, const Matrix4& toScreen);
+    bool Redraw(const Bitmap& target, const Matrix4& toScreen, const Affine& groupToScreen);
+    void Signature(const Camera& camera, const Matrix4& groupToWorld, std::vector<LayerEntry>& out) const;
+    const GameObject* CommonParent() const;
+    void Fallback(const std::string& why);
+
+    std::vector<WorldItem> items_;
+    std::vector<WorldItem> found_;   // in tree order, as last walked
+    uint64_t gatheredAt_ = 0;        // the world's tree stamp then
+    std::vector<LayerEntry> drawn_;  // what the layer holds
+    std::vector<LayerEntry> now_;    // scratch: what the subtree draws now
+    Bitmap layer_;
+    bool valid_ = false;
+    Affine drawnToScreen_;  // the group's 2D map when the layer was drawn
+    PixelRect layerRect_;   // the layer's place on the screen then
+    PixelRect content_;     // where the subtree drew then, in layer pixels, unclipped
+    uint64_t redraws_ = 0;
+    bool fromLayer_ = false;
+    std::string fallback_;  // why it draws directly, logged once until the layer works again
+};
+
+}  // namespace plumage

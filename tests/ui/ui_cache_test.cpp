@@ -1,0 +1,141 @@
+// The interface keeps its drawing order and rectangles between frames; every change must still show in
+// the very next frame, as a frame laid out from scratch would draw it.
+#include <cmath>
+#include <functional>
+
+#include "platform/base/screen.h"
+#include "platform/object/world.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_tree.h"
+#include "platform/view/camera.h"
+#include "ui_fixture.h"
+
+namespace plumage::testing {
+namespace {
+
+class UiCacheTest : public UiTest {
+   protected:
+    GameObject* panel = nullptr;
+    GameObject* row = nullptr;
+    Image* swatch = nullptr;
+    Image* stretched = nullptr;
+    Text* label = nullptr;
+
+    void SetUp() override {
+        UiTest::SetUp();
+        Filled(Box(canvas, "Background", {0, 0, float(Screen::width), float(Screen::height)}),
+               {0.9f, 0.8f, 0.85f, 1});
+        panel = Box(canvas, "Panel", {40, 300, 300, 200});
+        Filled(panel, {0.2f, 0.3f, 0.7f, 1});
+        row = Box(panel, "Row", {10, 10, 200, 60});
+        swatch = Filled(Box(row, "Swatch", {5, 5, 40, 40}), {0.9f, 0.1f, 0.1f, 1});
+        // Fills the panel whatever its size.
+        GameObject* fill = Box(panel, "Fill", {0, 0, 0, 0});
+        static_cast<RectTransform&>(fill->transform()).anchorMax = {1, 0.1f};
+        stretched = Filled(fill, {0.1f, 0.8f, 0.2f, 1});
+        label = Box(canvas, "Label", {380, 900, 160, 48})->AddComponent<Text>();
+        label->text = "120";
+        Frames(2);
+    }
+
+    // Every graphic's kept rectangle is the one its transforms give now.
+    static void ExpectRectsCurrent(const std::string& what) {
+        for (const UiItem& item : CollectUi()) {
+            const Rect exact = item.graphic->ScreenRect();
+            EXPECT_NEAR(item.rect.x, exact.x, 1e-3f) << what << ": " << item.graphic->gameObject().Path();
+            EXPECT_NEAR(item.rect.y, exact.y, 1e-3f) << what << ": " << item.graphic->gameObject().Path();
+            EXPECT_NEAR(item.rect.width, exact.width, 1e-3f) << what;
+            EXPECT_NEAR(item.rect.height, exact.height, 1e-3f) << what;
+        }
+    }
+    // The framebuffer against a frame whose order and rectangles are found again from nothing.
+    static void ExpectSameAsFreshLayout(const std::string& what) {
+        Bitmap shown = FrameRenderer::framebuffer();
+        World::Instance().NoteTreeChanged();
+        FrameRenderer::Invalidate();
+        FrameRenderer::Render();
+        EXPECT_TRUE(shown == FrameRenderer::framebuffer()) << what << ": the kept layout is stale";
+    }
+    static Rgba8 At(float x, float y) { return FrameRenderer::framebuffer().PixelAt(int(x), int(y)); }
+};
+
+TEST_F(UiCacheTest, EveryChangeShowsInTheNextFrame) {
+    auto& panelRect = static_cast<RectTransform&>(panel->transform());
+    auto& rowRect = static_cast<RectTransform&>(row->transform());
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"parent moved", [&] { panelRect.anchoredPosition.x += 17; }},
+        {"grandparent scaled",
+         [&] {
+             panelRect.localScale = {1.5f, 1.25f, 1};
+         }},
+        {"parent rotated", [&] { rowRect.localEulerAngles.z = 30; }},
+        {"parent resized (a stretched child follows)",
+         [&] {
+             panelRect.sizeDelta = {360, 240};
+         }},
+        {"widget disabled", [&] { swatch->SetEnabled(false); }},
+        {"widget enabled", [&] { swatch->SetEnabled(true); }},
+        {"text changed", [&] { label->text = "121"; }},
+        {"colour changed",
+         [&] {
+             swatch->color = {0, 0, 1, 1};
+         }},
+        {"half out of its row",
+         [&] { static_cast<RectTransform&>(swatch->transform()).anchoredPosition.x = 180; }},
+        {"clipped by a mask", [&] { row->AddComponent<RectMask2D>(); }},
+        {"mask moved", [&] { rowRect.anchoredPosition.x += 9; }},
+        {"faded by a group", [&] { panel->AddComponent<CanvasGroup>()->alpha = 0.5f; }},
+        {"group alpha changed", [&] { panel->GetComponent<CanvasGroup>()->alpha = 0.25f; }},
+        {"moved to another parent", [&] { swatch->gameObject().SetParent(canvas); }},
+        {"drawn first", [&] { swatch->gameObject().SetSiblingIndex(1); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const uint64_t composites = FrameRenderer::composites();
+        change();
+        Frames(1);
+        EXPECT_EQ(FrameRenderer::composites() - composites, 1u) << what;
+        ExpectRectsCurrent(what);
+        ExpectSameAsFreshLayout(what);
+    }
+}
+
+TEST_F(UiCacheTest, AMovedParentCarriesItsWidgetOnScreen) {
+    const Rect before = swatch->ScreenRect();
+    EXPECT_EQ(At(before.x + 20, before.y + 20).g, 26);
+    static_cast<RectTransform&>(panel->transform()).anchoredPosition.y += 100;
+    Frames(1);
+    EXPECT_NE(At(before.x + 20, before.y + 20).g, 26) << "the widget stayed where it was";
+    EXPECT_EQ(At(before.x + 20, before.y + 120).g, 26) << "the widget is not where its parent took it";
+}
+
+TEST_F(UiCacheTest, CanvasesAndCamerasAreFoundAsTheyComeAndGo) {
+    GameObject* second = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Over", true));
+    auto* over = second->AddComponent<Canvas>();
+    EXPECT_EQ(ActiveCanvases().size(), 2u);
+    over->sortingOrder = -1;
+    EXPECT_EQ(ActiveCanvases().front(), over) << "a lower sorting order draws first";
+    second->SetActive(false);
+    EXPECT_EQ(ActiveCanvases().size(), 1u);
+    // A canvas inside another draws as part of it.
+    Box(panel, "Nested", {0, 0, 10, 10})->AddComponent<Canvas>();
+    EXPECT_EQ(ActiveCanvases().size(), 1u);
+
+    EXPECT_TRUE(Camera::AllCameras().empty());
+    GameObject* a = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("A"));
+    GameObject* b = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("B"));
+    Camera* camB = b->AddComponent<Camera>();
+    Camera* camA = a->AddComponent<Camera>();
+    ASSERT_EQ(Camera::AllCameras().size(), 2u);
+    EXPECT_EQ(Camera::main(), camA) << "equal depths keep the tree's order, not the order of enabling";
+    camB->depth = -1;
+    EXPECT_EQ(Camera::main(), camB);
+    camB->SetEnabled(false);
+    EXPECT_EQ(Camera::AllCameras(), std::vector<Camera*>{camA});
+    World::Instance().Destroy(a);
+    World::Instance().FlushDestroyed();
+    EXPECT_TRUE(Camera::AllCameras().empty());
+}
+
+}  // namespace
+}  // namespace plumage::testing
