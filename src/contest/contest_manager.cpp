@@ -203,7 +203,9 @@ void ContestManager::ContestFinished() {
 
 // A scene left after the reveal still counts the contest, once.
 void ContestManager::OnDestroy() {
-    if (revealed_) ApplyRankingStep();
+    if (!revealed_ || rankingApplied_) return;
+    Log::Write("ContestManager: the scene ended after the reveal; the contest counts once");
+    ApplyRankingStep();
 }
 
 }  // namespace plumage
