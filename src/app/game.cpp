@@ -10,6 +10,7 @@
 #include "ads/ads_types.h"
 #include "app/automation_hooks.h"
 #include "app/frame_pacing.h"
+#include "contest/contest_types.h"
 #include "core/core_types.h"
 #include "core/global_variables.h"
 #include "platform/animation/animation_types.h"
@@ -172,6 +173,7 @@ void RegisterAllTypes() {
     RegisterShellTypes();
     RegisterAdsTypes();
     RegisterWardrobeTypes();
+    RegisterContestTypes();
 }
 
 int RunGame(const CommandLine& cl) {

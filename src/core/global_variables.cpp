@@ -11,6 +11,7 @@ void GlobalVariables::Describe(Fields<GlobalVariables>& f) {
     f.Field("defaultOutfit", &GlobalVariables::defaultOutfit);
     f.Field("defaultHair", &GlobalVariables::defaultHair);
     f.Operation("DisableLog", &GlobalVariables::DisableLog);
+    f.Operation("AddItemsUsed", &GlobalVariables::AddItemsUsed);
 }
 
 void GlobalVariables::Awake() {
@@ -34,6 +35,8 @@ void GlobalVariables::Awake() {
 }
 
 void GlobalVariables::DisableLog() { Log::SetEnabled(false); }
+
+void GlobalVariables::AddItemsUsed(int count) { itemsUsed += count; }
 
 void GlobalVariables::ResetShared() {
     instance_ = nullptr;

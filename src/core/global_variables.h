@@ -38,6 +38,8 @@ class GlobalVariables : public Behaviour {
     void Awake() override;
     // Switches the debug log off for the rest of the run.
     void DisableLog();
+    // Raises the effort counter (a control that counts as styling work; automation).
+    void AddItemsUsed(int count);
 
     // The painted make-up (every layer of MakeUpLayers) back to none.
     static void ForgetMakeUp();

@@ -260,16 +260,19 @@ TEST_F(GameProcess, ProblemsReachTheConsoleWithTheirFile) {
 TEST_F(GameProcess, EverySceneShowsTheHeroineWithoutAContentError) {
     const std::string body =
         "Stage/ChickHolder/AnimationHolder/chick_dressUp/grp_CHICK_CTRL/grp_chickMesh/chick_body01";
-    const std::vector<std::string> scenes = {"HomeScene",          "MakeUpSalon",
-                                             "HairSalon",          "DressUp",
-                                             "HireStylist",        "LikeDislikeFashionStylistChoice",
-                                             "PhotoShootingScene", "Contest"};
+    const std::vector<std::string> scenes = {"HomeScene",         "MakeUpSalon",
+                                             "HairSalon",         "DressUp",
+                                             "HireStylist",       "LikeDislikeFashionStylistChoice",
+                                             "PhotoShootingScene"};
     std::string script;
     for (const std::string& scene : scenes) {
         if (scene != "HomeScene")
             script += "call Canvas MenuManager.LoadSceneWithComingTransition " + scene + "\n";
         script += "until-scene " + scene + " 5\nwait 0.3\nprint " + body + "\n";
     }
+    // The contest shows photos, not her: it only has to load cleanly.
+    script +=
+        "call Canvas MenuManager.LoadSceneWithComingTransition Contest\nuntil-scene Contest 5\nwait 0.3\n";
     Start(script, {"--fps", "15"});  // a few frames a second tell as much, and keep a sanitized run short
     const int status = Wait();
     ASSERT_TRUE(WIFEXITED(status));

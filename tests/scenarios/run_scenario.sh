@@ -12,4 +12,10 @@ fi
 if [[ -f "${script%.txt}.prefs.raw" ]]; then
   cp "${script%.txt}.prefs.raw" "$data/prefs.sqlite"
 fi
-exec "$game" --headless --seed 1 --data-dir "$data" --content "$content" --script "$script"
+"$game" --headless --seed 1 --data-dir "$data" --content "$content" --script "$script"
+# ... and may go on in later launches on the same folder: SCRIPT.launch2, SCRIPT.launch3, ...
+for next in "${script%.txt}".launch*; do
+  [[ -f "$next" ]] || continue
+  echo "--- relaunch: $(basename "$next")"
+  "$game" --headless --seed 1 --data-dir "$data" --content "$content" --script "$next"
+done
