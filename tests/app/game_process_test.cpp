@@ -74,10 +74,10 @@ class GameProcess : public ::testing::Test {
         ASSERT_EQ(posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&files);
     }
-    // Waits up to 20 s for the game to end; its raw wait status.
-    int Wait() {
+    // Waits up to `seconds` for the game to end; its raw wait status.
+    int Wait(int seconds = 20) {
         int status = 0;
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < seconds * 100; ++i) {
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;
                 return status;
@@ -319,7 +319,7 @@ TEST_F(GameProcess, LongLivedServicesExistOnceOverTenToursOfEveryScene) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--fps", "15"});
         Start(script, args);
-        const int status = Wait();
+        const int status = Wait(300);  // ten tours of the real salons, slow under the sanitizers
         ASSERT_TRUE(WIFEXITED(status));
         ASSERT_EQ(WEXITSTATUS(status), 0) << Err();
         std::istringstream out(ReadAll(dir / "out.txt"));
