@@ -29,6 +29,7 @@
 #include "platform/loop/frame_loop.h"
 #include "platform/object/platform_types.h"
 #include "platform/object/world.h"
+#include "platform/paint/paint_types.h"
 #include "platform/particles/particles_types.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/physics2d/physics2d_types.h"
@@ -166,6 +167,7 @@ void RegisterAllTypes() {
     RegisterUiTypes();
     RegisterPhysics2DTypes();
     RegisterParticlesTypes();
+    RegisterPaintTypes();
     RegisterShellTypes();
     RegisterAdsTypes();
 }
