@@ -13,6 +13,7 @@
 #include "app/frame_pacing.h"
 #include "core/core_types.h"
 #include "core/global_variables.h"
+#include "makeup/makeup_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_types.h"
@@ -168,6 +169,7 @@ void RegisterAllTypes() {
     RegisterPhysics2DTypes();
     RegisterParticlesTypes();
     RegisterPaintTypes();
+    RegisterMakeUpTypes();
     RegisterShellTypes();
     RegisterAdsTypes();
 }

@@ -77,8 +77,8 @@ void TexturePainter::SetDrawingTexture(const std::shared_ptr<Texture>& texture) 
     EndStroke();
 }
 
-void TexturePainter::SetDrawingMask(const std::shared_ptr<Texture>& mask) {
-    if (!EnsureCanvas()) return;
+bool TexturePainter::SetDrawingMask(const std::shared_ptr<Texture>& mask) {
+    if (!EnsureCanvas()) return false;
     std::string error;
     LockMask m = LockMask::FromTexture(mask.get(), canvas_->width(), canvas_->height(), error);
     if (m.empty()) {
@@ -86,10 +86,11 @@ void TexturePainter::SetDrawingMask(const std::shared_ptr<Texture>& mask) {
                    "); drawing is off");
         mask_ = {};
         drawingEnabled = false;
-        return;
+        return false;
     }
     mask_ = std::move(m);
     areaLock_ = {};
+    return true;
 }
 
 void TexturePainter::SetVectorBrush(const PaintBrush& brush) {

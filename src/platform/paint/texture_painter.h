@@ -47,8 +47,8 @@ class TexturePainter : public Behaviour {
     // missing texture is reported by name and the canvas stays.
     void SetDrawingTexture(const std::shared_ptr<Texture>& texture);
     // Texels whose alpha is exactly 0 become paintable. A mask of another size than the canvas is
-    // refused with a log line and drawing is switched off.
-    void SetDrawingMask(const std::shared_ptr<Texture>& mask);
+    // refused with a log line and drawing is switched off (false).
+    bool SetDrawingMask(const std::shared_ptr<Texture>& mask);
     void SetVectorBrush(const PaintBrush& brush);
     const PaintBrush& brush() const { return brush_; }
     // Keeps only the paintable area around texel (x, y) of the mask; used with restrictedToLockArea.
