@@ -15,10 +15,10 @@ class DataAsset;
 // "data:events/LipsDone", "call": "Event.Invoke"), with an optional constant.
 struct Action {
     Ref<GameObject> target;
-    std::shared_ptr<DataAsset> asset;  // set instead of target for an asset's operation
     std::string component;
     std::string operation;
     ActionArg arg;
+    std::shared_ptr<DataAsset> asset = nullptr;  // set instead of target for an asset's operation
 };
 
 // A click or event action list: configured actions (content) first, then the ones
