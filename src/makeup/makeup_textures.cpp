@@ -31,6 +31,13 @@ const std::array<float, 256>& ByteFloats() {
     return table;
 }
 
+// ToByte without the library call: for the non-negative floats here the double sum is exact, so the
+// result is lround's.
+uint8_t Byte(float v) {
+    const float c = v > 0 ? (v < 1 ? v : 1) : 0;
+    return uint8_t(int(double(c * 255.0f) + 0.5));
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> CombineTex(const std::shared_ptr<Texture>& fitToTexture,
@@ -84,7 +91,7 @@ std::shared_ptr<Texture> CombineTex(const std::shared_ptr<Texture>& fitToTexture
                 d[0] = s[0], d[1] = s[1], d[2] = s[2];
             } else if (sa != 0) {
                 const float a = f[sa], keep = 1 - a;
-                for (int c = 0; c < 3; ++c) d[c] = ToByte(f[d[c]] * keep + f[s[c]] * a);
+                for (int c = 0; c < 3; ++c) d[c] = Byte(f[d[c]] * keep + f[s[c]] * a);
             }
             d[3] = 255;
         }
