@@ -75,6 +75,38 @@ TEST_F(CombineTexTest, BadPlacementsAreClippedOrRefusedAndLoggedNeverWrittenOuts
     EXPECT_NE(LogErrors()[1].find("narrow"), std::string::npos);
 }
 
+TEST_F(CombineTexTest, EveryBaseOverlayAndAlphaByteGivesTheFormulasByte) {
+    // Row y of the base holds the byte y; the overlay's columns hold every byte (red rising, green
+    // falling, so the last column's red and green cover 254 and 255). 255 columns: blocks and a tail.
+    auto wide = std::make_shared<Texture>(256, 256);
+    auto clearMask = Filled(256, 256, {1, 1, 1, 1}, "m");
+    clearMask->SetPixel(0, 0, {0, 0, 0, 0});
+    uint8_t* d = wide->data();
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x, d += 4) d[0] = d[1] = d[2] = uint8_t(y), d[3] = 255;
+    auto overlay = std::make_shared<Texture>(255, 256);
+    auto f = [](int byte) { return float(byte) / 255.0f; };
+    int wrong = 0;
+    for (int a = 0; a < 256; ++a) {
+        uint8_t* s = overlay->data();
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 255; ++x, s += 4)
+                s[0] = uint8_t(x), s[1] = uint8_t(255 - x), s[2] = uint8_t(x * 7), s[3] = uint8_t(a);
+        auto out = CombineTex(wide, overlay, clearMask);
+        const float sa = f(a);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 255; ++x) {
+                const uint8_t* t = out->data() + (size_t(y) * 256 + size_t(x)) * 4;
+                const int src[3] = {x, 255 - x, (x * 7) & 255};
+                for (int c = 0; c < 3; ++c)
+                    if (t[c] != ToByte(f(y) * (1 - sa) + f(src[c]) * sa) && ++wrong < 5)
+                        ADD_FAILURE() << "alpha " << a << " base " << y << " overlay " << src[c];
+                if (t[3] != 255 && ++wrong < 5) ADD_FAILURE() << "alpha of " << x << "," << y;
+            }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(LipstickTint, FollowsTheLuminanceFormulaInItsPrecisions) {
     const Color c{0.8f, 0.2f, 0.4f, 1};
     struct Case {

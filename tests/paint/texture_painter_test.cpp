@@ -118,11 +118,14 @@ TEST_F(PainterTest, TheAlternativeRayGoesThroughTheRaySourceAndAGoneSourceIsNoHi
     painter->alternativeRay = true;
     Pointer(InputEvent::Kind::PointerDown, {5, 5});  // the pointer is off the mesh
     EXPECT_TRUE(Painted(50, 10));
+    Pointer(InputEvent::Kind::PointerUp, {5, 5});
     World::Instance().Destroy(tool);
     Frames(1);
-    rt.anchoredPosition = Over(12, 12);
+    const uint64_t before = painter->canvas()->version();
+    Pointer(InputEvent::Kind::PointerDown, {5, 5});
     Frames(2);
     EXPECT_FALSE(painter->RayScreenPoint().has_value());
+    EXPECT_EQ(painter->canvas()->version(), before);
 }
 
 TEST_F(PainterTest, AMaskOfAnotherSizeIsRefusedWithALogLineAndDrawingOff) {
