@@ -6,6 +6,7 @@
 #include "core/sound_manager.h"
 #include "makeup/item_drag.h"
 #include "makeup/makeup_textures.h"
+#include "platform/animation/animator.h"
 #include "platform/base/log.h"
 #include "platform/content/assets.h"
 #include "platform/content/fields.h"
@@ -368,8 +369,22 @@ void MakeUpManager::SetPaintLips() {
     body->drawingEnabled = masked;
 }
 
-void MakeUpManager::OpenEyes() { StartRoutine(openEyesC()); }
-void MakeUpManager::CloseEyes() { StartRoutine(closeEyesC()); }
+void MakeUpManager::OpenEyes() {
+    eyesHeldClosed_ = false;
+    StartRoutine(openEyesC());
+}
+void MakeUpManager::CloseEyes() {
+    // Her blink writes the same blend shape: it would open the lids under the brush.
+    eyesHeldClosed_ = true;
+    Blinking(false);
+    StartRoutine(closeEyesC());
+}
+
+void MakeUpManager::Blinking(bool on) {
+    SkinnedMeshRenderer* s = smr.get();
+    Animator* blink = s ? s->gameObject().GetComponent<Animator>() : nullptr;
+    if (blink && blink->controller) blink->SetBool("Blinking", on);
+}
 
 Routine MakeUpManager::closeEyesC() {
     float a = 0;
@@ -390,6 +405,8 @@ Routine MakeUpManager::openEyesC() {
         if (SkinnedMeshRenderer* s = smr.get()) s->SetBlendShapeWeight(1, a * 100);
     } while (a > 0);
     UpdateMesh();
+    // Blinking again once the lids are open, unless a new close came meanwhile.
+    if (!eyesHeldClosed_) Blinking(true);
 }
 
 void MakeUpManager::UpdateMesh() {

@@ -95,8 +95,12 @@ class MakeUpManager : public Behaviour {
     void Ray(TexturePainter& painter, const Ref<GameObject>& raySource);
     std::shared_ptr<Texture> FaceTexture();
 
+    // Her blink animation on the body, paused while the eyes are held closed.
+    void Blinking(bool on);
+
     std::shared_ptr<Mesh> bakedMesh;
     RoutineHandle paintRoutine_;
+    bool eyesHeldClosed_ = false;
 };
 
 }  // namespace plumage

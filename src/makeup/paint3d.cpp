@@ -37,7 +37,8 @@ Routine Paint3d::PrepareC() {
     p->drawingEnabled = true;
     co_await Wait::Seconds(0.1f);
     if (!(p = paintEngine.get())) co_return;
-    p->SetDrawingMask(maskTex);
+    // A refused mask leaves drawing off: unmasked strokes would cover the whole canvas.
+    if (!p->SetDrawingMask(maskTex)) co_return;
     p->CreateAreaLock(256, 256);
     p->drawingEnabled = true;
     p->restrictedToLockArea = true;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/base/log.h"
 #include "platform/render/pixel.h"
 #include "platform/render/texture.h"
@@ -43,6 +46,28 @@ TEST_F(CombineTexTest, TheOverlayLandsOnTheMasksFirstTransparentTexelBottomRowFi
     EXPECT_EQ(out->GetPixel(4, 2).r, base->GetPixel(4, 2).r);
     EXPECT_NE(out, base);
     EXPECT_EQ(base->GetPixel(2, 2).r, out->GetPixel(0, 0).r);
+    EXPECT_TRUE(LogErrors().empty());
+}
+
+TEST_F(CombineTexTest, TheAnchorIsTheLeftmostTransparentTexelOfTheLowestRowThatHasOne) {
+    struct Case {
+        std::vector<std::pair<int, int>> clear;
+        int x, y;
+    } cases[] = {{{{0, 0}}, 0, 0},
+                 {{{5, 4}, {6, 2}, {2, 2}}, 2, 2},
+                 {{{0, 3}, {6, 1}}, 6, 1},
+                 {{{1, 4}, {3, 4}}, 1, 4}};
+    for (const Case& c : cases) {
+        auto m = Filled(8, 6, {1, 1, 1, 1}, "m");
+        for (auto [x, y] : c.clear) m->SetPixel(x, y, {0, 0, 0, 0});
+        auto out = CombineTex(base, Filled(2, 2, {1, 0, 0, 1}, "dot"), m);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool pasted = x >= c.x && x < c.x + 2 && y >= c.y && y < c.y + 2;
+                EXPECT_EQ(out->GetPixel(x, y).r, pasted ? 1.0f : base->GetPixel(x, y).r)
+                    << "anchor " << c.x << "," << c.y << " texel " << x << "," << y;
+            }
+    }
     EXPECT_TRUE(LogErrors().empty());
 }
 
@@ -129,6 +154,35 @@ TEST(LipstickTint, FollowsTheLuminanceFormulaInItsPrecisions) {
     const float l = 1.35f * float(double(rg) + 0.0722 * double(p.b));
     EXPECT_EQ(LipsLuminance(p), l);
     EXPECT_EQ(TintTexel(p, c).r, c.r * l);
+}
+
+TEST(LipstickTint, TintedLipsFollowTheFormulaPixelForPixel) {
+    // Dark, mid, just below and above L = 1, white, and a half-clear texel.
+    const Rgba8 samples[] = {{0, 0, 0, 180},       {128, 64, 200, 255},  {188, 188, 188, 255},
+                             {190, 190, 190, 255}, {255, 255, 255, 255}, {240, 120, 90, 128}};
+    Texture pattern(6, 1);
+    pattern.name = "lips";
+    for (int x = 0; x < 6; ++x) pattern.SetPixel(x, 0, ToColor(samples[x]));
+    const Color colours[] = {
+        {200 / 255.0f, 40 / 255.0f, 90 / 255.0f, 1}, {1, 0.56f, 0.64f, 1}, {0, 0, 0, 0.5f}};
+    for (const Color& c : colours) {
+        auto out = TintLips(pattern, c);
+        ASSERT_EQ(out->width(), 6);
+        for (int x = 0; x < 6; ++x) {
+            const Color p = pattern.GetPixel(x, 0);
+            const float rg = 0.2126f * p.r + 0.7152f * p.g;
+            const float l = 1.35f * float(double(rg) + 0.0722 * double(p.b));
+            const float k = std::min(l - 1, 1.0f);
+            const Color want =
+                l < 1 ? Color{c.r * l, c.g * l, c.b * l, p.a}
+                      : Color{c.r + (1 - c.r) * k, c.g + (1 - c.g) * k, c.b + (1 - c.b) * k, p.a};
+            const Color got = out->GetPixel(x, 0);
+            EXPECT_EQ(ToByte(got.r), ToByte(want.r)) << x;
+            EXPECT_EQ(ToByte(got.g), ToByte(want.g)) << x;
+            EXPECT_EQ(ToByte(got.b), ToByte(want.b)) << x;
+            EXPECT_EQ(ToByte(got.a), samples[x].a) << x;
+        }
+    }
 }
 
 }  // namespace

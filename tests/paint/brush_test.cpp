@@ -94,10 +94,13 @@ TEST(Brush, ARestrictedBrushChangesOnlyTexelsTransparentInTheMask) {
     EXPECT_FALSE(Changed(*t, 3, 8, kGrey));
     EXPECT_FALSE(Changed(*t, 8, 8, kGrey));
     EXPECT_FALSE(Changed(*t, 10, 9, kGrey));
-    // Without a mask a restricted brush paints nothing; a mask of another size is refused.
+    // Without a mask nothing is locked; a mask of another size than the canvas locks everything.
     auto fresh = Filled(16, 16, kGrey);
-    StampBrush(*fresh, nullptr, b, 4, 4, 1);
-    EXPECT_FALSE(Changed(*fresh, 4, 4, kGrey));
+    StampBrush(*fresh, nullptr, b, 12, 4, 1);
+    EXPECT_TRUE(Changed(*fresh, 12, 4, kGrey));
+    auto larger = Filled(32, 16, kGrey);
+    EXPECT_TRUE(StampBrush(*larger, &mask, b, 4, 4, 1).empty());
+    EXPECT_FALSE(Changed(*larger, 4, 4, kGrey));
     EXPECT_TRUE(LockMask::FromTexture(maskTex.get(), 32, 16, error).empty());
     EXPECT_NE(error.find("16x16"), std::string::npos) << error;
 }

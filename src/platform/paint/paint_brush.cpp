@@ -20,8 +20,9 @@ PixelRect StampBrush(Texture& canvas, const LockMask* mask, const PaintBrush& br
                      float alphaStrength) {
     const int w = canvas.width(), h = canvas.height();
     if (!canvas.isReadable || cx < 0 || cy < 0 || cx >= w || cy >= h || brush.width <= 0) return {};
-    const bool restricted = brush.restrictedToMask;
-    if (restricted && (!mask || mask->empty() || mask->width() != w || mask->height() != h)) return {};
+    // Without a drawing mask nothing is locked; a mask left from a canvas of another size locks everything.
+    const bool restricted = brush.restrictedToMask && mask && !mask->empty();
+    if (restricted && (mask->width() != w || mask->height() != h)) return {};
     const int channels = canvas.channels();
     uint8_t* px = canvas.data();
     auto at = [&](int x, int y) { return px + (size_t(y) * size_t(w) + size_t(x)) * size_t(channels); };

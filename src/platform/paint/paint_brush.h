@@ -26,9 +26,9 @@ struct PaintBrush {
 };
 
 // One stamp centred on texel (cx, cy) of `canvas` (bottom-left origin): the texels whose distance from
-// it is below the brush's width. `mask` (the canvas's size) applies when the brush is restricted; a
-// restricted brush without a mask paints nothing. Returns the rectangle written, clipped to the canvas
-// (empty for a skipped stamp); the caller applies it.
+// it is below the brush's width. `mask` (the canvas's size) applies when the brush is restricted; without
+// a mask nothing is locked, with one of another size everything is. Returns the rectangle written, clipped to
+// the canvas (empty for a skipped stamp); the caller applies it.
 PixelRect StampBrush(Texture& canvas, const LockMask* mask, const PaintBrush& brush, int cx, int cy,
                      float alphaStrength);
 
