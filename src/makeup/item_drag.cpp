@@ -131,6 +131,7 @@ void ItemDrag::OnDrag(PointerEventData& data) {
         begidDragScrollInvoked = true;
         if (std::abs(dragStartPointer_.x - data.position.x) > 0.225f * float(Screen::width)) {
             startedDraging = true;
+            following_ = false;
             if (ScrollRect* list = list_.get()) list->OnEndDrag(data);
             BeginDragStep(data.position);
         }
@@ -150,11 +151,23 @@ void ItemDrag::Follow(Vector2 pointer) {
         SetWorldPos(transform(), targetMovePosition);
         return;
     }
+    following_ = true;
+    Ease();
+}
+
+void ItemDrag::Update() {
+    // Smoothing goes on between pointer moves, so the element arrives where the pointer stopped.
+    if (following_ && startedDraging && isDraggable && lepring) Ease();
+}
+
+void ItemDrag::Ease() {
+    // A share of the way per frame from the frame's time, as the return to the start place does: the
+    // time since the game started would make the smoothing vanish after a second or two of play.
     const Vector3 now = transform().position();
-    const float k = std::clamp(draggingSpeed * Time::fixedTime / 1.5f, 0.0f, 1.0f);
-    SetWorldPos(transform(), now + (targetMovePosition - now) * k);
-    if (Distance(LocalPos(transform()), targetMovePosition) < 0.2f)
-        SetWorldPos(transform(), targetMovePosition);
+    const float k = std::clamp(draggingSpeed * Time::deltaTime / 1.5f, 0.0f, 1.0f);
+    Vector3 next = now + (targetMovePosition - now) * k;
+    if (Distance(next, targetMovePosition) < 0.2f) next = targetMovePosition;
+    SetWorldPos(transform(), next);
 }
 
 void ItemDrag::OnEndDrag(PointerEventData& data) { EndDragStep(&data); }
@@ -175,6 +188,7 @@ void ItemDrag::EndDragStep(PointerEventData* data) {
             World::Instance().Destroy(&gameObject());
         }
         startedDraging = false;
+        following_ = false;
         beginDragInvoked = false;
     }
     begidDragScrollInvoked = false;

@@ -48,6 +48,7 @@ class ItemDrag : public Behaviour {
     void OnTriggerEnter2D(Collider2D* other) override;
     void OnTriggerExit2D(Collider2D* other) override;
     void OnApplicationPause(bool paused) override;
+    void Update() override;
 
     int GetCurrentTargetIndex() const { return currentTargetIndex; }
     void DecreseTargetsToBeDone();
@@ -61,6 +62,7 @@ class ItemDrag : public Behaviour {
     void BeginDragStep(Vector2 pointer);
     void EndDragStep(PointerEventData* data);
     void Follow(Vector2 pointer);
+    void Ease();  // one smoothing step toward targetMovePosition
     void ReturnToStart();
     void Disconnect();
     void ElementDone();
@@ -84,7 +86,8 @@ class ItemDrag : public Behaviour {
     int32_t targetsDone = 0;
     RoutineHandle lastRoutine;
     bool startedDraging = false, beginDragInvoked = false, begidDragScrollInvoked = false;
-    Ref<ScrollRect> list_;  // found at start: after pick-up the element is no longer inside it
+    bool following_ = false;  // a target to move to was set since the pick-up
+    Ref<ScrollRect> list_;    // found at start: after pick-up the element is no longer inside it
 };
 
 }  // namespace plumage

@@ -57,6 +57,29 @@ TEST_F(ItemDragTest, PickUpIsMeasuredFromWhereTheDragBeganNotFromTheScreenEdge) 
     EXPECT_NEAR(tool->transform().position().y, 900, 0.5f);
 }
 
+TEST_F(ItemDragTest, SmoothedFollowingTakesTheSameShareEachFrameHoweverLongTheGameHasRun) {
+    drag->lepring = true;
+    drag->draggingSpeed = 30;  // a third of the way a frame at 60 fps
+    struct Case {
+        int framesPlayedBefore;
+    } cases[] = {{0}, {600}};
+    for (const Case& c : cases) {
+        Frames(c.framesPlayedBefore);
+        static_cast<RectTransform&>(tool->transform()).anchoredPosition = {100, 100};
+        Drag({100, 100}, {400, 100});  // picked up at 230, then led to 400
+        ASSERT_TRUE(drag->pickedUp());
+        const float gap = 400 - tool->transform().position().x;
+        EXPECT_GT(gap, 10) << c.framesPlayedBefore;  // still on its way
+        // Without further moves it goes on closing in: a third of the rest each frame, then there.
+        Frames(1);
+        EXPECT_NEAR(400 - tool->transform().position().x, gap * 2 / 3, 0.5f) << c.framesPlayedBefore;
+        Frames(30);
+        EXPECT_EQ(tool->transform().position().x, 400) << c.framesPlayedBefore;
+        Input::Push({InputEvent::Kind::PointerUp, {400, 100}, {}});
+        Frames(1);
+    }
+}
+
 TEST_F(ItemDragTest, EnoughDoneTargetsMakeTheToolDoneAndItSaysSoASecondLater) {
     drag->targetsToBeDone = 2;
     auto* a = Target<TargetCondition_DragToPlace>("A", {300, 300});
