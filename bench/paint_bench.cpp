@@ -77,8 +77,9 @@ void BM_StampSize20WithUpload(benchmark::State& state) {
 }
 BENCHMARK(BM_StampSize20WithUpload)->Unit(benchmark::kMicrosecond);
 
-// The salon with a lipstick armed and the pointer rubbing across her lips every frame.
-void SalonPainting(benchmark::State& state, bool repaintAll) {
+// The salon with a lipstick armed and the pointer rubbing across her lips every frame; without `rub`, the
+// same frames with the pointer up (what painting adds to drawing her).
+void SalonPainting(benchmark::State& state, bool repaintAll, bool rub = true) {
     if (!PrepareContent(state, tempContent) || !LoadAndSettle(state, "MakeUpSalon", 90)) return;
     GameObject* canvas = World::Instance().FindPath("Canvas");
     MakeUpManager* manager = canvas ? canvas->GetComponent<MakeUpManager>() : nullptr;
@@ -88,7 +89,7 @@ void SalonPainting(benchmark::State& state, bool repaintAll) {
     }
     manager->SetLipstick({0.78f, 0.16f, 0.35f, 1}, {});
     for (int i = 0; i < 30; ++i) FrameLoop::RunFrame(kFrame);
-    Input::Push({InputEvent::Kind::PointerDown, {288, 420}, {}});
+    if (rub) Input::Push({InputEvent::Kind::PointerDown, {288, 420}, {}});
     FrameLoop::RunFrame(kFrame);
     int i = 0;
     auto start = Clock::now();
@@ -111,6 +112,9 @@ BENCHMARK(BM_MakeUpSalonPaintingFrame)->Unit(benchmark::kMicrosecond);
 void BM_MakeUpSalonPaintingFrameFullRepaint(benchmark::State& state) { SalonPainting(state, true); }
 BENCHMARK(BM_MakeUpSalonPaintingFrameFullRepaint)->Unit(benchmark::kMicrosecond);
 
+void BM_MakeUpSalonFrameFullRepaintNotPainting(benchmark::State& state) { SalonPainting(state, true, false); }
+BENCHMARK(BM_MakeUpSalonFrameFullRepaintNotPainting)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace plumage
 
@@ -131,5 +135,9 @@ int main(int argc, char** argv) {
     std::printf("salon painting frame, all repainted %s\n",
                 plumage::bench::Versus("", reporter.Ns("BM_MakeUpSalonPaintingFrameFullRepaint"), pixman, 10)
                     .c_str());
+    std::printf(
+        "salon frame, all repainted, not painting %s\n",
+        plumage::bench::Versus("", reporter.Ns("BM_MakeUpSalonFrameFullRepaintNotPainting"), pixman, 10)
+            .c_str());
     return 0;
 }

@@ -40,8 +40,12 @@ PixelRect StampBrush(Texture& canvas, const LockMask* mask, const PaintBrush& br
     const float k = std::clamp(brush.color.a * alphaStrength, 0.0f, 1.0f);
     const float target[4] = {brush.color.r, brush.color.g, brush.color.b, brush.color.a};
     const long long r2 = (long long)r * r;
+    const int pw = pattern ? pattern->width() : 1, ph = pattern ? pattern->height() : 1;
+    const int pc = pattern ? pattern->channels() : 4;
     for (int y = box.y; y < box.yMax(); ++y) {
         const long long dy = y - cy;
+        const uint8_t* patternRow =
+            pattern ? pattern->data() + size_t(y % ph) * size_t(pw) * size_t(pc) : nullptr;
         for (int x = box.x; x < box.xMax(); ++x) {
             const long long dx = x - cx;
             if (dx * dx + dy * dy >= r2) continue;
@@ -49,8 +53,9 @@ PixelRect StampBrush(Texture& canvas, const LockMask* mask, const PaintBrush& br
             uint8_t* d = at(x, y);
             Rgba8 out;
             if (pattern) {
-                const Color c = pattern->GetPixel(x % pattern->width(), y % pattern->height());
-                out = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+                // The pattern's bytes as they are: the same as reading its colours and back, far cheaper.
+                const uint8_t* p = patternRow + size_t(x % pw) * size_t(pc);
+                out = {p[0], p[1], p[2], pc == 4 ? p[3] : uint8_t(255)};
             } else if (brush.additive) {
                 uint8_t v[4];
                 for (int i = 0; i < 4; ++i) {
