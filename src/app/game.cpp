@@ -13,6 +13,7 @@
 #include "contest/contest_types.h"
 #include "core/core_types.h"
 #include "core/global_variables.h"
+#include "makeup/makeup_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_types.h"
@@ -29,6 +30,7 @@
 #include "platform/loop/frame_loop.h"
 #include "platform/object/platform_types.h"
 #include "platform/object/world.h"
+#include "platform/paint/paint_types.h"
 #include "platform/particles/particles_types.h"
 #include "platform/physics2d/physics2d.h"
 #include "platform/physics2d/physics2d_types.h"
@@ -170,6 +172,8 @@ void RegisterAllTypes() {
     RegisterUiTypes();
     RegisterPhysics2DTypes();
     RegisterParticlesTypes();
+    RegisterPaintTypes();
+    RegisterMakeUpTypes();
     RegisterShellTypes();
     RegisterAdsTypes();
     RegisterWardrobeTypes();

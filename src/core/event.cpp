@@ -7,7 +7,11 @@
 
 namespace plumage {
 
-void Event::Describe(Fields<Event>&) {}
+void Event::Describe(Fields<Event>& f) {
+    // Raised from action lists: {"target": "data:events/X", "call": "Event.Invoke"}.
+    f.Operation("Invoke", &Event::Invoke);
+    f.Operation("InvokeOnlyOneListenerAt", &Event::InvokeOnlyOneListenerAt);
+}
 
 void Event::Invoke() {
     // A response that changes the list ends this invocation after that response.

@@ -90,5 +90,34 @@ TEST_F(EventChannel, AResponseThatChangesTheListEndsTheInvocation) {
     EXPECT_TRUE(ev->listeners().empty());
 }
 
+TEST_F(CoreTest, AnActionListRaisesAnEventAsset) {
+    Write("data/events/LipsDone.json", R"({"type": "Event"})");
+    Write("data/events/Tap.json", R"({"type": "Event"})");
+    Write("scenes/Salon.json", R"({"roots": [
+        {"name": "Hint", "components": [{"type": "EventListener", "attachedTo": "data:events/LipsDone"}]},
+        {"name": "Tool", "components": [{"type": "EventListener", "attachedTo": "data:events/Tap",
+            "listener": [{"target": "data:events/LipsDone", "call": "Event.Invoke"},
+                         {"target": "data:events/LipsDone", "call": "Event.InvokeOnlyOneListenerAt", "arg": 0},
+                         {"target": "data:events/LipsDone", "call": "Event.InvokeOnlyOneListenerAt", "arg": 4}]}]}]})");
+    EnterScene("Salon");
+    int heard = 0;
+    World::Instance().FindPath("Hint")->GetComponent<EventListener>()->AddAction([&heard] { ++heard; });
+    Assets::Data<Event>("events/Tap")->Invoke();
+    EXPECT_EQ(heard, 2);
+    EXPECT_TRUE(LogErrors().empty());
+
+    // Only an Event asset has them.
+    WriteCategory("dresses", 1);
+    Write("scenes/Wrong.json", R"({"roots": [{"name": "Tool", "components": [{"type": "EventListener",
+        "listener": [{"target": "data:categories/dresses", "call": "Event.Invoke"}]}]}]})");
+    try {
+        Scenes::Load("Wrong");
+        ADD_FAILURE() << "a category was taken for an event";
+    } catch (const SceneLoadError& e) {
+        EXPECT_NE(std::string(e.what()).find("data:categories/dresses is not a Event"), std::string::npos)
+            << e.what();
+    }
+}
+
 }  // namespace
 }  // namespace plumage::testing

@@ -156,7 +156,7 @@ TEST_F(RunnerTest, ParseErrorsRunNothing) {
     EXPECT_EQ(steps, 0);
     EXPECT_EQ(r.err,
               "line 2: unknown command \"wiat\"\nline 3: expect: expect needs what to check: scene, active, "
-              "text, pref, no-pref, log, sound, no-sound, coins or hit\n");
+              "text, pref, no-pref, log, sound, no-sound, coins, hit or painted\n");
 }
 
 TEST_F(RunnerTest, QuitStopsWithTheStatusSoFar) {

@@ -1,6 +1,8 @@
 #include "platform/content/action_list.h"
 
 #include "platform/base/log.h"
+#include "platform/content/assets.h"
+#include "platform/content/read_context.h"
 #include "platform/object/game_object.h"
 
 namespace plumage {
@@ -27,14 +29,34 @@ bool InvokeOperation(GameObject& target, std::string_view component, std::string
     return op->invoke(obj, arg, error);
 }
 
+bool InvokeOperation(DataAsset& target, std::string_view type, std::string_view operation,
+                     const ActionArg& arg, std::string& error) {
+    const TypeInfo* info = TypeRegistry::Instance().Find(type);
+    if (!info || !info->castDataAsset || target.info != info) {
+        error = "data:" + target.path + " is not a " + std::string(type);
+        return false;
+    }
+    const OperationInfo* op = info->FindOperation(operation);
+    if (!op) {
+        error = std::string(type) + " has no operation \"" + std::string(operation) + "\"";
+        return false;
+    }
+    return op->invoke(info->castDataAsset(&target), arg, error);
+}
+
 void ActionList::Invoke() const {
     // Copies: an action may change this list (a button that rebinds itself).
     auto configuredNow = configured;
     auto addedNow = added_;
     for (const Action& a : configuredNow) {
+        std::string error;
+        if (a.asset) {
+            if (!InvokeOperation(*a.asset, a.component, a.operation, a.arg, error))
+                Log::Error("action " + a.component + "." + a.operation + " failed: " + error);
+            continue;
+        }
         GameObject* target = a.target.get();
         if (!target) continue;  // the target is gone; the binding does nothing
-        std::string error;
         if (!InvokeOperation(*target, a.component, a.operation, a.arg, error))
             Log::Error("action " + a.component + "." + a.operation + " failed: " + error);
     }
@@ -84,8 +106,22 @@ void Codec<ActionList>::Read(ActionList& out, const Json& j, ReadContext& ctx) {
             }
         }
         if (!e.contains("target") || e["target"].is_null())
-            ctx.Fail("an action needs \"target\": \"@Object\"");
-        Codec<Ref<GameObject>>::Read(a.target, e["target"], ctx);
+            ctx.Fail("an action needs \"target\": \"@Object\" or \"data:asset\"");
+        const Json& target = e["target"];
+        if (target.is_string() && target.get<std::string>().rfind("data:", 0) == 0) {
+            if (!info->castDataAsset) ctx.Fail(a.component + " is not a data asset type");
+            const std::string path = target.get<std::string>().substr(5);
+            ReadContext::Scope s(ctx, "target");
+            try {
+                a.asset = Assets::Data(path);
+            } catch (const ContentError& err) {
+                ctx.Fail("data asset \"" + path + "\": " + err.what());
+            }
+            if (a.asset->info != info)
+                ctx.Fail("data:" + path + " is not a " + a.component + ", so it has no " + a.operation);
+            continue;
+        }
+        Codec<Ref<GameObject>>::Read(a.target, target, ctx);
     }
 }
 
@@ -93,7 +129,7 @@ Json Codec<ActionList>::Write(const ActionList& v) {
     Json a = Json::array();
     for (const Action& act : v.configured) {
         Json e = Json::object();
-        e["target"] = Codec<Ref<GameObject>>::Write(act.target);
+        e["target"] = act.asset ? Json("data:" + act.asset->path) : Codec<Ref<GameObject>>::Write(act.target);
         e["call"] = act.component + "." + act.operation;
         switch (act.arg.kind) {
             case ActionArg::Kind::Text:

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,12 +9,16 @@
 
 namespace plumage {
 
-// One configured action: call Component.Operation on a scene object, with an optional constant.
+class DataAsset;
+
+// One configured action: call Component.Operation on a scene object, or on a data asset ("target":
+// "data:events/LipsDone", "call": "Event.Invoke"), with an optional constant.
 struct Action {
     Ref<GameObject> target;
     std::string component;
     std::string operation;
     ActionArg arg;
+    std::shared_ptr<DataAsset> asset = nullptr;  // set instead of target for an asset's operation
 };
 
 // A click or event action list: configured actions (content) first, then the ones
@@ -33,6 +38,9 @@ class ActionList {
 
 // Runs one operation by name; false with `error` set when it cannot.
 bool InvokeOperation(GameObject& target, std::string_view component, std::string_view operation,
+                     const ActionArg& arg, std::string& error);
+// The same on a data asset whose type describes `operation`.
+bool InvokeOperation(DataAsset& target, std::string_view type, std::string_view operation,
                      const ActionArg& arg, std::string& error);
 
 template <>

@@ -212,23 +212,74 @@ void Texture::ReadPixels(const Bitmap& source, const Rect& r, int destX, int des
                    ") reaches outside the source or the texture; that part was skipped");
 }
 
+std::shared_ptr<Texture> Texture::WritableCopy() const {
+    auto copy = std::make_shared<Texture>(width_, height_, TextureFormat::RGBA32);
+    copy->name = name;
+    if (channels_ == 4) {
+        copy->pixels_ = pixels_;
+    } else {
+        const uint8_t* p = pixels_.data();
+        uint8_t* q = copy->pixels_.data();
+        for (size_t i = 0, n = size_t(width_) * size_t(height_); i < n; ++i, p += 3, q += 4)
+            q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = 255;
+    }
+    copy->Apply();
+    return copy;
+}
+
+void Texture::Apply() { Apply({0, 0, width_, height_}); }
+
+void Texture::Apply(const PixelRect& rect) {
+    const PixelRect r = rect.Intersect({0, 0, width_, height_});
+    if (r.empty()) return;
+    ++version_;
+    changes_[version_ % kChangeRing] = r;
+    stamp_ = NextStamp();
+}
+
+PixelRect Texture::ChangedSince(uint64_t version) const {
+    if (version >= version_) return {};
+    const PixelRect all{0, 0, width_, height_};
+    if (version_ - version > kChangeRing || version == 0) return all;
+    PixelRect u = changes_[(version + 1) % kChangeRing];
+    for (uint64_t v = version + 2; v <= version_; ++v) {
+        const PixelRect& r = changes_[v % kChangeRing];
+        const int x0 = std::min(u.x, r.x), y0 = std::min(u.y, r.y);
+        u = {x0, y0, std::max(u.xMax(), r.xMax()) - x0, std::max(u.yMax(), r.yMax()) - y0};
+    }
+    return u;
+}
+
+void Texture::PremultiplyRows(const PixelRect& r) const {
+    for (int y = r.y; y < r.yMax(); ++y) {
+        uint32_t* row = cache_.Row(height_ - 1 - y) + r.x;
+        const uint8_t* p = pixels_.data() + Offset(r.x, y);
+        if (channels_ == 3) {
+            for (int x = 0; x < r.width; ++x, p += 3)
+                row[x] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
+            continue;
+        }
+        PremultiplyRow(p, row, r.width);
+    }
+}
+
 const Bitmap& Texture::Premultiplied() const {
     if (cacheVersion_ == version_) return cache_;
+    // A copy that was current a few applies ago: renew only what they touched.
+    if (cacheVersion_ != UINT64_MAX && cacheVersion_ > 0 && cacheVersion_ < version_) {
+        const PixelRect r = ChangedSince(cacheVersion_);
+        if (!(r == PixelRect{0, 0, width_, height_})) {
+            PremultiplyRows(r);
+            cacheVersion_ = version_;
+            return cache_;
+        }
+    }
     cache_ = Bitmap(width_, height_);
     if (version_ == 0) {
         // Never applied: drawing shows the texture as created, whatever was written since.
         if (format_ == TextureFormat::RGB24) cache_.Clear(Color::Black());
     } else {
-        for (int y = 0; y < height_; ++y) {
-            uint32_t* row = cache_.Row(height_ - 1 - y);
-            const uint8_t* p = pixels_.data() + Offset(0, y);
-            if (channels_ == 3) {
-                for (int x = 0; x < width_; ++x, p += 3)
-                    row[x] = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | 0xFF000000u;
-                continue;
-            }
-            PremultiplyRow(p, row, width_);
-        }
+        PremultiplyRows({0, 0, width_, height_});
     }
     cacheVersion_ = version_;
     return cache_;
@@ -237,6 +288,16 @@ const Bitmap& Texture::Premultiplied() const {
 const MipChain& Texture::Mips() const {
     const Bitmap& base = Premultiplied();
     if (mips_.version == version_) return mips_.chain;
+    // New pixels in a rectangle (a paint stamp): renew the levels under it; elsewhere, build again.
+    if (mips_.version != UINT64_MAX && mips_.version > 0 && mips_.version < version_ &&
+        mips_.chain.levelCount() > 0) {
+        const PixelRect r = ChangedSince(mips_.version);
+        if (!(r == PixelRect{0, 0, width_, height_})) {
+            mips_.chain.Update({r.x, height_ - r.yMax(), r.width, r.height});
+            mips_.version = version_;
+            return mips_.chain;
+        }
+    }
     mips_.chain.Build(base);
     const size_t bytes = mips_.chain.SmallerBytes();
     if (bytes > mips_.bytes) loaded_.Add(bytes - mips_.bytes);

@@ -11,6 +11,7 @@
 #include "platform/render/image.h"
 #include "platform/render/mip_chain.h"
 #include "platform/render/picture_memory.h"
+#include "platform/render/pixel_rect.h"
 
 namespace plumage {
 
@@ -46,6 +47,13 @@ class Texture {
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const Color& color);  // outside: ignored
     std::vector<Color> GetPixels() const;
+    // The straight bytes, bottom row first, channels() a texel, for loops over many texels; the caller
+    // checks isReadable, and writes need Apply like any other.
+    uint8_t* data() { return pixels_.data(); }
+    const uint8_t* data() const { return pixels_.data(); }
+    int channels() const { return channels_; }
+    // A readable RGBA32 copy with the same pixels and name, as a new picture (its own change stamp).
+    std::shared_ptr<Texture> WritableCopy() const;
     void SetPixels(const std::vector<Color>& colors);  // width * height colours, bottom row first
 
     // Copies a rectangle (bottom-left origin) of a render target to (destX, destY) of this texture.
@@ -53,11 +61,14 @@ class Texture {
     void ReadPixels(const Bitmap& source, const Rect& sourceRect, int destX, int destY);
 
     // Publishes the pixel writes so far to drawing.
-    void Apply() {
-        ++version_;
-        stamp_ = NextStamp();
-    }
+    void Apply();
+    // Publishes writes made only inside `rect` (bottom-left origin, clipped to the texture): drawing
+    // copies and mip levels are renewed under it alone. An empty rectangle publishes nothing.
+    void Apply(const PixelRect& rect);
     uint64_t version() const { return version_; }
+    // What changed since `version` (bottom-left origin): the union of the rectangles applied since, the
+    // whole texture when that is no longer known, empty when nothing changed.
+    PixelRect ChangedSince(uint64_t version) const;
     // Unique across all textures of the run and renewed by every Apply(), so caches of drawn pixels can key
     // on it even when a texture is freed and another takes its address.
     uint64_t changeStamp() const { return stamp_; }
@@ -81,6 +92,7 @@ class Texture {
     size_t Offset(int x, int y) const { return (size_t(y) * size_t(width_) + size_t(x)) * size_t(channels_); }
     Rgba8 Raw(int x, int y) const;
     void SetRaw(int x, int y, Rgba8 straight);
+    void PremultiplyRows(const PixelRect& rect) const;  // into cache_
 
     int width_ = 1;
     int height_ = 1;
@@ -89,6 +101,9 @@ class Texture {
     bool placeholder_ = false;
     std::vector<uint8_t> pixels_;  // straight, bottom row first
     uint64_t version_ = 0;         // 0: never applied, drawing sees the initial (cleared) content
+    // The rectangles of the last applies, by version modulo the ring's size.
+    static constexpr size_t kChangeRing = 32;
+    PixelRect changes_[kChangeRing];
     static uint64_t NextStamp() {
         static uint64_t last = 0;
         return ++last;
@@ -97,7 +112,7 @@ class Texture {
     mutable Bitmap cache_;
     mutable uint64_t cacheVersion_ = UINT64_MAX;
     uint64_t stamp_ = NextStamp();
-    mutable uint64_t opaqueStamp_ = 0;  // stamp the flag below was computed for
+    mutable uint64_t opaqueVersion_ = UINT64_MAX;  // version the flag below was computed for
     mutable bool opaque_ = false;
     mutable bool readErrorLogged_ = false;
 

@@ -74,6 +74,7 @@ class AutomationRunner {
     Outcome ExpectCoins(const ScriptCommand& c);
     Outcome Raycast(const ScriptCommand& c);
     Outcome ExpectHit(const ScriptCommand& c);
+    Outcome ExpectPainted(const ScriptCommand& c);
 
     // The object at `path`, or nullptr with an error outcome.
     GameObject* Object(const std::string& path, Outcome& failure) const;

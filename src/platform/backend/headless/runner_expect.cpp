@@ -58,6 +58,8 @@ AutomationRunner::Outcome AutomationRunner::Expect(const ScriptCommand& c) {
             return ExpectCoins(c);
         case K::ExpectHit:
             return ExpectHit(c);
+        case K::ExpectPainted:
+            return ExpectPainted(c);
         default:
             return Outcome::Error("this command is not known to the runner");
     }

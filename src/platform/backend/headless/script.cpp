@@ -258,8 +258,9 @@ class CommandReader {
     bool Expect() {
         if (w_.size() < 2)
             return Fail(
-                "expect needs what to check: scene, active, text, pref, no-pref, log, sound, no-sound, coins "
-                "or hit");
+                "expect needs what to check: scene, active, text, pref, no-pref, log, sound, no-sound, "
+                "coins, "
+                "hit or painted");
         const std::string& what = w_[1];
         if (what == "scene")
             return Arity(3, 3, "expect scene NAME") && Set(ScriptCommandKind::ExpectScene, &c_.path, 2);
@@ -295,6 +296,16 @@ class CommandReader {
             return true;
         }
         if (what == "hit") return ExpectHit();
+        if (what == "painted") {
+            c_.kind = ScriptCommandKind::ExpectPainted;
+            if (!Arity(5, 5, "expect painted PATH texture:BASE texture:MASK")) return false;
+            c_.path = w_[2];
+            c_.text = w_[3];
+            c_.arg = w_[4];
+            if (c_.text.rfind("texture:", 0) != 0 || c_.arg.rfind("texture:", 0) != 0)
+                return Fail("expect painted names its base and mask as texture:PATH");
+            return true;
+        }
         return Fail("unknown check \"expect " + what + "\"");
     }
     bool ExpectHit() {

@@ -9,36 +9,37 @@
 namespace plumage {
 
 enum class ScriptCommandKind {
-    Wait,          // wait S
-    Frames,        // frames N
-    UntilScene,    // until-scene NAME [S]
-    Tap,           // tap PATH
-    Press,         // press X Y
-    Move,          // move X Y
-    Release,       // release X Y
-    Drag,          // drag PATH DX DY [S]
-    KeyBack,       // key back
-    Call,          // call PATH Component.Operation [ARG]
-    ClockSet,      // clock YYYY-MM-DDTHH:MM:SS
-    ClockShift,    // clock +HOURS
-    Ads,           // ads rewarded ready|none|watch|close, ads interstitial ready|none
-    Tree,          // tree [PATH]
-    Print,         // print PATH
-    PrintData,     // print data:NAME
-    Dump,          // dump
-    Screenshot,    // screenshot FILE
-    Raycast,       // raycast X Y
-    ExpectScene,   // expect scene NAME
-    ExpectActive,  // expect active PATH true|false
-    ExpectText,    // expect text PATH "TEXT"
-    ExpectPref,    // expect pref KEY VALUE
-    ExpectNoPref,  // expect no-pref KEY
-    ExpectLog,     // expect log "LINE"
-    ExpectSound,   // expect sound NAME
-    ExpectSilent,  // expect no-sound NAME
-    ExpectCoins,   // expect coins N
-    ExpectHit,     // expect hit X Y PATH U0 V0 U1 V1
-    Quit,          // quit
+    Wait,           // wait S
+    Frames,         // frames N
+    UntilScene,     // until-scene NAME [S]
+    Tap,            // tap PATH
+    Press,          // press X Y
+    Move,           // move X Y
+    Release,        // release X Y
+    Drag,           // drag PATH DX DY [S]
+    KeyBack,        // key back
+    Call,           // call PATH Component.Operation [ARG]
+    ClockSet,       // clock YYYY-MM-DDTHH:MM:SS
+    ClockShift,     // clock +HOURS
+    Ads,            // ads rewarded ready|none|watch|close, ads interstitial ready|none
+    Tree,           // tree [PATH]
+    Print,          // print PATH
+    PrintData,      // print data:NAME
+    Dump,           // dump
+    Screenshot,     // screenshot FILE
+    Raycast,        // raycast X Y
+    ExpectScene,    // expect scene NAME
+    ExpectActive,   // expect active PATH true|false
+    ExpectText,     // expect text PATH "TEXT"
+    ExpectPref,     // expect pref KEY VALUE
+    ExpectNoPref,   // expect no-pref KEY
+    ExpectLog,      // expect log "LINE"
+    ExpectSound,    // expect sound NAME
+    ExpectSilent,   // expect no-sound NAME
+    ExpectCoins,    // expect coins N
+    ExpectHit,      // expect hit X Y PATH U0 V0 U1 V1
+    ExpectPainted,  // expect painted PATH texture:BASE texture:MASK
+    Quit,           // quit
 };
 
 // One checked line of a script. Which members are meaningful depends on `kind`.

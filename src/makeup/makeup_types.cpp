@@ -1,0 +1,27 @@
+#include "makeup/makeup_types.h"
+
+#include "makeup/basic_effects.h"
+#include "makeup/item_drag.h"
+#include "makeup/make_up_manager.h"
+#include "makeup/paint3d.h"
+#include "makeup/target_condition.h"
+#include "platform/content/fields.h"
+
+namespace plumage {
+
+void RegisterMakeUpTypes() {
+    auto& r = TypeRegistry::Instance();
+    r.Component<MakeUpManager>();
+    r.Component<ItemDrag>();
+    r.Component<TargetCondition_DragToPlace>();
+    r.Component<TargetCondition_FadeIn>();
+    r.Component<TargetCondition_FadeOut>();
+    r.Component<TargetCondition_FinishAfterPeriodOfTime>();
+    r.Component<TargetCondition_RightAmountOfTime>();
+    r.Component<OtherBasicEffects>();
+    r.Component<BasicEffects_AnimatorStateManager>();
+    r.Component<BasicEffects_ItemGroupManager>();
+    r.Component<Paint3d>();
+}
+
+}  // namespace plumage
