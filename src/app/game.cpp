@@ -9,6 +9,7 @@
 #include "ads/ads_providers.h"
 #include "ads/ads_types.h"
 #include "app/automation_hooks.h"
+#include "app/content_location.h"
 #include "app/frame_pacing.h"
 #include "contest/contest_types.h"
 #include "core/core_types.h"
@@ -122,10 +123,13 @@ void InstallGameFrameHooks(std::function<void()> pollBackend) {
 }
 
 // The desktop game: real time, the window's input, frames presented with vsync.
-int RunWindow(const CommandLine& cl) {
+int RunWindow(const CommandLine& cl, const std::filesystem::path& dataDir,
+              const std::filesystem::path& contentDir) {
     std::string error;
     SdlWindow::Options options;
     options.windowScale = cl.windowScale;
+    options.iconFile = contentDir / "icons/plumage.png";
+    options.settingsFile = dataDir / "window.json";
     auto window = SdlWindow::Open(options, error);
     if (!window) {
         std::cerr << "plumage: " << error << "\n"
@@ -156,6 +160,7 @@ int RunWindow(const CommandLine& cl) {
         last = now;
         w->WaitForEvent(now + FramePeriod(now, w->lastInput()));
     }
+    w->SaveSettings();
     FrameLoop::Hooks() = FrameHooks{};
     AudioDevice::Install(nullptr);
     return 0;
@@ -181,9 +186,10 @@ void RegisterAllTypes() {
 }
 
 int RunGame(const CommandLine& cl) {
-    const std::filesystem::path contentDir = cl.contentDir.empty()
-                                                 ? std::filesystem::path(PLUMAGE_DEFAULT_CONTENT)
-                                                 : std::filesystem::path(cl.contentDir);
+    const std::filesystem::path contentDir =
+        cl.contentDir.empty() ? DefaultContentDir(RunningExecutable(), PLUMAGE_CONTENT_FROM_BIN,
+                                                  PLUMAGE_BUILD_EXE_DIR, PLUMAGE_DEFAULT_CONTENT)
+                              : std::filesystem::path(cl.contentDir);
     // Said here, or it shows only as a first scene that is "not among the game's scenes".
     std::error_code ec;
     if (!std::filesystem::is_directory(contentDir, ec)) {
@@ -205,6 +211,7 @@ int RunGame(const CommandLine& cl) {
     }
     CatchStopSignals();
     Log::SetFile(dataDir / "log.txt");
+    Log::Write("Content folder: " + contentDir.string());
     // What stops a scene or damages the saved game must reach the console, not only log.txt.
     Log::SetProblemStream(&std::cerr);
     Prefs::Open(dataDir);
@@ -231,7 +238,7 @@ int RunGame(const CommandLine& cl) {
             if (stopSignal) status = 128 + stopSignal;
         }
     } else {
-        status = RunWindow(cl);
+        status = RunWindow(cl, dataDir, contentDir);
     }
     World::Instance().Reset();
     const bool saved = Prefs::Close();

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/backend/sdl/letterbox.h"
+#include "platform/backend/sdl/window_icon.h"
 #include "platform/base/log.h"
 #include "platform/base/screen.h"
 #include "platform/input/input.h"
@@ -72,12 +73,20 @@ bool SdlWindow::Create(const Options& options, std::string& error) {
 
     int width = 0, height = 0;
     ChooseWindowSize(options.windowScale, width, height);
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowPlacement place = ChoosePlacement(options, width, height);
+    width = place.rect.width, height = place.rect.height;
+    window_ = SDL_CreateWindow(options.title.c_str(), place.rect.x, place.rect.y, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (place.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         error = std::string("cannot create the window: ") + SDL_GetError();
         return false;
     }
+    windowed_ = place.rect;
+    TrackWindowedRect();
+    if (!options.iconFile.empty() && !SetWindowIcon(window_, options.iconFile, error))
+        Log::Write("No window icon from " + options.iconFile.string() + ": " + error);
+    error.clear();
     SDL_SetWindowMinimumSize(window_, std::min(width, Screen::width / 4),
                              std::min(height, Screen::height / 4));
 

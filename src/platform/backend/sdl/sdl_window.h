@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/backend/sdl/window_settings.h"
 #include "platform/base/math.h"
 #include "platform/base/screen.h"
 #include "platform/render/pixel_rect.h"
@@ -26,6 +28,10 @@ class SdlWindow {
         float windowScale = 0;  // factor of the logical screen; 0 fits the display
         bool vsync = true;
         std::string title = "Plumage";
+        std::filesystem::path iconFile;  // a PNG; none or a broken one keeps the system's icon
+        // Where size, place and fullscreen are kept between runs; empty keeps nothing. An asked
+        // windowScale opens at that size instead of the remembered one.
+        std::filesystem::path settingsFile;
     };
 
     // nullptr with `error` set when there is no display or SDL fails.
@@ -55,6 +61,11 @@ class SdlWindow {
     std::optional<Vector2> WindowToLogical(int x, int y) const;
 
     bool paused() const { return paused_; }
+    // Desktop fullscreen on or off (F11, Alt+Enter); the picture stays letterboxed.
+    void ToggleFullscreen();
+    bool fullscreen() const;
+    // Writes size, place and fullscreen to the settings file, when there is one.
+    void SaveSettings();
     // The SDL window, for code in this folder that needs it (the audio device, tests).
     SDL_Window* native() const { return window_; }
 
@@ -75,6 +86,11 @@ class SdlWindow {
     void UpdatePause();
     // The software renderer at the game's size: the changed rows copied into the window and shown alone.
     bool PresentUnscaled(const Bitmap& frame, const std::vector<PixelRect>& changed);
+    // The remembered placement when it fits the displays there are now, else `width` x `height`
+    // centred on the first display.
+    WindowPlacement ChoosePlacement(const Options& options, int width, int height);
+    // Keeps the size and place the window has when neither fullscreen, maximised nor minimised.
+    void TrackWindowedRect();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -97,6 +113,9 @@ class SdlWindow {
     bool minimized_ = false;
     int appliedSleepTimeout_ = SleepTimeout::SystemSetting;
     bool paused_ = false;
+
+    std::filesystem::path settingsFile_;
+    WindowRect windowed_;
 };
 
 }  // namespace plumage

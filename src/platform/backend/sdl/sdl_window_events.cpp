@@ -70,8 +70,14 @@ void SdlWindow::HandleEvent(const SDL_Event& e) {
 void SdlWindow::HandleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
+            stale_ = true;
+            return;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             stale_ = true;
+            TrackWindowedRect();
+            return;
+        case SDL_WINDOWEVENT_MOVED:
+            TrackWindowedRect();
             return;
         case SDL_WINDOWEVENT_CLOSE:
             Application::Quit();
@@ -174,11 +180,14 @@ void SdlWindow::PointerUp(std::optional<Vector2> at) {
 void SdlWindow::HandleKey(const SDL_Event& e) {
     const SDL_Keysym& k = e.key.keysym;
     const bool repeat = e.key.repeat != 0;
-    if (k.scancode == SDL_SCANCODE_ESCAPE || k.scancode == SDL_SCANCODE_AC_BACK) {
+    const bool enter = k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER;
+    if (k.scancode == SDL_SCANCODE_F11 || (enter && (k.mod & KMOD_ALT))) {
+        if (!repeat) ToggleFullscreen();
+    } else if (k.scancode == SDL_SCANCODE_ESCAPE || k.scancode == SDL_SCANCODE_AC_BACK) {
         if (!repeat) Input::Push({InputEvent::Kind::KeyBack, {}, {}});
     } else if (k.sym == SDLK_BACKSPACE) {
         Input::Push({InputEvent::Kind::Backspace, {}, {}});  // repeats delete on, as a held key should
-    } else if (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER) {
+    } else if (enter) {
         if (!repeat) Input::Push({InputEvent::Kind::Submit, {}, {}});
     }
 }
