@@ -42,6 +42,10 @@ class Texture {
     void SetPixel(int x, int y, const Color& color);  // outside: ignored
     std::vector<Color> GetPixels() const;
     void SetPixels(const std::vector<Color>& colors);  // width * height colours, bottom row first
+    // Straight pixels, bottom row first, channels() bytes each, rows unpadded: for bulk passes, which check
+    // isReadable themselves. Writes need Apply() like any write.
+    uint8_t* rawPixels() { return pixels_.data(); }
+    int channels() const { return channels_; }
 
     // Copies a rectangle (bottom-left origin) of a render target to (destX, destY) of this texture.
     // Parts outside either image are skipped and logged. Needs Apply() like any write.
