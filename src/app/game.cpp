@@ -24,6 +24,7 @@
 #include "platform/base/random.h"
 #include "platform/content/content.h"
 #include "platform/content/object_loader.h"
+#include "photo/photo_types.h"
 #include "platform/content/scenes.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/object/platform_types.h"
@@ -170,6 +171,7 @@ void RegisterAllTypes() {
     RegisterParticlesTypes();
     RegisterShellTypes();
     RegisterAdsTypes();
+    RegisterPhotoTypes();
 }
 
 int RunGame(const CommandLine& cl) {

@@ -56,7 +56,8 @@ void Record(Bitmap& fb, DrawList& list) {
     if (cameras.empty()) painter.Clear(Color{0.12f, 0.08f, 0.14f, 1});
     for (Camera* c : cameras)
         if (!c->targetTexture) c->RenderInto(painter);
-    for (const UiItem& item : CollectUi()) {
+    const Rect screen{0, 0, float(fb.width()), float(fb.height())};
+    for (const UiItem& item : CollectUiDrawnBy(nullptr, screen)) {
         if (item.clip.width <= 0 || item.clip.height <= 0) continue;
         painter.PushClip(item.clip);
         item.graphic->Draw(painter, item.alpha);

@@ -9,7 +9,9 @@
 #include "platform/object/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/render/painter.h"
 #include "platform/ui/graphic.h"
+#include "platform/view/camera.h"
 
 namespace plumage {
 namespace {
@@ -60,14 +62,36 @@ std::vector<Canvas*> ActiveCanvases() {
     return out;
 }
 
-std::vector<UiItem> CollectUi() {
+std::vector<UiItem> CollectUiDrawnBy(const Camera* camera, Rect target) {
     std::vector<UiItem> out;
-    Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
-    for (Canvas* c : ActiveCanvases()) {
-        c->Fit();
-        Walk(c->gameObject(), 1.0f, screen, true, out);
-    }
+    for (Canvas* c : ActiveCanvases())
+        if (c->DrawnBy(camera)) {
+            c->Fit();
+            Walk(c->gameObject(), 1.0f, target, true, out);
+        }
     return out;
+}
+
+std::vector<UiItem> CollectUi() {
+    Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    std::vector<UiItem> out;
+    for (Camera* cam : Camera::AllCameras()) {
+        if (cam->targetTexture) continue;  // not on screen, so not under the pointer
+        std::vector<UiItem> drawn = CollectUiDrawnBy(cam, screen);
+        out.insert(out.end(), drawn.begin(), drawn.end());
+    }
+    std::vector<UiItem> overlay = CollectUiDrawnBy(nullptr, screen);
+    out.insert(out.end(), overlay.begin(), overlay.end());
+    return out;
+}
+
+void DrawCameraCanvases(Painter& painter, const Camera& camera, Vector2 targetSize) {
+    for (const UiItem& item : CollectUiDrawnBy(&camera, {0, 0, targetSize.x, targetSize.y})) {
+        if (item.clip.width <= 0 || item.clip.height <= 0) continue;
+        painter.PushClip(item.clip);
+        item.graphic->Draw(painter, item.alpha);
+        painter.PopClip();
+    }
 }
 
 Graphic* RaycastUi(Vector2 p) {

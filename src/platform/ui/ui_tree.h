@@ -18,8 +18,16 @@ struct UiItem {
 
 // The active canvases of the world in drawing order (sorting order, then scene order).
 std::vector<Canvas*> ActiveCanvases();
-// Every enabled graphic under the active canvases, bottom first.
+// Every enabled graphic under the active canvases, bottom first: the camera-space canvases in their
+// cameras' order, then the overlay canvases (what a pointer can reach).
 std::vector<UiItem> CollectUi();
+// The graphics of the canvases `camera` draws (nullptr: the overlay canvases), clipped to `target`.
+class Camera;
+std::vector<UiItem> CollectUiDrawnBy(const Camera* camera, Rect target);
+// Draws the camera-space canvases of `camera` in target pixels (the camera's hook, installed with the ui
+// types).
+class Painter;
+void DrawCameraCanvases(Painter& painter, const Camera& camera, Vector2 targetSize);
 // The top-most hittable graphic at a screen point, or nullptr.
 Graphic* RaycastUi(Vector2 screenPoint);
 

@@ -75,6 +75,7 @@ void Camera::RenderInto(Bitmap& target) const {
 void Camera::RenderInto(Painter& painter) const {
     if (clearFlags == Clear::SolidColor) painter.Clear(backgroundColor);
     DrawWorld(painter, *this);
+    if (drawCanvases) drawCanvases(painter, *this, TargetSize());
 }
 
 void Camera::Render() {
