@@ -343,6 +343,20 @@ def switch_icon(selfie):
                "Switching the camera: " + ("to the selfie view" if selfie else "to the rear view"))
 
 
+def sticker_rect():
+    return svg(112, 112, '<rect x="4" y="4" width="104" height="104" rx="14" fill="none" stroke="#FFFFFF" stroke-width="6"/>'
+               '<rect x="4" y="4" width="104" height="104" rx="14" fill="none" stroke="#F48FB1" stroke-width="3" stroke-dasharray="10 8"/>',
+               "", "A placed sticker's frame (nine-sliced)")
+
+
+def handle():
+    return svg(48, 48, '<circle cx="24" cy="24" r="21" fill="#B794F4" stroke="#FFFFFF" stroke-width="4"/>'
+               '<path d="M14 22 A11 11 0 0 1 33 17" fill="none" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round"/>'
+               '<path d="M36 10 L36 22 L25 19 Z" fill="#FFFFFF"/>'
+               '<path d="M34 27 A11 11 0 0 1 15 31" fill="none" stroke="#FFFFFF" stroke-width="4" stroke-linecap="round"/>'
+               '<path d="M12 38 L12 26 L23 29 Z" fill="#FFFFFF"/>', "", "The turn-and-resize handle")
+
+
 def main():
     rng = random.Random(18)
     (ROOT / "locations").mkdir(parents=True, exist_ok=True)
@@ -358,6 +372,8 @@ def main():
     (ROOT / "shutter.svg").write_text(shutter())
     (ROOT / "camera_rear.svg").write_text(switch_icon(False))
     (ROOT / "camera_selfie.svg").write_text(switch_icon(True))
+    (ROOT / "sticker_rect.svg").write_text(sticker_rect())
+    (ROOT / "handle.svg").write_text(handle())
     del rng
 
 

@@ -17,7 +17,8 @@ void AnimationEvents::ShowIcons(bool selfie) {
     GameObject* icon = canvas ? canvas->Find("AnimationHolder/BottomUI/ChangeCamera/Icon") : nullptr;
     GameObject* icon2 = canvas ? canvas->Find("AnimationHolder/BottomUI/ChangeCamera/Icon2") : nullptr;
     if (!icon || !icon2) {
-        Log::Error("AnimationEvents: \"Canvas/AnimationHolder/BottomUI/ChangeCamera/Icon\" or \"Icon2\" is missing");
+        Log::Error(
+            "AnimationEvents: \"Canvas/AnimationHolder/BottomUI/ChangeCamera/Icon\" or \"Icon2\" is missing");
         return;
     }
     icon2->SetActive(selfie);

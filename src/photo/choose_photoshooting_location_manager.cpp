@@ -32,8 +32,8 @@ void ChoosePhotoshootingLocationManager::Describe(Fields<ChoosePhotoshootingLoca
 bool ChoosePhotoshootingLocationManager::Configured() {
     if (!locations.empty() && prices.size() >= locations.size()) return true;
     if (!configErrorLogged_)
-        Log::Error("ChoosePhotoshootingLocationManager: " + std::to_string(locations.size()) + " locations and " +
-                   std::to_string(prices.size()) +
+        Log::Error("ChoosePhotoshootingLocationManager: " + std::to_string(locations.size()) +
+                   " locations and " + std::to_string(prices.size()) +
                    " prices; every location needs a price and there must be one at least. A plain backdrop "
                    "is shown");
     configErrorLogged_ = true;
@@ -57,8 +57,9 @@ void ChoosePhotoshootingLocationManager::Show() {
     const size_t at = size_t(std::abs(index));
     if (image) {
         image->sprite = locations[at];
-        if (!locations[at]) Log::Error("ChoosePhotoshootingLocationManager: location " + std::to_string(at) +
-                                       " has no picture; a plain backdrop is shown");
+        if (!locations[at])
+            Log::Error("ChoosePhotoshootingLocationManager: location " + std::to_string(at) +
+                       " has no picture; a plain backdrop is shown");
     }
     if (label) label->text = prices[at] == 0 ? "FREE" : "Cost: " + std::to_string(prices[at]) + " coins.";
 }

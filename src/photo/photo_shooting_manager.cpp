@@ -114,7 +114,8 @@ void PhotoShootingManager::Start() {
         else
             ConfigError("no image \"BG\" for the chosen location");
     }
-    if (auto* rt = rect ? dynamic_cast<RectTransform*>(&rect->transform()) : nullptr) rect2 = PhotoRect::Of(*rt);
+    if (auto* rt = rect ? dynamic_cast<RectTransform*>(&rect->transform()) : nullptr)
+        rect2 = PhotoRect::Of(*rt);
     filters[0] = std::make_unique<ColorFilter>(0.0f, 0.0f, 0.12f);
     filters[1] = std::make_unique<GrayScaleFilter>();
     filters[2] = std::make_unique<SepiaFilter>();
@@ -123,7 +124,8 @@ void PhotoShootingManager::Start() {
     LoadHair();
     GameObject* chick = World::Instance().Find("chick_dressUp");
     chickHolder = Ref<GameObject>(chick);
-    if (Animator* a = AnimatorOf(chick); a && a->controller && a->controller->FindParameter("shootingStart") >= 0)
+    if (Animator* a = AnimatorOf(chick);
+        a && a->controller && a->controller->FindParameter("shootingStart") >= 0)
         a->SetTrigger("shootingStart");
 }
 
@@ -133,7 +135,8 @@ void PhotoShootingManager::LoadDressUpChoices() {
     auto renderer = [](const Ref<GameObject>& go) {
         return Ref<MeshRenderer>(go ? go->GetComponent<MeshRenderer>() : nullptr);
     };
-    OutfitForms::ApplyMakeUp(FaceRenderers{renderer(chickBody), renderer(chickEyebrows), renderer(chickEyes)});
+    OutfitForms::ApplyMakeUp(
+        FaceRenderers{renderer(chickBody), renderer(chickEyebrows), renderer(chickEyes)});
 }
 
 void PhotoShootingManager::LoadHair() {
@@ -160,7 +163,8 @@ void PhotoShootingManager::Capture() {
     Camera* cam = camera.get();
     RawImage* target = PhotoImage(picturesTaken);
     if (!cam || !target) {
-        ConfigError(!cam ? "no camera to capture with" : "picture frame " + std::to_string(picturesTaken) + " is missing");
+        ConfigError(!cam ? "no camera to capture with"
+                         : "picture frame " + std::to_string(picturesTaken) + " is missing");
         return;
     }
     SetCaptureLists(true);
@@ -213,9 +217,12 @@ void PhotoShootingManager::SelectPhoto(int32_t p) {
             a->SetEnabled(true);
             a->Play("PictureFlyAway" + std::to_string(i));
         }
-        if (auto* b = Frame(i - 1) ? Frame(i - 1)->GetComponent<Button>() : nullptr) b->SetInteractable(false);
+        if (auto* b = Frame(i - 1) ? Frame(i - 1)->GetComponent<Button>() : nullptr)
+            b->SetInteractable(false);
     }
     if (GameObject* restart = UnderCanvas("AnimationHolder/RestartButton")) restart->SetActive(false);
+    // The choosing title, where the scene has one, goes with the choice.
+    if (GameObject* title = canvas ? canvas->Find("AnimationHolder/Title") : nullptr) title->SetActive(false);
     Timer::Schedule(*this, 0.8f, [this] {
         LoadFilterChoices();
         GameObject* next = UnderCanvas("AnimationHolder/BottomUI/NextButton");
@@ -225,13 +232,15 @@ void PhotoShootingManager::SelectPhoto(int32_t p) {
             b->onClick.AddListener([ref = Ref<PhotoShootingManager>(this)] {
                 PhotoShootingManager* self = ref.get();
                 if (!self) return;
-                if (GameObject* cc = self->UnderCanvas("AnimationHolder/BottomUI/ChangeCamera")) cc->SetActive(false);
+                if (GameObject* cc = self->UnderCanvas("AnimationHolder/BottomUI/ChangeCamera"))
+                    cc->SetActive(false);
                 self->OpenStickersMenu();
             });
     });
 }
 
-std::shared_ptr<Texture> PhotoShootingManager::ApplyFilter(Filter& filter, const std::shared_ptr<Texture>& inTex) {
+std::shared_ptr<Texture> PhotoShootingManager::ApplyFilter(Filter& filter,
+                                                           const std::shared_ptr<Texture>& inTex) {
     if (!inTex) return nullptr;
     auto copy = std::make_shared<Texture>(inTex->width(), inTex->height());
     copy->name = inTex->name + " filtered";
@@ -246,7 +255,8 @@ void PhotoShootingManager::LoadFilterChoices() {
     // Four filters: further children of the holder (a caption, say) are not filter buttons.
     for (int i = 0; i < holder->childCount() && i < 4; ++i) {
         GameObject* button = holder->GetChild(i);
-        RawImage* preview = button->childCount() > 0 ? button->GetChild(0)->GetComponent<RawImage>() : nullptr;
+        RawImage* preview =
+            button->childCount() > 0 ? button->GetChild(0)->GetComponent<RawImage>() : nullptr;
         if (preview) preview->texture = ApplyFilter(*filters[size_t(i)], chosenPhoto);
     }
     if (Prefs::HasKey(kFilter3)) HideFilterBadge(3);
@@ -264,7 +274,8 @@ void PhotoShootingManager::ToggleFilter(int f) {
     RawImage* photo = PhotoImage(chosenPhotoIndex);
     GameObject* holder = filtersHolder.get();
     GameObject* button = holder && f - 1 < holder->childCount() ? holder->GetChild(f - 1) : nullptr;
-    RawImage* preview = button && button->childCount() > 0 ? button->GetChild(0)->GetComponent<RawImage>() : nullptr;
+    RawImage* preview =
+        button && button->childCount() > 0 ? button->GetChild(0)->GetComponent<RawImage>() : nullptr;
     if (!photo || !preview) return;
     photo->texture = photo->texture != preview->texture ? preview->texture : chosenPhoto;
 }
@@ -316,7 +327,8 @@ void PhotoShootingManager::BuyFilter3() {
         return;
     }
     Timer::Schedule(*this, 0.45f, [this] {
-        if (MenuManager* menu = canvas ? canvas->GetComponent<MenuManager>() : nullptr) menu->WatchVideoForCoins();
+        if (MenuManager* menu = canvas ? canvas->GetComponent<MenuManager>() : nullptr)
+            menu->WatchVideoForCoins();
     });
 }
 

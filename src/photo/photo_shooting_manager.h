@@ -34,7 +34,7 @@ class PhotoShootingManager : public Behaviour {
     Ref<GameObject> canvas;
     Ref<GameObject> picturesHolder, filtersHolder, stickersHolder;
     std::vector<Ref<GameObject>> turnOffWhenScreenShot, turnOnWhenScreenShot;
-    Ref<GameObject> rect;  // the photo area (an interface rectangle)
+    Ref<GameObject> rect;                                    // the photo area (an interface rectangle)
     std::string stickerTemplate, stickerScrollItemTemplate;  // "photo/Sticker"
     std::shared_ptr<StickerData> stickerData;
     bool alreadyTaken = false;

@@ -53,16 +53,17 @@ void PhotoShootingManager::OpenStickersMenu() {
                     img->sprite = s.sticker;
                     img->preserveAspect = true;
                 }
-            SetBadges(*entry, s.locked && s.lockType == LockType::Coins, s.locked && s.lockType == LockType::Video,
-                      s.price);
+            SetBadges(*entry, s.locked && s.lockType == LockType::Coins,
+                      s.locked && s.lockType == LockType::Video, s.price);
             if (auto* b = entry->GetComponent<Button>())
                 b->onClick.AddListener([ref = Ref<PhotoShootingManager>(this), i] {
                     if (PhotoShootingManager* self = ref.get()) self->OnStickerEntry(int(i));
                 });
         }
     } else {
-        Log::Error("PhotoShootingManager: the sticker menu needs stickersHolder with its content, the entry "
-                   "template and the sticker set");
+        Log::Error(
+            "PhotoShootingManager: the sticker menu needs stickersHolder with its content, the entry "
+            "template and the sticker set");
     }
     if (holder) holder->SetActive(true);
     if (filtersHolder) filtersHolder->SetActive(false);
@@ -87,7 +88,8 @@ void PhotoShootingManager::OnStickerEntry(int i) {
         GameObject* frame = Frame(chosenPhotoIndex);
         GameObject* holder = frame ? frame->Find("StickersHolder") : nullptr;
         const GameObject* t = TemplateOrNull(stickerTemplate);
-        if (!holder || !t) return ConfigError("the chosen frame has no \"StickersHolder\" or no sticker template");
+        if (!holder || !t)
+            return ConfigError("the chosen frame has no \"StickersHolder\" or no sticker template");
         GameObject* placed = Instantiate(*t, holder);
         if (auto* st = placed->GetComponent<Sticker>()) {
             GameObject* f = placed->parent() ? placed->parent()->parent() : nullptr;
@@ -132,7 +134,8 @@ void PhotoShootingManager::BuySticker(int i) {
         stickerData->SaveUnlocked();
         return;
     }
-    if (AdsManager* ads = AdsManager::instance()) ads->ShowRewardedAd(AdsManager::Bound(this, &PhotoShootingManager::RewardAds2));
+    if (AdsManager* ads = AdsManager::instance())
+        ads->ShowRewardedAd(AdsManager::Bound(this, &PhotoShootingManager::RewardAds2));
 }
 
 void PhotoShootingManager::HideStickerBadges(int i) {

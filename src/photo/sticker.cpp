@@ -86,7 +86,8 @@ void Sticker::OnBeginDrag(PointerEventData& e) {
     GameObject* under = e.hovered.get();
     startedDraggingOn = under ? under->name : "";
     // A touch on a control's inner picture counts as the control.
-    if (under && under->parent() && under->parent() != &gameObject() && under->parent()->parent() == &gameObject())
+    if (under && under->parent() && under->parent() != &gameObject() &&
+        under->parent()->parent() == &gameObject())
         startedDraggingOn = under->parent()->name;
     StopFade();
     showRectAndButtons();
@@ -136,7 +137,14 @@ void Sticker::MoveTo(Vector2 p) {
     }
     Vector3 px = ToPixels(cam, posToSet);
     px.z = transform().position().z;
-    transform().SetPosition(px);
+    if (auto* rt = dynamic_cast<RectTransform*>(&transform()); rt && rt->parent()) {
+        // An interface rectangle is placed by its anchored position: move that by the step in its parent.
+        const Matrix4 toParent = rt->parent()->WorldToLocal();
+        const Vector3 step = toParent.MultiplyPoint(px) - toParent.MultiplyPoint(rt->position());
+        rt->anchoredPosition = rt->anchoredPosition + Vector2{step.x, step.y};
+    } else {
+        transform().SetPosition(px);
+    }
 }
 
 void Sticker::TurnAndResizeTo(Vector2 p) {
@@ -153,7 +161,8 @@ void Sticker::TurnAndResizeTo(Vector2 p) {
     if (GameObject* r = gameObject().Find("Rect")) {
         const float s = transform().localScale.x;
         r->transform().localScale = {1 / s, 1 / s, 1 / s};
-        if (auto* rt = dynamic_cast<RectTransform*>(&r->transform())) rt->sizeDelta = rectSizeDelta * deltaTouch;
+        if (auto* rt = dynamic_cast<RectTransform*>(&r->transform()))
+            rt->sizeDelta = rectSizeDelta * deltaTouch;
     }
     for (const char* upright : {"RotationAndResize", "Delete"})
         if (GameObject* c = gameObject().Find(upright)) c->transform().localEulerAngles = {0, 0, -angle};

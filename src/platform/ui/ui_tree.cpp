@@ -7,9 +7,9 @@
 #include "platform/object/game_object.h"
 #include "platform/object/rect_transform.h"
 #include "platform/object/world.h"
+#include "platform/render/painter.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
-#include "platform/render/painter.h"
 #include "platform/ui/graphic.h"
 #include "platform/view/camera.h"
 
@@ -62,10 +62,10 @@ std::vector<Canvas*> ActiveCanvases() {
     return out;
 }
 
-std::vector<UiItem> CollectUiDrawnBy(const Camera* camera, Rect target) {
+std::vector<UiItem> CollectUiDrawnBy(const Camera* camera, Rect target, bool behindWorld) {
     std::vector<UiItem> out;
     for (Canvas* c : ActiveCanvases())
-        if (c->DrawnBy(camera)) {
+        if (c->DrawnBy(camera) && (!camera || (c->sortingOrder < 0) == behindWorld)) {
             c->Fit();
             Walk(c->gameObject(), 1.0f, target, true, out);
         }
@@ -77,16 +77,18 @@ std::vector<UiItem> CollectUi() {
     std::vector<UiItem> out;
     for (Camera* cam : Camera::AllCameras()) {
         if (cam->targetTexture) continue;  // not on screen, so not under the pointer
-        std::vector<UiItem> drawn = CollectUiDrawnBy(cam, screen);
-        out.insert(out.end(), drawn.begin(), drawn.end());
+        for (bool behind : {true, false}) {
+            std::vector<UiItem> drawn = CollectUiDrawnBy(cam, screen, behind);
+            out.insert(out.end(), drawn.begin(), drawn.end());
+        }
     }
     std::vector<UiItem> overlay = CollectUiDrawnBy(nullptr, screen);
     out.insert(out.end(), overlay.begin(), overlay.end());
     return out;
 }
 
-void DrawCameraCanvases(Painter& painter, const Camera& camera, Vector2 targetSize) {
-    for (const UiItem& item : CollectUiDrawnBy(&camera, {0, 0, targetSize.x, targetSize.y})) {
+void DrawCameraCanvases(Painter& painter, const Camera& camera, Vector2 targetSize, bool behindWorld) {
+    for (const UiItem& item : CollectUiDrawnBy(&camera, {0, 0, targetSize.x, targetSize.y}, behindWorld)) {
         if (item.clip.width <= 0 || item.clip.height <= 0) continue;
         painter.PushClip(item.clip);
         item.graphic->Draw(painter, item.alpha);

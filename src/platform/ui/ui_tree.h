@@ -23,11 +23,12 @@ std::vector<Canvas*> ActiveCanvases();
 std::vector<UiItem> CollectUi();
 // The graphics of the canvases `camera` draws (nullptr: the overlay canvases), clipped to `target`.
 class Camera;
-std::vector<UiItem> CollectUiDrawnBy(const Camera* camera, Rect target);
+// With `camera`, `behindWorld` picks its canvases of negative sorting order, else the others.
+std::vector<UiItem> CollectUiDrawnBy(const Camera* camera, Rect target, bool behindWorld = false);
 // Draws the camera-space canvases of `camera` in target pixels (the camera's hook, installed with the ui
 // types).
 class Painter;
-void DrawCameraCanvases(Painter& painter, const Camera& camera, Vector2 targetSize);
+void DrawCameraCanvases(Painter& painter, const Camera& camera, Vector2 targetSize, bool behindWorld);
 // The top-most hittable graphic at a screen point, or nullptr.
 Graphic* RaycastUi(Vector2 screenPoint);
 

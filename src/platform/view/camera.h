@@ -45,9 +45,11 @@ class Camera : public Behaviour {
     void RenderInto(Bitmap& target) const;
     void RenderInto(Painter& painter) const;
 
-    // What draws the canvases that live in a camera's space after its world (set by the interface layer,
-    // which sits above this one); target pixels match the screen's 1:1.
-    inline static void (*drawCanvases)(Painter& painter, const Camera& camera, Vector2 targetSize) = nullptr;
+    // What draws the canvases that live in a camera's space (set by the interface layer, which sits above
+    // this one): those of negative sorting order behind its world, the others after it; target pixels match
+    // the screen's 1:1.
+    inline static void (*drawCanvases)(Painter& painter, const Camera& camera, Vector2 targetSize,
+                                       bool behindWorld) = nullptr;
 
     static Camera* main();
     // Enabled cameras in depth order.
