@@ -9,7 +9,10 @@
 #include "photo/color_filter.h"
 #include "photo/filter_rows.h"
 #include "photo/gray_scale_filter.h"
+#include "photo/photo_shooting_manager.h"
 #include "photo/sepia_filter.h"
+#include "platform/object/world.h"
+#include "platform/ui/button.h"
 
 namespace plumage {
 namespace {
@@ -85,16 +88,82 @@ BENCHMARK(BM_Pass)
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
+void BM_Baseline_PixmanOver(benchmark::State& state) { FramePixmanBaseline(state); }
+BENCHMARK(BM_Baseline_PixmanOver)->Unit(benchmark::kMicrosecond);
+
+BenchContent shootContent("plumage-photo-bench", "scenes/PhotoShootingScene.json");
+
+PhotoShootingManager* EnterShoot(benchmark::State& state) {
+    if (!PrepareContent(state, shootContent) || !LoadAndSettle(state, "PhotoShootingScene", 40))
+        return nullptr;
+    GameObject* go = World::Instance().Find("PhotoShoot");
+    auto* m = go ? go->GetComponent<PhotoShootingManager>() : nullptr;
+    if (!m) state.SkipWithError("the photo shoot has no PhotoShootingManager");
+    return m;
+}
+
+// A whole frame of the shoot, as the capture's yardstick.
+void BM_ShootFrame(benchmark::State& state) {
+    if (!EnterShoot(state)) return;
+    TimeFrameLoop(state);
+}
+BENCHMARK(BM_ShootFrame)->Unit(benchmark::kMicrosecond);
+
+// One capture: the camera rendered into a texture and the photo area read back.
+void BM_Capture(benchmark::State& state) {
+    PhotoShootingManager* m = EnterShoot(state);
+    if (!m) return;
+    auto start = Clock::now();
+    for (auto _ : state) {
+        m->picturesTaken = 0;
+        m->TakePhoto();
+        m->LateUpdate();
+    }
+    SetRatios(state, NsPerIteration(start, state));
+}
+BENCHMARK(BM_Capture)->Unit(benchmark::kMicrosecond);
+
+// A frame of the sticker stage with eight stickers on the chosen photo.
+void BM_StickerStageFrame(benchmark::State& state) {
+    PhotoShootingManager* m = EnterShoot(state);
+    if (!m) return;
+    for (int i = 0; i < 4; ++i) m->TakePhoto(), m->LateUpdate();
+    for (int i = 0; i < 70; ++i) FrameLoop::RunFrame(kFrame);
+    m->SelectPhoto(1);
+    for (int i = 0; i < 60; ++i) FrameLoop::RunFrame(kFrame);
+    m->OpenStickersMenu();
+    FrameLoop::RunFrame(kFrame);
+    GameObject* content = World::Instance().FindPath("Canvas/AnimationHolder/Stickers/Content");
+    int placed = 0;
+    for (int i = 0; content && i < content->childCount() && placed < 8; ++i)
+        if (m->stickerData && !m->stickerData->stickers[size_t(i)].locked) {
+            content->GetChild(i)->GetComponent<Button>()->onClick.Invoke();
+            ++placed;
+        }
+    if (placed < 8) return state.SkipWithError("fewer than eight unlocked stickers");
+    for (int i = 0; i < 10; ++i) FrameLoop::RunFrame(kFrame);
+    TimeFrameLoop(state);
+}
+BENCHMARK(BM_StickerStageFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace plumage
 
 int main(int argc, char** argv) {
     plumage::bench::SummaryReporter reporter;
-    if (!plumage::bench::RunBenchmarks(argc, argv, reporter, [] {})) return 1;
+    if (!plumage::bench::RunGameFrameBenchmarks(argc, argv, reporter)) return 1;
     const double mem = reporter.Ns("BM_Baseline_Memcpy"), four = reporter.Ns("BM_FourFilters");
     if (mem > 0 && four > 0)
         std::printf(
             "\nsummary: photo memcpy %.0f us; four filters %.0f us = %.2fx memcpy (target <= 6x: %s)\n",
             mem / 1e3, four / 1e3, four / mem, four / mem <= 6 ? "met" : "MISSED");
+    const double frame = reporter.Ns("BM_ShootFrame"), capture = reporter.Ns("BM_Capture");
+    if (frame > 0 && capture > 0)
+        std::printf("capture %.0f us = %.2fx the shoot's frame of %.0f us (target <= 3x: %s)\n",
+                    capture / 1e3, capture / frame, frame / 1e3, capture / frame <= 3 ? "met" : "MISSED");
+    std::printf("%s\n",
+                plumage::bench::Versus("sticker stage, eight stickers", reporter.Ns("BM_StickerStageFrame"),
+                                       reporter.Ns("BM_Baseline_PixmanOver"), 10)
+                    .c_str());
     return 0;
 }
