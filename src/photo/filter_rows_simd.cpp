@@ -38,10 +38,7 @@ void FloatPass(uint8_t* p, size_t count) {
     auto channel = [&](auto v) {
         return hn::Div(hn::ConvertTo(df, hn::BitCast(di, hn::And(v, mask))), k255);
     };
-    uint32_t* px = reinterpret_cast<uint32_t*>(p);
-    size_t i = 0;
-    for (; i + n <= count; i += n) {
-        const auto v = hn::LoadU(du, px + i);
+    auto pixels = [&](auto v) {
         const auto r = channel(v), g = channel(hn::ShiftRight<8>(v)), b = channel(hn::ShiftRight<16>(v));
         hn::Vec<decltype(du)> outR, outG, outB;
         if constexpr (F == int(Formula::Sepia)) {
@@ -53,10 +50,47 @@ void FloatPass(uint8_t* p, size_t count) {
         } else {
             outR = outG = outB = byte(sum(r, g, b, 0.3f, 0.59f, 0.11f));
         }
-        const auto out = hn::Or(hn::Or(outR, hn::ShiftLeft<8>(outG)),
-                                hn::Or(hn::ShiftLeft<16>(outB), hn::Set(du, 0xFF000000u)));
-        hn::StoreU(out, du, px + i);
+        return hn::Or(hn::Or(outR, hn::ShiftLeft<8>(outG)),
+                      hn::Or(hn::ShiftLeft<16>(outB), hn::Set(du, 0xFF000000u)));
+    };
+    uint32_t* px = reinterpret_cast<uint32_t*>(p);
+    size_t i = 0;
+    if constexpr (F == int(Formula::Sepia)) {
+        // Without the divides first: 255 times a sum is w_r r + w_g g + w_b b of the bytes, and that in
+        // floats stays within 1/16384 of the float formula's 255 times its sum, so both round to the same
+        // byte unless it lies that close to a rounding edge; a vector with any channel so close goes the
+        // float way (about one in a hundred). The tests run all 2^24 colours through both routes on every
+        // target, which is what holds the bound.
+        const auto edge = hn::Set(df, 0.5f - 1.0f / 16384);
+        const auto k255u = hn::Set(du, 255u), magicBits = hn::Set(du, 0x4B400000u);
+        const auto magic = hn::Set(df, 12582912.0f);
+        for (; i + n <= count; i += n) {
+            const auto v = hn::LoadU(du, px + i);
+            const auto r = hn::ConvertTo(df, hn::BitCast(di, hn::And(v, mask)));
+            const auto g = hn::ConvertTo(df, hn::BitCast(di, hn::And(hn::ShiftRight<8>(v), mask)));
+            const auto b = hn::ConvertTo(df, hn::BitCast(di, hn::And(hn::ShiftRight<16>(v), mask)));
+            auto scaled = [&](float wr, float wg, float wb) {
+                return hn::MulAdd(hn::Set(df, wb), b,
+                                  hn::MulAdd(hn::Set(df, wg), g, hn::Mul(hn::Set(df, wr), r)));
+            };
+            const auto t0 = scaled(0.393f, 0.769f, 0.189f), t1 = scaled(0.349f, 0.686f, 0.168f),
+                       t2 = scaled(0.272f, 0.534f, 0.131f);
+            // Adding 1.5 * 2^23 leaves t rounded to a whole number in the low mantissa bits.
+            const auto y0 = hn::Add(t0, magic), y1 = hn::Add(t1, magic), y2 = hn::Add(t2, magic);
+            auto nearEdge = [&](auto t, auto y) {
+                return hn::Gt(hn::Abs(hn::Sub(t, hn::Sub(y, magic))), edge);
+            };
+            if (!hn::AllFalse(df, hn::Or(hn::Or(nearEdge(t0, y0), nearEdge(t1, y1)), nearEdge(t2, y2)))) {
+                hn::StoreU(pixels(v), du, px + i);
+                continue;
+            }
+            auto out = [&](auto y) { return hn::Min(hn::Sub(hn::BitCast(du, y), magicBits), k255u); };
+            hn::StoreU(hn::Or(hn::Or(out(y0), hn::ShiftLeft<8>(out(y1))),
+                              hn::Or(hn::ShiftLeft<16>(out(y2)), hn::Set(du, 0xFF000000u))),
+                       du, px + i);
+        }
     }
+    for (; i + n <= count; i += n) hn::StoreU(pixels(hn::LoadU(du, px + i)), du, px + i);
     Scalar(Formula(F), p + i * 4, count - i, 4);
 }
 

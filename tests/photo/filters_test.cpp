@@ -65,17 +65,23 @@ TEST(FilterRows, VectorPassesEqualTheScalarFormulaForEveryChannelValue) {
     });
 }
 
-TEST(FilterRows, PlainAverageEqualsTheFloatFormulaForEveryColour) {
-    // Its vector form is integer arithmetic, so every one of the 2^24 colours is checked.
+TEST(FilterRows, IntegerFormsEqualTheFloatFormulaForEveryColour) {
+    // The plain average and sepia are whole-number arithmetic on the vector route, so every one of the 2^24
+    // colours is checked on every target.
     std::vector<uint8_t> input(size_t(1) << 26);
     for (size_t i = 0; i < input.size() / 4; ++i) {
         input[i * 4] = uint8_t(i), input[i * 4 + 1] = uint8_t(i >> 8), input[i * 4 + 2] = uint8_t(i >> 16);
         input[i * 4 + 3] = uint8_t(i * 7);
     }
-    std::vector<uint8_t> scalar = input, simd = input;
-    FilterRows::Scalar(Formula::GreyAverage, scalar.data(), input.size() / 4, 4);
-    FilterRows::Simd(Formula::GreyAverage, simd.data(), input.size() / 4);
-    ExpectSameBytes(input, scalar, simd, "average");
+    for (Formula f : {Formula::GreyAverage, Formula::Sepia}) {
+        std::vector<uint8_t> scalar = input;
+        FilterRows::Scalar(f, scalar.data(), input.size() / 4, 4);
+        ForEachTarget([&](const char* target) {
+            std::vector<uint8_t> simd = input;
+            FilterRows::Simd(f, simd.data(), input.size() / 4);
+            ExpectSameBytes(input, scalar, simd, std::string(target) + " formula " + std::to_string(int(f)));
+        });
+    }
 }
 
 TEST(FilterRows, ColourShiftsEqualTheirTablesOnEveryRoute) {
