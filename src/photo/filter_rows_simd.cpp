@@ -1,7 +1,7 @@
 // The filter passes on the widest vectors the CPU has (Highway compiles this file once per target and
-// picks one at run time). Grey and sepia run the scalar pass's float operations in its order, so every
-// byte comes out the same; the plain average and the colour shifts use integer forms that tests check
-// against the float formula over every input.
+// picks one at run time). The weighted greys run the scalar pass's float operations in its order, so every
+// byte comes out the same; sepia, the plain average and the colour shifts use shorter forms that tests
+// check against the float formula over every input.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "photo/filter_rows_simd.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
