@@ -309,9 +309,11 @@ STICKERS = [
 
 
 def frame():
+    # A fine lilac edge keeps the white card apart from pale backdrops; the window under the photo is a
+    # shade darker, so a photo that does not quite fill it still reads as set in.
     return svg(240, 330, '<rect x="2" y="6" width="236" height="322" rx="10" fill="#5B2A5E" opacity="0.18"/>'
-               '<rect x="0" y="0" width="236" height="322" rx="10" fill="#FFFFFF"/>'
-               '<rect x="8" y="8" width="220" height="306" rx="4" fill="#F3E8F2"/>', "", "A picture frame: white card with a soft shadow")
+               '<rect x="0.75" y="0.75" width="234.5" height="320.5" rx="10" fill="#FFFFFF" stroke="#E2CFE8" stroke-width="1.5"/>'
+               '<rect x="7" y="7" width="222" height="308" rx="4" fill="#E9DAEE"/>', "", "A picture frame: white card with a soft shadow")
 
 
 def viewfinder():
