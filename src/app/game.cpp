@@ -15,6 +15,7 @@
 #include "core/core_types.h"
 #include "core/global_variables.h"
 #include "makeup/makeup_types.h"
+#include "photo/photo_types.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_types.h"
@@ -183,6 +184,7 @@ void RegisterAllTypes() {
     RegisterAdsTypes();
     RegisterWardrobeTypes();
     RegisterContestTypes();
+    RegisterPhotoTypes();
 }
 
 int RunGame(const CommandLine& cl) {

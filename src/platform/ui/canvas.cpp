@@ -8,12 +8,20 @@
 #include "platform/object/game_object.h"
 #include "platform/object/live_set.h"
 #include "platform/object/rect_transform.h"
+#include "platform/view/camera.h"
 
 namespace plumage {
 
 void Canvas::Describe(Fields<Canvas>& f) {
     f.Field("referenceResolution", &Canvas::referenceResolution);
     f.Field("sortingOrder", &Canvas::sortingOrder);
+    f.Field("renderMode", &Canvas::renderMode);
+    f.Field("worldCamera", &Canvas::worldCamera);
+}
+
+bool Canvas::DrawnBy(const Camera* camera) const {
+    const Camera* own = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
+    return own == camera;
 }
 
 namespace {

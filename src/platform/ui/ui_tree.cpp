@@ -9,9 +9,11 @@
 #include "platform/object/game_object.h"
 #include "platform/object/rect_transform.h"
 #include "platform/object/world.h"
+#include "platform/render/painter.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
+#include "platform/view/camera.h"
 
 namespace plumage {
 namespace {
@@ -28,6 +30,24 @@ bool Same(const Rect& a, const Rect& b) {
 
 // What an object's place depends on, read from its transform: the fields are written freely, so a
 // transform counts as changed when they differ from the ones its rectangle was made from.
+// The camera-space canvases (a photo frame a capture must see) are few and walked afresh each time.
+void WalkUncached(GameObject& go, float alpha, Rect clip, bool blocks, std::vector<UiItem>& out) {
+    if (!go.activeSelf()) return;
+    for (auto& c : go.components()) {
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled()) {
+            alpha *= g->alpha;
+            blocks = blocks && g->blocksRaycasts;
+        }
+        if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->enabled())
+            if (auto* rt = dynamic_cast<RectTransform*>(&go.transform()))
+                clip = Intersect(clip, rt->WorldRect());
+    }
+    for (auto& c : go.components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyed())
+            out.push_back({g, alpha, clip, blocks && g->raycastTarget, {}});
+    for (auto& child : go.children()) WalkUncached(*child, alpha, clip, blocks, out);
+}
+
 struct LocalState {
     Vector3 position, euler, scale;
     Vector2 anchorMin, anchorMax, pivot, anchored, size;
@@ -202,10 +222,19 @@ std::vector<Canvas*> ActiveCanvases() {
     return out;
 }
 
+namespace {
+// The canvases drawn over the screen, not in a camera's space.
+std::vector<Canvas*> OverlayCanvases() {
+    std::vector<Canvas*> out = ActiveCanvases();
+    std::erase_if(out, [](Canvas* c) { return !c->DrawnBy(nullptr); });
+    return out;
+}
+}  // namespace
+
 const std::vector<UiItem>& CollectUi() {
     UiCache& c = Cache();
     const uint64_t stamp = World::Instance().treeStamp();
-    std::vector<Canvas*> canvases = c.stamp == stamp ? c.canvases : ActiveCanvases();
+    std::vector<Canvas*> canvases = c.stamp == stamp ? c.canvases : OverlayCanvases();
     if (c.stamp == stamp)
         std::stable_sort(canvases.begin(), canvases.end(),
                          [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -231,10 +260,41 @@ const std::vector<UiItem>& CollectUi() {
 
 bool UiLayoutChanged() { return Cache().changed; }
 
+std::vector<UiItem> CollectUiDrawnBy(const Camera* camera, Rect target, bool behindWorld) {
+    if (!camera) return CollectUi();
+    std::vector<UiItem> out;
+    for (Canvas* c : ActiveCanvases())
+        if (c->DrawnBy(camera) && (c->sortingOrder < 0) == behindWorld) {
+            c->Fit();
+            WalkUncached(c->gameObject(), 1.0f, target, true, out);
+        }
+    return out;
+}
+
+void DrawCameraCanvases(Painter& painter, const Camera& camera, Vector2 targetSize, bool behindWorld) {
+    for (const UiItem& item : CollectUiDrawnBy(&camera, {0, 0, targetSize.x, targetSize.y}, behindWorld)) {
+        if (item.clip.width <= 0 || item.clip.height <= 0) continue;
+        painter.PushClip(item.clip);
+        item.graphic->Draw(painter, item.alpha);
+        painter.PopClip();
+    }
+}
+
 Graphic* RaycastUi(Vector2 p) {
+    // The overlay canvases lie over everything; below them the camera-space ones, the last camera first.
     const std::vector<UiItem>& items = CollectUi();
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (it->hittable && it->clip.Contains(p) && it->graphic->Raycast(p)) return it->graphic;
+    const Rect screen{0, 0, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+    const auto cameras = Camera::AllCameras();
+    for (auto cam = cameras.rbegin(); cam != cameras.rend(); ++cam) {
+        if ((*cam)->targetTexture) continue;  // not on screen, so not under the pointer
+        for (bool behind : {false, true}) {
+            const std::vector<UiItem> drawn = CollectUiDrawnBy(*cam, screen, behind);
+            for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+                if (it->hittable && it->clip.Contains(p) && it->graphic->Raycast(p)) return it->graphic;
+        }
+    }
     return nullptr;
 }
 

@@ -9,11 +9,14 @@
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_tree.h"
+#include "platform/view/camera.h"
 
 namespace plumage {
 
 void RegisterUiTypes() {
     auto& r = TypeRegistry::Instance();
+    Camera::drawCanvases = &DrawCameraCanvases;
     r.Component<Canvas>();
     r.Component<RectMask2D>();
     r.Component<CanvasGroup>();

@@ -80,7 +80,9 @@ void Camera::RenderInto(Bitmap& target) const {
 
 void Camera::RenderInto(Painter& painter) const {
     if (clearFlags == Clear::SolidColor) painter.Clear(backgroundColor);
+    if (drawCanvases) drawCanvases(painter, *this, TargetSize(), true);
     DrawWorld(painter, *this);
+    if (drawCanvases) drawCanvases(painter, *this, TargetSize(), false);
 }
 
 void Camera::Render() {

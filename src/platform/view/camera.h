@@ -47,6 +47,11 @@ class Camera : public Behaviour {
 
     void OnEnable() override;
     void OnDisable() override;
+    // What draws the canvases that live in a camera's space (set by the interface layer, which sits above
+    // this one): those of negative sorting order behind its world, the others after it; target pixels match
+    // the screen's 1:1.
+    inline static void (*drawCanvases)(Painter& painter, const Camera& camera, Vector2 targetSize,
+                                       bool behindWorld) = nullptr;
 
     static Camera* main();
     // Enabled cameras in depth order.

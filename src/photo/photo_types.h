@@ -1,0 +1,8 @@
+#pragma once
+
+namespace plumage {
+
+// Makes the photo shoot's components and records known to content and automation.
+void RegisterPhotoTypes();
+
+}  // namespace plumage
