@@ -18,9 +18,11 @@
 #include "platform/backend/headless/runner.h"
 #include "platform/backend/sdl/sdl_audio_device.h"
 #include "platform/backend/sdl/sdl_window.h"
+#include "platform/backend/sdl/system_url_opener.h"
 #include "platform/base/application.h"
 #include "platform/base/file_read.h"
 #include "platform/base/log.h"
+#include "platform/base/url_opener.h"
 #include "platform/base/random.h"
 #include "platform/content/content.h"
 #include "platform/content/object_loader.h"
@@ -135,6 +137,7 @@ int RunWindow(const CommandLine& cl) {
     } else {
         Log::Write(error + "; the game plays without sound");
     }
+    UrlOpener::SetOpener(OpenWithSystemOpener);
     SdlWindow* w = window.get();
     InstallGameFrameHooks([w] { w->PollEvents(); });
     FrameLoop::Hooks().render = [w] {
