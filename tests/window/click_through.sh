@@ -6,6 +6,9 @@ game=$1 content=$2
 command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "xvfb-run or xdotool missing"; exit 77; }
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
+# Today's gift already claimed, so that its pop-up does not cover the card.
+sqlite3 "$data/prefs.sqlite" "CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN ('int','float','string')), value);
+  INSERT INTO prefs VALUES('DailyRewardClaimed', 'string', datetime('now', 'localtime'));"
 export data game content
 # The display's GL and D-Bus libraries keep allocations to the end of the
 # process; under the leak checker they would hide what this test is about.
