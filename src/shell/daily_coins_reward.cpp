@@ -40,7 +40,9 @@ Routine DailyCoinsReward::CheckC() {
     if (stored.empty()) {
         Attach(Gift::First);
     } else if (auto claimed = ParseLocalDateTime(stored)) {
-        const double hours = std::chrono::duration<double, std::ratio<3600>>(WallClock::Now() - *claimed).count();
+        // The stored time has whole seconds; so has now, or a claim exactly a day ago would count as more.
+        const TimePoint now = std::chrono::floor<std::chrono::seconds>(WallClock::Now());
+        const double hours = std::chrono::duration<double, std::ratio<3600>>(now - *claimed).count();
         Log::Write("Sati proslo od daily reward-a: " + std::to_string(hours));
         if (hours > 24) {
             Attach(Gift::Daily);
