@@ -21,7 +21,9 @@ constexpr const char* kClaimedKey = "DailyRewardClaimed";
 constexpr const char* kPopUp = "PopUps/PopUpGift";
 constexpr const char* kGifts = "PopUps/PopUpGift/AnimationHolder/Body/GiftsHolder";
 
-MenuManager* MenusOf(const Ref<GameObject>& canvas) { return canvas ? canvas->GetComponent<MenuManager>() : nullptr; }
+MenuManager* MenusOf(const Ref<GameObject>& canvas) {
+    return canvas ? canvas->GetComponent<MenuManager>() : nullptr;
+}
 
 }  // namespace
 
@@ -95,7 +97,8 @@ void DailyCoinsReward::Claim(Gift gift, Ref<GameObject> box) {
     if (Animator* a = box ? box->GetComponent<Animator>() : nullptr) a->Play("Open");
     MenuManager* menus = MenusOf(canvas);
     if (gift == Gift::First) {
-        if (menus) menus->ShowPopUpMessage("Reward", "You got " + std::to_string(firstStartReward) + " coins.");
+        if (menus)
+            menus->ShowPopUpMessage("Reward", "You got " + std::to_string(firstStartReward) + " coins.");
         Prefs::SetString(kClaimedKey, FormatLocalDateTime(WallClock::Now()));
         Prefs::Save();
         Pay(firstStartReward);

@@ -101,7 +101,8 @@ void EscapeButtonManager::Escape() {
     const SceneTransition* record = RecordFor(scene, &index);
     if (!record) return;
     if (index < unusable_.size() && unusable_[index]) {
-        Log::Write("EscapeButtonManager: the back key does nothing on \"" + scene + "\" (its record is broken)");
+        Log::Write("EscapeButtonManager: the back key does nothing on \"" + scene +
+                   "\" (its record is broken)");
         return;
     }
     // A second back while the scene is being left would load twice or stack a load on the transition.

@@ -6,12 +6,12 @@
 #include "core/global_variables.h"
 #include "core/sound_manager.h"
 #include "core/timer.h"
-#include "shell/escape_button_manager.h"
 #include "platform/base/log.h"
 #include "platform/content/fields.h"
 #include "platform/content/scenes.h"
 #include "platform/object/game_object.h"
 #include "platform/object/world.h"
+#include "shell/escape_button_manager.h"
 
 namespace plumage {
 namespace {

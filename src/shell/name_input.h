@@ -16,7 +16,7 @@ class NameInput : public Behaviour {
     static void Describe(Fields<NameInput>& f);
 
     Ref<Button> ok;
-    Ref<Text> input;       // the typed text as shown
+    Ref<Text> input;        // the typed text as shown
     Ref<InputField> field;  // where the typed text lives (the label also shows the caret); optional
     Ref<Text> hint;         // tells the player why a name cannot be confirmed; optional
 

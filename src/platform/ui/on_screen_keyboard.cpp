@@ -78,7 +78,8 @@ void OnScreenKeyboard::Type(std::string key) {
 }
 
 void OnScreenKeyboard::Space() {
-    if (target && !target->text().empty() && target->text().back() != ' ') target->SetText(target->text() + " ");
+    if (target && !target->text().empty() && target->text().back() != ' ')
+        target->SetText(target->text() + " ");
 }
 
 void OnScreenKeyboard::Backspace() {
