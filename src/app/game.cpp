@@ -22,10 +22,12 @@
 #include "platform/backend/headless/runner.h"
 #include "platform/backend/sdl/sdl_audio_device.h"
 #include "platform/backend/sdl/sdl_window.h"
+#include "platform/backend/sdl/system_url_opener.h"
 #include "platform/base/application.h"
 #include "platform/base/file_read.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "platform/base/url_opener.h"
 #include "platform/content/content.h"
 #include "platform/content/object_loader.h"
 #include "platform/content/scenes.h"
@@ -144,6 +146,7 @@ int RunWindow(const CommandLine& cl, const std::filesystem::path& dataDir,
     } else {
         Log::Write(error + "; the game plays without sound");
     }
+    UrlOpener::SetOpener(OpenWithSystemOpener);
     SdlWindow* w = window.get();
     InstallGameFrameHooks([w] { w->PollEvents(); });
     FrameLoop::Hooks().render = [w] {

@@ -6,6 +6,8 @@
 #include "contest/pop_up_leaderboard.h"
 #include "platform/content/fields.h"
 #include "platform/content/text_asset.h"
+#include "platform/store/prefs.h"
+#include "shell/player_name.h"
 
 namespace plumage {
 
@@ -16,6 +18,14 @@ void RegisterContestTypes() {
     r.Component<ContestManager>();
     r.Component<PopUpLeaderboard>();
     r.Component<PointerTrigger>();
+    // A confirmed name renames the player's one ranking row; before the ranking wakes it is only stored,
+    // and the ranking reads it when it loads.
+    PlayerName::SetRenamer([](const std::string& name) {
+        if (GlobalRanking* ranking = GlobalRanking::Instance()) return ranking->RenamePlayer(name);
+        Prefs::SetString(PlayerName::kKey, name);
+        Prefs::Save();
+        return true;
+    });
 }
 
 }  // namespace plumage

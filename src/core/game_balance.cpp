@@ -79,11 +79,19 @@ void GameBalance::ReadStoredCoins() {
 }
 
 // Kept within what a start reads back as sound, so a large sum is not taken for a damaged one.
+// A sum cut at either end is logged; the coin sound plays only for coins actually gained.
 void GameBalance::AddCoins(int32_t amount) {
-    currentCoins =
-        static_cast<int32_t>(std::clamp<int64_t>(int64_t{currentCoins} + amount, 0, kPlausibleCoins));
+    const int64_t wanted = int64_t{currentCoins} + amount;
+    const auto kept = static_cast<int32_t>(std::clamp<int64_t>(wanted, 0, kPlausibleCoins));
+    if (kept != wanted)
+        Log::Write("GameBalance: " + std::to_string(currentCoins) + " + " + std::to_string(amount) +
+                   " kept at " + std::to_string(kept) + " coins (the balance holds 0.." +
+                   std::to_string(kPlausibleCoins) + ")");
+    const bool gained = kept > currentCoins;
+    currentCoins = kept;
     SaveCurrentCoins();
     UpdateHolders();
+    if (!gained) return;
     if (SoundManager* sound = SoundManager::Instance()) sound->Play_CoinsSound();
 }
 

@@ -35,7 +35,8 @@ class GameBalance : public Behaviour {
     void Awake() override;
     void Start() override;
 
-    // A sum below 0 or past the plausible balance (1,000,000,000) stays at that end.
+    // A sum below 0 or past the plausible balance (1,000,000,000) stays at that end, with a log line;
+    // the coin sound plays only when the balance grew.
     void AddCoins(int32_t amount);
     // False, with nothing changed, when the balance is smaller than `amount`.
     bool SpendCoins(int32_t amount);

@@ -11,6 +11,7 @@
 #include "platform/content/scenes.h"
 #include "platform/object/game_object.h"
 #include "platform/object/world.h"
+#include "shell/escape_button_manager.h"
 
 namespace plumage {
 namespace {
@@ -48,6 +49,7 @@ void MenuManager::Describe(Fields<MenuManager>& f) {
     f.Operation("ShowMenu", &MenuManager::ShowMenu);
     f.Operation("CloseMenu", &MenuManager::CloseMenu);
     f.Operation("OpenPPLink", &MenuManager::OpenPPLink);
+    f.Operation("EscapeButton", &MenuManager::EscapeButton);
     f.Operation("ShowPopUpMenu", &MenuManager::ShowPopUpMenu);
     f.Operation("ClosePopUpMenu", &MenuManager::ClosePopUpMenu);
     f.Operation("ShowMessage", &MenuManager::ShowMessage);
@@ -67,7 +69,9 @@ void MenuManager::Describe(Fields<MenuManager>& f) {
 void MenuManager::Start() {
     for (const Ref<GameObject>& go : disabledObjects)
         if (go) go->SetActive(false);
-    if (Scenes::ActiveName() == "HomeScene") GlobalVariables::itemsUsed = 0;
+    if (Scenes::ActiveName() != "HomeScene") return;
+    GlobalVariables::itemsUsed = 0;
+    HomeStartChecks();
 }
 
 MenuManager* MenuManager::OfScene() {
@@ -85,7 +89,13 @@ void MenuManager::LoadSceneAsync(std::string levelName) {
     RequestLoad(levelName, [](const std::string& n) { Scenes::LoadAsync(n); });
 }
 
+// One scene change at a time: a second press while the transition runs would load twice.
 void MenuManager::LoadSceneWithComingTransition(std::string sceneName) {
+    if (leaving_) {
+        Log::Write("MenuManager: already leaving the scene; \"" + sceneName + "\" is not loaded");
+        return;
+    }
+    leaving_ = true;
     StartRoutine(LoadSceneWithComingTransitionC(std::move(sceneName)));
 }
 
@@ -94,9 +104,15 @@ Routine MenuManager::LoadSceneWithComingTransitionC(std::string sceneName) {
     co_await Wait::Seconds(1.3f);
     lastScene = Scenes::ActiveName();
     LoadScene(sceneName);
+    if (!Scenes::LoadPending()) EndFailedLeave();
 }
 
 void MenuManager::LoadSceneWithComingTransitionAndInterstitial(std::string sceneName) {
+    if (leaving_) {
+        Log::Write("MenuManager: already leaving the scene; \"" + sceneName + "\" is not loaded");
+        return;
+    }
+    leaving_ = true;
     StartRoutine(LoadSceneWithComingTransitionAndInterstitialC(std::move(sceneName)));
 }
 
@@ -107,6 +123,19 @@ Routine MenuManager::LoadSceneWithComingTransitionAndInterstitialC(std::string s
     lastScene = Scenes::ActiveName();
     co_await Wait::Seconds(0.3f);
     LoadScene(sceneName);
+    if (!Scenes::LoadPending()) EndFailedLeave();
+}
+
+void MenuManager::EndFailedLeave() {
+    leaving_ = false;
+    ShowReverseTransition();
+}
+
+void MenuManager::EscapeButton() {
+    if (EscapeButtonManager* handler = EscapeButtonManager::Instance())
+        handler->Escape();
+    else
+        Log::Error("MenuManager: no EscapeButtonManager for the back button");
 }
 
 Animator* MenuManager::TransitionAnimator(bool activate) {

@@ -15,7 +15,7 @@ class Fields;
 // The navigation and pop-up controller of a scene, on its root object "Canvas", in three files:
 // menu_manager.cpp (scene loads, transitions, full-screen menus, the buttons' small forwarders),
 // menu_manager_popups.cpp (pop-ups, messages, dialogs) and menu_manager_rewards.cpp (coins for a
-// video, the stylist gate, the outfit reset, the rating prompt's answer).
+// video, the stylist gate, the outfit reset, the rating prompt and its answer).
 class MenuManager : public Behaviour {
    public:
     static constexpr const char* kTypeName = "MenuManager";
@@ -42,6 +42,10 @@ class MenuManager : public Behaviour {
     void ShowMenu(GameObject* menu);
     void CloseMenu(GameObject* menu);
     void OpenPPLink();
+    // True from the start of a transition load until its scene is replaced (or its load failed).
+    bool leaving() const { return leaving_; }
+    // Every on-screen back button: the back key's handler.
+    void EscapeButton();
 
     // Pop-ups, under this object's "PopUps".
     void ShowPopUpMenu(GameObject* menu);
@@ -65,6 +69,8 @@ class MenuManager : public Behaviour {
     void RewardAds2(bool check);
     void DeleteCurrentOutfit();
     void RateNoThanks();
+    // Back to program start: the next home visit counts a start again (tests).
+    static void ResetStartCount();
 
     // Forwarders bound to interface buttons.
     void EnableObject(GameObject* go);
@@ -88,6 +94,12 @@ class MenuManager : public Behaviour {
     Routine LoadSceneWithComingTransitionC(std::string sceneName);
     Routine LoadSceneWithComingTransitionAndInterstitialC(std::string sceneName);
     Animator* TransitionAnimator(bool activate);
+    // A transition load that found no scene takes its overlay away again.
+    void EndFailedLeave();
+    // The home scene's rating prompt and rating button (menu_manager_rewards.cpp).
+    void HomeStartChecks();
+
+    bool leaving_ = false;
 };
 
 }  // namespace plumage

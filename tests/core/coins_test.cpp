@@ -77,6 +77,8 @@ TEST_F(Coins, AddingPastThePlausibleBalanceStaysAtItAndReadsBack) {
     EnterScene("Shop");
     Balance().AddCoins(INT32_MAX);
     EXPECT_EQ(GameBalance::currentCoins, 1'000'000'000);
+    EXPECT_TRUE(Log::Contains(
+        "GameBalance: 900000000 + 2147483647 kept at 1000000000 coins (the balance holds 0..1000000000)"));
     Balance().AddCoins(5);
     EXPECT_EQ(Prefs::GetInt("CurrentCoins"), 1'000'000'000);
     Frames(101);

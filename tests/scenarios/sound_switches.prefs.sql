@@ -1,3 +1,5 @@
 CREATE TABLE prefs(key TEXT PRIMARY KEY, type TEXT NOT NULL CHECK (type IN ('int','float','string')), value);
 INSERT INTO prefs VALUES('MusicOn','int',0);
 INSERT INTO prefs VALUES('SoundOn','int',1);
+-- Today's gift is already claimed, so that its pop-up does not cover the home screen.
+INSERT INTO prefs VALUES('DailyRewardClaimed', 'string', datetime('now', 'localtime'));

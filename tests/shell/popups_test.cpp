@@ -130,14 +130,24 @@ TEST_F(PopUps, VideoForCoinsPaysOnlyAWatchedVideoOnce) {
     EXPECT_EQ(Prefs::GetInt("CurrentCoins"), 125);
 }
 
-TEST_F(PopUps, RewardArrivingAfterTheSceneWasLeftRunsNothing) {
+// Coins for a video go into the balance, which outlives the scene: a back key or a load while the
+// video shows still pays. The stylist's reward needs its scene and drops with it.
+TEST_F(PopUps, VideoCoinsArrivingAfterTheSceneWasLeftArePaidTheStylistsAreNot) {
     EnterScene("Salon");
     net->SetReady(AdUnitKind::Rewarded, true);
     Manager().WatchVideoForCoins();
-    EnterScene("HireStylist");  // a new MenuManager; the old one is gone
+    EnterScene("HireStylist");  // a new MenuManager; the old one is gone, the balance survives
     net->WatchRewarded();
     Frames(3);
-    EXPECT_EQ(GameBalance::currentCoins, 100);
+    EXPECT_EQ(GameBalance::currentCoins, 125);
+
+    GameBalance::Instance()->SpendCoins(125);  // short of the stylist's price: a video instead
+    net->SetReady(AdUnitKind::Rewarded, true);
+    Manager().HireStylist();
+    EnterScene("Salon");
+    net->WatchRewarded();
+    Frames(3);
+    EXPECT_EQ(GameBalance::currentCoins, 0);
 }
 
 TEST_F(PopUps, StylistGoesAtTheExactPriceElseOffersAVideo) {

@@ -81,7 +81,7 @@ void Scenes::ApplyPending() {
         try {
             s.pending = ObjectLoader::BuildScene(s.asyncName, *s.asyncDoc.get(), display);
         } catch (const std::exception& e) {
-            Log::Error(std::string("Can't load scene: ") + e.what());
+            Log::Report(std::string("Can't load scene: ") + e.what());
         }
         s.asyncDoc = {};
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/on_screen_keyboard.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tree.h"
@@ -29,6 +30,7 @@ void RegisterUiTypes() {
     r.Component<HorizontalLayoutGroup>();
     r.Component<GridLayoutGroup>();
     r.Component<InputField>();
+    r.Component<OnScreenKeyboard>();
 }
 
 }  // namespace plumage
