@@ -9,7 +9,10 @@
 #include "platform/content/document_cache.h"
 #include "platform/content/object_loader.h"
 #include "platform/content/scenes.h"
+#include "platform/loop/frame_loop.h"
 #include "platform/object/world.h"
+#include "platform/ui/frame_renderer.h"
+#include "platform/ui/ui_frame.h"
 
 namespace {
 
@@ -39,6 +42,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     }
     Content::SetRoot(root);
     RegisterAllTypes();
+    InstallUiFrameHooks();
+    FrameLoop::Hooks().render = [] { FrameRenderer::Render(); };
     Log::SetEnabled(true);
     return 0;
 }
@@ -52,9 +57,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DocumentCache::Clear();
     Templates::Clear();
     Assets::Clear();
+    bool loaded = true;
     try {
         Scenes::Load("Fuzz");
     } catch (const SceneLoadError&) {
+        loaded = false;
+    }
+    // A scene that loads is played, with the services the splash makes, and drawn: its components
+    // start with what the file gave them.
+    if (loaded) {
+        try {
+            Instantiate(Templates::Get("services/Services"), nullptr);
+        } catch (const ContentError&) {
+            fuzz::Fault("the game's services do not load");
+        }
+        Scenes::ApplyPending();
+        for (int i = 0; i < 3; ++i) FrameLoop::RunFrame(1.0f / 60.0f);
     }
     Scenes::Reset();
     try {

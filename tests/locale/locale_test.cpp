@@ -18,6 +18,9 @@
 #include "platform/store/prefs.h"
 #include "support/engine_support.h"
 
+// glibc keeps the LOCPATH it was given for the rest of the process (a leak to LeakSanitizer).
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
+
 namespace plumage::testing {
 namespace {
 
