@@ -1,8 +1,10 @@
 #pragma once
 // What the fuzz targets share: the input as text, a private scratch folder for parsers that read
 // files, and a plain way to report a broken promise (libFuzzer and the replay both stop on abort).
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,14 @@ inline const std::filesystem::path& Scratch() {
         std::filesystem::path base = std::filesystem::is_directory("/dev/shm", ec)
                                          ? std::filesystem::path("/dev/shm")
                                          : std::filesystem::temp_directory_path();
+        // libFuzzer ends its runs without atexit handlers: folders of runs gone are removed here.
+        for (const auto& e : std::filesystem::directory_iterator(base, ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("plumage-fuzz-", 0) != 0) continue;
+            const long pid = std::strtol(name.c_str() + 13, nullptr, 10);
+            if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                std::filesystem::remove_all(e.path(), ec);
+        }
         std::filesystem::path d = base / ("plumage-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(d);
         std::atexit([] {
