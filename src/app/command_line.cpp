@@ -12,15 +12,8 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool ParseFloat(const std::string& text, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(text, &used);
-        return used == text.size();
-    } catch (...) {
-        return false;
-    }
-}
+// Whatever the process locale: "1.5" is one and a half.
+bool ParseFloat(const std::string& text, float& out) { return ParseNumber(text, out); }
 
 }  // namespace
 

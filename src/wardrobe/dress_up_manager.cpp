@@ -92,6 +92,7 @@ void DressUpManager::Describe(Fields<DressUpManager>& f) {
     f.Operation("HireStylist", &DressUpManager::HireStylist);
     f.Operation("PlayParticle", &DressUpManager::PlayParticle);
     f.Operation("CleanScroll", &DressUpManager::CleanScroll);
+    f.Operation("SaveUnlocked", &DressUpManager::SaveUnlocked);
     f.Operation("DeselectChoices", &DressUpManager::DeselectChoices);
     f.Operation("RewardAds", &DressUpManager::RewardAds);
     f.Operation("RewardAds1", &DressUpManager::RewardAds1);
@@ -351,5 +352,11 @@ void DressUpManager::RewardAds8(bool check) {
 }
 void DressUpManager::RewardAds9(bool check) { VideoUnlock(shoesCategoryData, 0, check); }
 void DressUpManager::RewardAds10(bool check) { VideoUnlock(shoesCategoryData, indexAds, check); }
+
+void DressUpManager::SaveUnlocked() {
+    for (const auto& c :
+         {dressesCategoryData, pantsCategoryData, skirtsCategoryData, shirtsCategoryData, shoesCategoryData})
+        if (c) c->SaveUnlocked();
+}
 
 }  // namespace plumage

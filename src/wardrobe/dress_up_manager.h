@@ -68,6 +68,8 @@ class DressUpManager : public Behaviour {
     void PlayShoesParticle();
 
     void CleanScroll() { list_.CleanScroll(); }
+    // Writes the five categories' unlock lists as they stand, in their canonical form.
+    void SaveUnlocked();
     void DeselectChoices() { list_.DeselectChoices(); }
 
     // Video unlocks: position 0 and position `indexAds` of each category, in bar order.

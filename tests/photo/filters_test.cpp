@@ -67,10 +67,18 @@ TEST(FilterRows, VectorPassesEqualTheScalarFormulaForEveryChannelValue) {
 
 TEST(FilterRows, IntegerFormsEqualTheFloatFormulaForEveryColour) {
     // The plain average and sepia are whole-number arithmetic on the vector route, so every one of the 2^24
-    // colours is checked on every target.
-    std::vector<uint8_t> input(size_t(1) << 26);
-    for (size_t i = 0; i < input.size() / 4; ++i) {
-        input[i * 4] = uint8_t(i), input[i * 4 + 1] = uint8_t(i >> 8), input[i * 4 + 2] = uint8_t(i >> 16);
+    // colours is checked on every target. The sanitizer build, many times slower, takes a spread 2^20 of
+    // them (an odd multiplier walks distinct colours).
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr size_t kColours = size_t(1) << 20;
+#else
+    constexpr size_t kColours = size_t(1) << 24;
+#endif
+    std::vector<uint8_t> input(kColours * 4);
+    for (size_t i = 0; i < kColours; ++i) {
+        const uint32_t c =
+            kColours == (size_t(1) << 24) ? uint32_t(i) : uint32_t(i * 0x9E3779B1u) & 0xFFFFFFu;
+        input[i * 4] = uint8_t(c), input[i * 4 + 1] = uint8_t(c >> 8), input[i * 4 + 2] = uint8_t(c >> 16);
         input[i * 4 + 3] = uint8_t(i * 7);
     }
     for (Formula f : {Formula::GreyAverage, Formula::Sepia}) {

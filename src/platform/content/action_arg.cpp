@@ -24,9 +24,13 @@ std::optional<double> ArgToNumber(const ActionArg& a, std::string& error) {
     if (a.kind == ActionArg::Kind::Number) return a.number;
     if (a.kind == ActionArg::Kind::None) return 0.0;
     if (a.kind == ActionArg::Kind::Text) {
-        char* end = nullptr;
-        double v = std::strtod(a.text.c_str(), &end);
-        if (!a.text.empty() && end && *end == '\0') return v;
+        // from_chars, not strtod: under a locale with decimal commas strtod stops at the point.
+        const char* begin = a.text.data();
+        const char* end = begin + a.text.size();
+        if (begin != end && *begin == '+') ++begin;
+        double v = 0;
+        const auto [ptr, ec] = std::from_chars(begin, end, v);
+        if (begin != end && ec == std::errc() && ptr == end) return v;
     }
     error = "the operation takes a number";
     return std::nullopt;
