@@ -320,6 +320,17 @@ void MakeUpManager::Decorate(GameObject& entry, Kind c, const MakeUpChoice& choi
             Tint(&entry, "Brush/Color", choice.color);
             Tint(&entry, "Icon", choice.color);
             break;
+        default:
+            break;
+    }
+    // One name per position (automation finds "LipstickChoice3"); eye shadows go by the index alone.
+    if (c != Kind::EyeShadow) entry.name += std::to_string(index);
+    switch (c) {
+        case Kind::EyeShadow:
+        case Kind::Lipstick:
+        case Kind::Blush:
+        case Kind::EyeLiner:
+            break;
         default: {
             GameObject* icon = entry.Find("Icon");
             Image* image = icon ? icon->GetComponent<Image>() : nullptr;
