@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "core/global_variables.h"
 #include "makeup/make_up_manager.h"
 #include "makeup/make_up_pallete.h"
@@ -32,6 +34,9 @@ class MakeUpSalon : public SalonTest {
     MeshCollider* BodyCollider() const {
         return manager->chickBody->gameObject().GetComponent<MeshCollider>();
     }
+    // Through std::invoke: GCC 12's sanitizer checks a `(manager->*open)()` call with a register that only
+    // its virtual-call branch loads, and reports a misaligned fixture for every non-virtual opener.
+    void Call(void (MakeUpManager::*op)()) const { std::invoke(op, *manager); }
     MakeUpManager* manager = nullptr;
 };
 
@@ -53,9 +58,9 @@ TEST_F(MakeUpSalon, EveryOpenerStopsThePendingFillSoOneListNeverMixesTwoCategori
          Palette("makeup_eyebrows")->size()},
     };
     for (const auto& c : cases) {
-        (manager->*c.first)();
+        Call(c.first);
         Frames(6);
-        (manager->*c.second)();
+        Call(c.second);
         Frames(40);
         EXPECT_EQ(manager->shows(), c.shown);
         EXPECT_EQ(Entries(), c.entries);
@@ -73,7 +78,7 @@ TEST_F(MakeUpSalon, BlushPaintsAgainAfterTheEyebrowsSwitchedTheBodysColliderOff)
 
 TEST_F(MakeUpSalon, EffortCountsEachArmedKindOncePerVisitAndAgainOnTheNext) {
     auto tap = [&](void (MakeUpManager::*open)(), int child) {
-        (manager->*open)();
+        Call(open);
         Frames(40);
         manager->TapEntry(child);
         Frames(30);
