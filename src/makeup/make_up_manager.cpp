@@ -5,6 +5,7 @@
 #include "core/global_variables.h"
 #include "core/sound_manager.h"
 #include "makeup/item_drag.h"
+#include "makeup/make_up_pallete.h"
 #include "makeup/makeup_textures.h"
 #include "platform/animation/animator.h"
 #include "platform/base/log.h"
@@ -98,22 +99,82 @@ bool TextureArgs(const std::string& args, const char* op, std::shared_ptr<Textur
 }  // namespace
 
 void MakeUpManager::Describe(Fields<MakeUpManager>& f) {
-    f.Field("canvas", &MakeUpManager::canvas);
-    f.Field("skinTex", &MakeUpManager::skinTex);
-    f.Field("lipsMask", &MakeUpManager::lipsMask);
-    f.Field("lipsPattern", &MakeUpManager::lipsPattern);
-    f.Field("lipGlossTex", &MakeUpManager::lipGlossTex);
-    f.Field("eyeShadowsMask", &MakeUpManager::eyeShadowsMask);
-    f.Field("eyeShadowPatternMask", &MakeUpManager::eyeShadowPatternMask);
-    f.Field("eyeShadowPattern", &MakeUpManager::eyeShadowPattern);
-    f.Field("blushesMask", &MakeUpManager::blushesMask);
-    f.Field("eyeLinersMask", &MakeUpManager::eyeLinersMask);
-    f.Field("facePaintMask", &MakeUpManager::facePaintMask);
-    f.Field("chickBody", &MakeUpManager::chickBody);
-    f.Field("eyebrows", &MakeUpManager::eyebrows);
-    f.Field("eyesObject", &MakeUpManager::eyesObject);
-    f.Field("smr", &MakeUpManager::smr);
-    f.Field("collider", &MakeUpManager::collider);
+    using M = MakeUpManager;
+    f.Field("canvas", &M::canvas);
+    f.Field("dressesHolder", &M::dressesHolder);
+    f.Field("shirtsHolder", &M::shirtsHolder);
+    f.Field("skinTex", &M::skinTex);
+    f.Field("lipsMask", &M::lipsMask);
+    f.Field("lipsPattern", &M::lipsPattern);
+    f.Field("lipstickPallete", &M::lipstickPallete);
+    f.Field("lipstickChoiceTemplate", &M::lipstickChoiceTemplate);
+    f.Field("lipGlossChoiceTemplate", &M::lipGlossChoiceTemplate);
+    f.Field("lipGlossTex", &M::lipGlossTex);
+    f.Field("eyeShadowsMask", &M::eyeShadowsMask);
+    f.Field("eyeShadowsPallete", &M::eyeShadowsPallete);
+    f.Field("eyeShadowChoiceTemplate", &M::eyeShadowChoiceTemplate);
+    f.Field("eyeShadowPatternMask", &M::eyeShadowPatternMask);
+    f.Field("eyeShadowPattern", &M::eyeShadowPattern);
+    f.Field("blushesMask", &M::blushesMask);
+    f.Field("blushesPallete", &M::blushesPallete);
+    f.Field("blushChoiceTemplate", &M::blushChoiceTemplate);
+    f.Field("eyeLinersMask", &M::eyeLinersMask);
+    f.Field("eyeLinersPallete", &M::eyeLinersPallete);
+    f.Field("eyeLinerChoiceTemplate", &M::eyeLinerChoiceTemplate);
+    f.Field("eyeLashesPallete", &M::eyeLashesPallete);
+    f.Field("eyeLashChoiceTemplate", &M::eyeLashChoiceTemplate);
+    f.Field("facePaintPallete", &M::facePaintPallete);
+    f.Field("facePaintChoiceTemplate", &M::facePaintChoiceTemplate);
+    f.Field("facePaintMask", &M::facePaintMask);
+    f.Field("chickBody", &M::chickBody);
+    f.Field("eyebrows", &M::eyebrows);
+    f.Field("eyeBrowsPallete", &M::eyeBrowsPallete);
+    f.Field("eyebrowChoiceTemplate", &M::eyebrowChoiceTemplate);
+    f.Field("eyeColorPallete", &M::eyeColorPallete);
+    f.Field("eyeColorChoice", &M::eyeColorChoice);
+    f.Field("eyesObject", &M::eyesObject);
+    f.Field("makeUpRemover", &M::makeUpRemover);
+    f.Field("smr", &M::smr);
+    f.Field("collider", &M::collider);
+    f.Field("indexAds", &M::indexAds);
+    f.Field("indexAds1", &M::indexAds1);
+    f.Field("indexAds2", &M::indexAds2);
+    f.Field("indexAds3", &M::indexAds3);
+    f.Field("indexAds4", &M::indexAds4);
+    f.Field("indexAds5", &M::indexAds5);
+    f.Field("indexAds6", &M::indexAds6);
+    f.Field("indexAds7", &M::indexAds7);
+    f.Operation("OpenEyeShadowsCategory", &M::OpenEyeShadowsCategory);
+    f.Operation("OpenLipsCategory", &M::OpenLipsCategory);
+    f.Operation("OpenBlushesCategory", &M::OpenBlushesCategory);
+    f.Operation("OpenEyeLinersCategory", &M::OpenEyeLinersCategory);
+    f.Operation("OpenEyebrowsCategory", &M::OpenEyebrowsCategory);
+    f.Operation("OpenEyeLashesCategory", &M::OpenEyeLashesCategory);
+    f.Operation("OpenLipGlossCategory", &M::OpenLipGlossCategory);
+    f.Operation("OpenEyeColorCategory", &M::OpenEyeColorCategory);
+    f.Operation("OpenFacePaintCategory", &M::OpenFacePaintCategory);
+    f.Operation("NextClicked", &M::NextClicked);
+    f.Operation("LoadDressUpChoices", &M::LoadDressUpChoices);
+    f.Operation("CleanScroll", &M::CleanScroll);
+    f.Operation("DeselectCategories", &M::DeselectCategories);
+    f.Operation("DeselectChoices", &M::DeselectChoices);
+    f.Operation("TapEntry", &M::TapEntry);
+    f.Operation("Purchase", &M::Purchase);
+    f.Operation("RewardAds1", &M::RewardAds1);
+    f.Operation("RewardAds2", &M::RewardAds2);
+    f.Operation("RewardAds3", &M::RewardAds3);
+    f.Operation("RewardAds4", &M::RewardAds4);
+    f.Operation("RewardAds5", &M::RewardAds5);
+    f.Operation("RewardAds6", &M::RewardAds6);
+    f.Operation("RewardAds7", &M::RewardAds7);
+    f.Operation("RewardAds8", &M::RewardAds8);
+    f.Operation("RewardAds9", &M::RewardAds9);
+    f.Operation("RewardAds10", &M::RewardAds10);
+    f.Operation("RewardAds11", &M::RewardAds11);
+    f.Operation("RewardAds12", &M::RewardAds12);
+    f.Operation("RewardAds13", &M::RewardAds13);
+    f.Operation("RewardAds14", &M::RewardAds14);
+    f.Operation("RewardAds15", &M::RewardAds15);
     f.Operation("SetEyeShadow", &MakeUpManager::BindEyeShadow);
     f.Operation("SetLipstick", &MakeUpManager::BindLipstick);
     f.Operation("SetLipGloss", &MakeUpManager::BindLipGloss);
@@ -133,7 +194,16 @@ void MakeUpManager::Describe(Fields<MakeUpManager>& f) {
 void MakeUpManager::Start() {
     if (GameObject* c = World::Instance().Find("Canvas")) canvas = Ref<GameObject>(c);
     bakedMesh = std::make_shared<Mesh>();
+    auto under = [this](const char* path) {
+        GameObject* go = canvas ? canvas->Find(path) : nullptr;
+        if (!go && canvas) Log::Error(std::string("MakeUpManager: the scene has no \"Canvas/") + path + "\"");
+        return Ref<GameObject>(go);
+    };
+    selectionScroll = under("MakeUpSalon/ScrollHolder/SelectionScrollView/Viewport/Content");
+    categoryScroll = under("MakeUpSalon/ScrollHolder/CategoryScrollView/Viewport/Content");
+    scrollHolder = under("MakeUpSalon/ScrollHolder");
     UpdateMesh();
+    LoadDressUpChoices();
 }
 
 TexturePainter* MakeUpManager::Body(const char* step) {
@@ -299,8 +369,12 @@ Routine MakeUpManager::SetFacePaintC(std::shared_ptr<Texture> maskTex, Ref<GameO
 
 Routine MakeUpManager::SetMakeUpRemoverC(std::shared_ptr<Texture> mask) {
     co_await Wait::Seconds(0.3f);
+    ArmRemover(mask);
+}
+
+void MakeUpManager::ArmRemover(const std::shared_ptr<Texture>& mask) {
     TexturePainter* body = Body("the remover");
-    if (!body) co_return;
+    if (!body) return;
     const bool masked = body->SetDrawingMask(mask);
     body->SetVectorBrush(Brush(20, kWhite, skinTex, false, true, false));
     body->drawingEnabled = masked;  // a refused mask leaves drawing off

@@ -1,8 +1,10 @@
 #include "makeup/makeup_types.h"
 
 #include "makeup/basic_effects.h"
+#include "makeup/draggable_make_up_choice.h"
 #include "makeup/item_drag.h"
 #include "makeup/make_up_manager.h"
+#include "makeup/make_up_pallete.h"
 #include "makeup/paint3d.h"
 #include "makeup/target_condition.h"
 #include "platform/content/fields.h"
@@ -11,7 +13,10 @@ namespace plumage {
 
 void RegisterMakeUpTypes() {
     auto& r = TypeRegistry::Instance();
+    r.Record<MakeUpChoice>();
+    r.Record<MakeUpPallete>();
     r.Component<MakeUpManager>();
+    r.Component<DraggableMakeUpChoice>();
     r.Component<ItemDrag>();
     r.Component<TargetCondition_DragToPlace>();
     r.Component<TargetCondition_FadeIn>();

@@ -19,7 +19,8 @@ TEST(MipChainCache, ReusedUntilTheTextureChangesAndGoneWithIt) {
     const size_t before = Texture::LoadedBytes();
     auto texture = Texture::Load(dir.path() / "t.png");
     ASSERT_FALSE(texture->isPlaceholder());
-    const size_t loaded = Texture::LoadedBytes();
+    EXPECT_EQ(Texture::LoadedBytes(), before + 64 * 32 * 4) << "the straight pixels only, until drawn";
+    const size_t loaded = Texture::LoadedBytes() + 64 * 32 * 4;  // and the premultiplied copy, once built
 
     const MipChain& chain = TextureMips(texture);
     ASSERT_EQ(chain.levelCount(), 7);  // 64x32 down to 1x1

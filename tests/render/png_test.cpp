@@ -309,8 +309,8 @@ TEST_F(PngTest, AncillaryChunksAreSkippedUnread) {
     }
 }
 
-// A picture counts with its drawing copies: the premultiplied pixels when it loads, the mip chain when
-// one is built. One of these (about 57 MB in all) fits the budget, two do not.
+// A picture counts with its drawing copies: its straight pixels when it loads, the premultiplied copy and
+// the mip chain when drawing builds them. One of these (about 57 MB in all) fits the budget, two do not.
 TEST_F(PngTest, PicturesTogetherStayWithinTheirBudget) {
     constexpr int kW = 3072, kH = 2048;
     constexpr size_t kPixels = size_t(kW) * kH;
@@ -321,7 +321,7 @@ TEST_F(PngTest, PicturesTogetherStayWithinTheirBudget) {
     const size_t before = Texture::LoadedBytes(), usedBefore = PictureMemory::Used();
     auto first = Texture::Load(dir / "big.png");
     EXPECT_FALSE(first->isPlaceholder());
-    EXPECT_EQ(Texture::LoadedBytes(), before + kPixels * 8) << "straight and premultiplied";
+    EXPECT_EQ(Texture::LoadedBytes(), before + kPixels * 4) << "the straight pixels";
     first->Mips();
     EXPECT_EQ(Texture::LoadedBytes(), before + Texture::FullBytes(kW, kH, true)) << "and the mip chain";
     EXPECT_EQ(PictureMemory::Used(), usedBefore + Texture::FullBytes(kW, kH, true));

@@ -70,11 +70,12 @@ std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& png) {
     std::shared_ptr<Texture> texture;
     // Decoded straight into the texture's own pixels, bottom row first.
     auto rowsFor = [&texture, &error](const PngHeader& h) -> std::vector<uint8_t*> {
-        // Room for every copy drawing makes, so a picture that loads can be drawn; the straight and
-        // premultiplied pixels are counted now, the mip chain when it is built.
+        // Room for every copy drawing makes, so a picture that loads can be drawn; the straight pixels
+        // are counted now, the premultiplied copy and the mip chain when drawing first builds them (a
+        // mask or a pattern that is only read never does).
         const size_t pixels = size_t(h.width) * size_t(h.height);
         const size_t full = FullBytes(h.width, h.height, h.hasAlpha);
-        const size_t now = pixels * (h.hasAlpha ? 4 : 3) + pixels * 4;
+        const size_t now = pixels * (h.hasAlpha ? 4 : 3);
         if (!PictureMemory::Take(full)) {
             error = "its " + std::to_string(h.width) + " x " + std::to_string(h.height) + " pixels (" +
                     Megabytes(full) + " with their drawing copies) would take the pictures past " +
@@ -275,6 +276,10 @@ const Bitmap& Texture::Premultiplied() const {
         }
     }
     cache_ = Bitmap(width_, height_);
+    if (!premultipliedCounted_) {
+        premultipliedCounted_ = true;
+        loaded_.Add(size_t(width_) * size_t(height_) * 4);
+    }
     if (version_ == 0) {
         // Never applied: drawing shows the texture as created, whatever was written since.
         if (format_ == TextureFormat::RGB24) cache_.Clear(Color::Black());

@@ -130,6 +130,7 @@ class Texture {
         MipHolder& operator=(MipHolder&&) = default;
     };
     mutable MipHolder mips_;
+    mutable bool premultipliedCounted_ = false;  // its pixels are in the budget since first built
 
     // This texture's part of LoadedBytes() and of PictureMemory, given back when it goes; a copy holds
     // no part.
