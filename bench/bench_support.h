@@ -28,10 +28,10 @@
 #include "platform/content/content.h"
 #include "platform/content/scenes.h"
 #include "platform/content/type_info.h"
+#include "platform/frame/frame_renderer.h"
+#include "platform/frame/ui_frame.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/render/bitmap.h"
-#include "platform/ui/frame_renderer.h"
-#include "platform/ui/ui_frame.h"
 #include "support/engine_support.h"
 
 namespace plumage::bench {

@@ -25,6 +25,8 @@
 #include "platform/base/log.h"
 #include "platform/content/content.h"
 #include "platform/content/scenes.h"
+#include "platform/frame/frame_renderer.h"
+#include "platform/frame/ui_frame.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/object/game_object.h"
 #include "platform/object/rect_transform.h"
@@ -33,11 +35,9 @@
 #include "platform/render/painter.h"
 #include "platform/render/png.h"
 #include "platform/render/scaled_image_cache.h"
-#include "platform/ui/frame_renderer.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_frame.h"
 #include "platform/ui/ui_tree.h"
 
 namespace plumage {

@@ -18,8 +18,6 @@
 #include "platform/content/object_loader.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/mesh/gltf_reader.h"
-#include "platform/mesh/mesh_collider.h"
-#include "platform/mesh/mesh_filter.h"
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
 #include "platform/object/world.h"
@@ -27,6 +25,8 @@
 #include "platform/render/texture.h"
 #include "platform/render/triangle_raster.h"
 #include "platform/view/camera.h"
+#include "platform/view/mesh_collider.h"
+#include "platform/view/mesh_filter.h"
 #include "platform/view/mesh_renderer.h"
 #include "platform/view/skinned_mesh_renderer.h"
 

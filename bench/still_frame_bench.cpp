@@ -9,10 +9,10 @@
 #include <string>
 
 #include "bench_support.h"
+#include "platform/frame/frame_renderer.h"
 #include "platform/object/rect_transform.h"
 #include "platform/object/world.h"
 #include "platform/ui/canvas.h"
-#include "platform/ui/frame_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 

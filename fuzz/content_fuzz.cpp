@@ -9,10 +9,10 @@
 #include "platform/content/document_cache.h"
 #include "platform/content/object_loader.h"
 #include "platform/content/scenes.h"
+#include "platform/frame/frame_renderer.h"
+#include "platform/frame/ui_frame.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/object/world.h"
-#include "platform/ui/frame_renderer.h"
-#include "platform/ui/ui_frame.h"
 
 namespace {
 

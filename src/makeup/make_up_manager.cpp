@@ -12,12 +12,12 @@
 #include "platform/content/assets.h"
 #include "platform/content/fields.h"
 #include "platform/mesh/mesh.h"
-#include "platform/mesh/mesh_collider.h"
 #include "platform/object/game_object.h"
 #include "platform/object/world.h"
 #include "platform/paint/texture_painter.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
+#include "platform/view/mesh_collider.h"
 #include "platform/view/mesh_renderer.h"
 #include "platform/view/skinned_mesh_renderer.h"
 

@@ -1,5 +1,5 @@
-#include "platform/mesh/mesh_collider.h"
 #include "platform/view/camera.h"
+#include "platform/view/mesh_collider.h"
 #include "runner_fixture.h"
 
 namespace plumage::testing {

@@ -4,10 +4,10 @@
 #include "makeup/make_up_manager.h"
 #include "makeup/make_up_pallete.h"
 #include "platform/base/log.h"
-#include "platform/mesh/mesh_collider.h"
 #include "platform/paint/texture_painter.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
+#include "platform/view/mesh_collider.h"
 #include "wardrobe/salon_fixture.h"
 
 namespace plumage::testing {

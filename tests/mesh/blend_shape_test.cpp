@@ -3,8 +3,8 @@
 #include "platform/backend/headless/object_json.h"
 #include "platform/content/object_loader.h"
 #include "platform/mesh/mesh_asset.h"
-#include "platform/mesh/mesh_collider.h"
 #include "platform/object/game_object.h"
+#include "platform/view/mesh_collider.h"
 #include "platform/view/skinned_mesh_renderer.h"
 
 namespace plumage::testing {

@@ -1,9 +1,9 @@
 #include <random>
 
 #include "mesh_fixture.h"
-#include "platform/mesh/mesh_collider.h"
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
+#include "platform/view/mesh_collider.h"
 
 namespace plumage::testing {
 namespace {

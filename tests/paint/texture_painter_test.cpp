@@ -1,12 +1,12 @@
 #include "platform/paint/texture_painter.h"
 
-#include "platform/mesh/mesh_collider.h"
-#include "platform/mesh/mesh_filter.h"
 #include "platform/mesh/mesh_types.h"
 #include "platform/paint/paint_types.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 #include "platform/view/camera.h"
+#include "platform/view/mesh_collider.h"
+#include "platform/view/mesh_filter.h"
 #include "platform/view/mesh_renderer.h"
 #include "ui/ui_fixture.h"
 

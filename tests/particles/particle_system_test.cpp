@@ -3,12 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/assets/asset_loaders.h"
 #include "platform/base/random.h"
 #include "platform/content/assets.h"
 #include "platform/content/object_loader.h"
 #include "platform/particles/particles_types.h"
 #include "platform/render/png.h"
-#include "platform/view/asset_loaders.h"
 #include "ui/ui_fixture.h"
 
 namespace plumage::testing {

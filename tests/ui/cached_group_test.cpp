@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "platform/base/log.h"
-#include "platform/mesh/mesh_filter.h"
 #include "platform/object/transform.h"
 #include "platform/object/world.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 #include "platform/view/camera.h"
+#include "platform/view/mesh_filter.h"
 #include "platform/view/skinned_mesh_renderer.h"
 #include "ui_fixture.h"
 

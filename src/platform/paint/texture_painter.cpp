@@ -6,12 +6,12 @@
 #include "platform/base/log.h"
 #include "platform/content/fields.h"
 #include "platform/input/input.h"
-#include "platform/mesh/mesh_collider.h"
 #include "platform/object/game_object.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 #include "platform/ui/screen_point.h"
 #include "platform/view/camera.h"
+#include "platform/view/mesh_collider.h"
 #include "platform/view/mesh_renderer.h"
 
 namespace plumage {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/asset_loaders.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/base/time.h"
@@ -10,7 +11,6 @@
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
 #include "platform/ui/canvas.h"
-#include "platform/view/asset_loaders.h"
 
 namespace plumage {
 namespace {

@@ -6,12 +6,12 @@
 #include "platform/base/log.h"
 #include "platform/base/matrix4.h"
 #include "platform/content/fields.h"
-#include "platform/mesh/mesh_filter.h"
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
 #include "platform/render/mip_chain.h"
 #include "platform/render/pixel.h"
 #include "platform/render/triangle_raster.h"
+#include "platform/view/mesh_filter.h"
 
 namespace plumage {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/assets/asset_loaders.h"
 #include "platform/base/log.h"
 #include "platform/content/fields.h"
 #include "platform/mesh/mesh_asset.h"
 #include "platform/object/game_object.h"
-#include "platform/view/asset_loaders.h"
 
 namespace plumage {
 

@@ -1,10 +1,12 @@
 #include "platform/view/view_types.h"
 
+#include "platform/assets/asset_loaders.h"
 #include "platform/content/fields.h"
 #include "platform/mesh/mesh_types.h"
-#include "platform/view/asset_loaders.h"
 #include "platform/view/cached_group.h"
 #include "platform/view/camera.h"
+#include "platform/view/mesh_collider.h"
+#include "platform/view/mesh_filter.h"
 #include "platform/view/mesh_renderer.h"
 #include "platform/view/skinned_mesh_renderer.h"
 #include "platform/view/sprite_renderer.h"
@@ -12,9 +14,10 @@
 namespace plumage {
 
 void RegisterViewTypes() {
-    // Mesh filters and colliders go with the renderers that use them.
-    RegisterMeshTypes();
     auto& r = TypeRegistry::Instance();
+    r.Component<MeshFilter>();
+    r.Component<MeshCollider>();
+    RegisterMeshTypes();
     r.Component<MeshRenderer>();
     r.Component<SkinnedMeshRenderer>();
     r.Component<Camera>();

@@ -14,11 +14,11 @@
 #include "platform/content/assets.h"
 #include "platform/content/content_error.h"
 #include "platform/content/scenes.h"
+#include "platform/frame/frame_renderer.h"
 #include "platform/input/input.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/object/world.h"
 #include "platform/render/png.h"
-#include "platform/ui/frame_renderer.h"
 #include "platform/ui/screen_point.h"
 
 namespace plumage {

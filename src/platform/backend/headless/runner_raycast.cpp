@@ -6,8 +6,8 @@
 #include "platform/backend/headless/object_json.h"
 #include "platform/backend/headless/runner.h"
 #include "platform/backend/headless/runner_outcome.h"
-#include "platform/mesh/mesh_collider.h"
 #include "platform/view/camera.h"
+#include "platform/view/mesh_collider.h"
 
 namespace plumage {
 namespace {

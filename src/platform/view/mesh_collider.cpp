@@ -1,4 +1,4 @@
-#include "platform/mesh/mesh_collider.h"
+#include "platform/view/mesh_collider.h"
 
 #include <cmath>
 

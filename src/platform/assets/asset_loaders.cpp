@@ -1,4 +1,4 @@
-#include "platform/view/asset_loaders.h"
+#include "platform/assets/asset_loaders.h"
 
 #include <cstdio>
 #include <filesystem>

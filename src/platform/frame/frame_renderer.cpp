@@ -1,4 +1,4 @@
-#include "platform/ui/frame_renderer.h"
+#include "platform/frame/frame_renderer.h"
 
 #include <algorithm>
 

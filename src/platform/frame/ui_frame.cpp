@@ -1,9 +1,9 @@
-#include "platform/ui/ui_frame.h"
+#include "platform/frame/ui_frame.h"
 
+#include "platform/frame/frame_renderer.h"
 #include "platform/input/input.h"
 #include "platform/loop/frame_loop.h"
 #include "platform/ui/event_system.h"
-#include "platform/ui/frame_renderer.h"
 
 namespace plumage {
 

@@ -1,4 +1,4 @@
-#include "platform/mesh/mesh_filter.h"
+#include "platform/view/mesh_filter.h"
 
 #include "platform/content/fields.h"
 #include "platform/mesh/mesh_asset.h"
