@@ -15,6 +15,7 @@
 #include <system_error>
 #include <variant>
 
+#include "platform/base/float_chars.h"
 #include "platform/base/log.h"
 #include "platform/store/move_aside.h"
 #include "platform/store/prefs_file.h"
@@ -395,7 +396,7 @@ void Put(std::string_view key, Value value) {
 
 std::string FloatText(float f) {
     char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, f);
+    const auto result = FloatToChars(text, text + sizeof text, f);
     return std::string(text, result.ptr);
 }
 
