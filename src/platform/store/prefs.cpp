@@ -394,6 +394,11 @@ void Put(std::string_view key, Value value) {
     if (s.db || !s.dataDir.empty()) s.dirty.emplace(key);
 }
 
+void (*&SavedHook())() {
+    static void (*hook)() = nullptr;
+    return hook;
+}
+
 std::string FloatText(float f) {
     char text[64];
     const auto result = FloatToChars(text, text + sizeof text, f);
@@ -615,8 +620,11 @@ bool Prefs::Save() {
     s.problem.clear();
     s.dirty.clear();
     s.clearFile = false;
+    if (SavedHook()) SavedHook()();
     return true;
 }
+
+void Prefs::SetSavedHook(void (*hook)()) { SavedHook() = hook; }
 
 std::vector<Prefs::Entry> Prefs::All() {
     std::vector<Entry> entries;
