@@ -31,7 +31,8 @@ std::optional<std::decay_t<P>> ConvertArg(const ActionArg& a, std::string& error
         auto n = ArgToNumber(a, error);
         if (!n) return std::nullopt;
         // A fraction or a number past the parameter's range would be cut or wrapped silently.
-        using W = std::conditional_t<std::is_enum_v<D>, std::underlying_type<D>, std::type_identity<D>>::type;
+        using W = typename std::conditional_t<std::is_enum_v<D>, std::underlying_type<D>,
+                                              std::type_identity<D>>::type;
         const double lo = static_cast<double>(std::numeric_limits<W>::min());
         const double end = std::ldexp(1.0, std::numeric_limits<W>::digits);  // exact, unlike max()
         if (!(*n >= lo && *n < end) || *n != std::trunc(*n)) {
