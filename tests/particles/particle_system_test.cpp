@@ -248,7 +248,8 @@ TEST_F(ParticlesTest, AFramesCostIsBoundedWhateverTheSystemAsks) {
     Log::Clear();
     Frames(3);
     EXPECT_EQ(ps->particleCount(), ParticleSystem::kMaxParticles);
-    EXPECT_EQ(std::count(Log::Lines().begin(), Log::Lines().end(),
+    const std::vector<std::string> logged = Log::Lines();
+    EXPECT_EQ(std::count(logged.begin(), logged.end(),
                          "Error: ParticleSystem on Canvas/Fx: its particles cover more than 8 times the area "
                          "drawn; the rest are not drawn"),
               1);
