@@ -23,6 +23,9 @@
 #include "platform/backend/sdl/sdl_audio_device.h"
 #include "platform/backend/sdl/sdl_window.h"
 #include "platform/backend/sdl/system_url_opener.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backend/web/browser_page.h"
+#endif
 #include "platform/base/application.h"
 #include "platform/base/file_read.h"
 #include "platform/base/log.h"
@@ -158,6 +161,16 @@ int RunWindow(const CommandLine& cl, const std::filesystem::path& dataDir,
     // Between frames the window sleeps until an event wakes it or the next frame is due (vsync paces
     // only frames that present).
     double last = w->Now();
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame (at its display's rate) and this never returns.
+    BrowserPage::RunFrames([w, last, due = 0.0]() mutable {
+        const double now = w->Now();
+        if (now < due) return;  // idle: every other frame
+        FrameLoop::RunFrame(static_cast<float>(now - last));
+        last = now;
+        due = now + FramePeriod(now, w->lastInput()) - 0.005;
+    });
+#endif
     while (!Application::quitRequested()) {
         double now = w->Now();
         FrameLoop::RunFrame(static_cast<float>(now - last));
@@ -220,6 +233,9 @@ int RunGame(const CommandLine& cl) {
     // What stops a scene or damages the saved game must reach the console, not only log.txt.
     Log::SetProblemStream(&std::cerr);
     Prefs::Open(dataDir);
+#ifdef __EMSCRIPTEN__
+    BrowserPage::KeepSavesAcrossReloads();
+#endif
     AdsProviders::UseDataFolder(dataDir);
     Random::Seed(cl.seed
                      ? *cl.seed

@@ -151,6 +151,35 @@ TEST(DateTime, TextDoesNotDependOnTheLocale) {
     EXPECT_EQ(readUnderOther, t);
 }
 
+// A 32-bit time_t (the browser build's) ends in January 2038: dates past it, and before 1902, must
+// still read and write as with a 64-bit one, daylight time included (before 1902 only in UTC: the C
+// library applies no daylight rule to those years).
+TEST(DateTime, DatesPastA32BitTimeAreRight) {
+    struct Narrowed {
+        Narrowed() { NarrowTimeForTests(true); }
+        ~Narrowed() { NarrowTimeForTests(false); }
+    };
+    const char* texts[] = {"2038-01-19 03:14:07", "2038-01-19 03:14:08", "2040-02-29 12:00:00",
+                           "2071-07-01 02:30:00", "2099-12-31 23:59:59", "1901-12-13 20:45:51"};
+    for (const char* zone : kZones) {
+        ZoneGuard guard(zone);
+        for (const char* text : texts) {
+            const auto wide = ParseLocalDateTime(text);
+            ASSERT_TRUE(wide) << text;
+            Narrowed narrowed;
+            EXPECT_EQ(ParseLocalDateTime(text), wide) << zone << " " << text;
+            EXPECT_EQ(FormatLocalDateTime(*wide), text) << zone;
+            EXPECT_EQ(FormatLocalDateTime(*wide + 36h), FormatLocalDateTime(*ParseLocalDateTime(text) + 36h));
+        }
+    }
+    Narrowed narrowed;
+    ZoneGuard utc("UTC0");
+    EXPECT_EQ(FormatLocalDateTime(At(int64_t(INT32_MAX) + 1)), "2038-01-19 03:14:08");
+    EXPECT_EQ(ParseLocalDateTime("2106-02-07 06:28:16"), At(int64_t(UINT32_MAX) + 1));
+    EXPECT_EQ(ParseLocalDateTime("1850-06-15 08:00:00"), At(-3772540800));  // before any daylight rule
+    EXPECT_EQ(FormatLocalDateTime(At(-3772540800)), "1850-06-15 08:00:00");
+}
+
 TEST(WallClock, SetAdvanceAndReset) {
     const TimePoint t = At(1709210096);
     WallClock::Set(t);

@@ -154,6 +154,30 @@ TEST_F(PrefsTest, FileChangesOnlyOnSave) {
     EXPECT_EQ(raw.Query("SELECT group_concat(key) FROM prefs"), "after");
 }
 
+// The hook hears only of saves that reached the file with changes: the browser build copies the
+// data folder to lasting storage then, and a failed save must not look like progress kept.
+TEST_F(PrefsTest, SavedHookHearsOnlySavesThatWroteChanges) {
+    static int saves;
+    saves = 0;
+    Prefs::SetSavedHook([] { ++saves; });
+    ASSERT_TRUE(Prefs::Open(dir.path));
+    Prefs::SetInt("a", 1);
+    ASSERT_TRUE(Prefs::Save());
+    EXPECT_EQ(saves, 1);
+    ASSERT_TRUE(Prefs::Save());  // nothing new
+    EXPECT_EQ(saves, 1);
+
+    RawDb raw(File());
+    raw.Exec("CREATE TRIGGER poison BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'poisoned'); END");
+    Prefs::SetInt("b", 2);
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(saves, 1);
+    raw.Exec("DROP TRIGGER poison");
+    EXPECT_TRUE(Prefs::Save());
+    EXPECT_EQ(saves, 2);
+    Prefs::SetSavedHook(nullptr);
+}
+
 // A trigger that rejects one row makes the write fail part-way: nothing of it may land, and
 // the changes must stay pending for the next save.
 TEST_F(PrefsTest, FailedSaveWritesNothingAndKeepsChangesPending) {

@@ -1,13 +1,65 @@
 #include "platform/base/date_time.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 namespace plumage {
 namespace {
 
 using Clock = std::chrono::system_clock;
+
+// What time_t holds; the browser build's is 32 bits. Tests can narrow a 64-bit one the same way.
+bool& Narrow() {
+    static bool narrow = false;
+    return narrow;
+}
+bool NarrowTime() { return Narrow() || sizeof(std::time_t) < 8; }
+
+// Days from 1970-01-01 to the first of January of `year`, for any year.
+int64_t DaysToYear(int64_t year) {
+    const int64_t y = year - 1;
+    const auto floorDiv = [](int64_t a, int64_t b) { return a / b - (a % b < 0); };
+    return 365 * (y - 1969) + floorDiv(y, 4) - floorDiv(y, 100) + floorDiv(y, 400) - (492 - 19 + 4);
+}
+
+bool IsLeap(int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+// A year that time_t holds whose calendar is that of `year`: the same leap day and weekdays. Its
+// dates stand in for those of `year` with the zone's rules, which do not change with the year.
+int64_t StandIn(int64_t year) {
+    const int64_t weekday = ((DaysToYear(year) + 4) % 7 + 7) % 7;
+    for (int64_t y = 2009; y < 2037; ++y)
+        if (IsLeap(y) == IsLeap(year) && (DaysToYear(y) + 4) % 7 == weekday) return y;
+    return 2009;  // not reached: 28 years hold every kind of year
+}
+
+bool InTimeRange(int64_t seconds) {
+    return NarrowTime() ? seconds >= INT32_MIN && seconds <= INT32_MAX
+                        : seconds >= int64_t(std::numeric_limits<std::time_t>::min()) &&
+                              seconds <= int64_t(std::numeric_limits<std::time_t>::max());
+}
+
+// localtime_r for any second the clock can hold: one past time_t's range is read in its year's stand-in.
+bool LocalFields(int64_t seconds, std::tm& tm) {
+    int64_t shift = 0;
+    int64_t years = 0;
+    if (!InTimeRange(seconds)) {
+        // The year of the moment in UTC; its local date may be a day off, which the stand-in shares.
+        int64_t year = 1970 + seconds / (int64_t(146097) * 86400 / 400);
+        while (DaysToYear(year) * 86400 > seconds) --year;
+        while (DaysToYear(year + 1) * 86400 <= seconds) ++year;
+        const int64_t standIn = StandIn(year);
+        shift = (DaysToYear(year) - DaysToYear(standIn)) * 86400;
+        years = year - standIn;
+    }
+    const std::time_t near = static_cast<std::time_t>(seconds - shift);
+    if (!localtime_r(&near, &tm)) return false;
+    tm.tm_year += int(years);
+    return true;
+}
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -49,20 +101,24 @@ std::optional<TimePoint> Parse(std::string_view text, char separator) {
     tm.tm_min = minute;
     tm.tm_sec = second;
     tm.tm_isdst = -1;  // let the zone rules decide whether daylight time applies
-    const std::time_t seconds = std::mktime(&tm);
-    if (seconds == static_cast<std::time_t>(-1)) {
+    // A year that time_t cannot hold is read in its stand-in (see LocalFields).
+    const int64_t standIn = NarrowTime() && (year < 1902 || year > 2037) ? StandIn(year) : year;
+    tm.tm_year = int(standIn - 1900);
+    const std::time_t near = std::mktime(&tm);
+    if (near == static_cast<std::time_t>(-1)) {
         // -1 is also one second before the epoch: an error only when it is not this date.
         std::tm back{};
-        if (!localtime_r(&seconds, &back) || back.tm_year != year - 1900 || back.tm_mon != month - 1 ||
+        if (!localtime_r(&near, &back) || back.tm_year != tm.tm_year || back.tm_mon != month - 1 ||
             back.tm_mday != day)
             return std::nullopt;
     }
+    const int64_t seconds = int64_t(near) + (DaysToYear(year) - DaysToYear(standIn)) * 86400;
     // system_clock's ticks cover a few centuries only; a far-away year must not overflow it.
     using Ticks = Clock::duration;
     constexpr auto maxSeconds = std::chrono::duration_cast<std::chrono::seconds>(Ticks::max()).count();
     constexpr auto minSeconds = std::chrono::duration_cast<std::chrono::seconds>(Ticks::min()).count();
     if (seconds > maxSeconds - 1 || seconds < minSeconds + 1) return std::nullopt;
-    return Clock::from_time_t(seconds);
+    return Clock::time_point(std::chrono::duration_cast<Ticks>(std::chrono::seconds(seconds)));
 }
 
 // Offset of the wall clock from the system clock, in system clock ticks.
@@ -75,9 +131,8 @@ std::atomic<Clock::rep>& Offset() {
 
 std::string FormatLocalDateTime(TimePoint t) {
     const auto seconds = std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count();
-    const std::time_t time = static_cast<std::time_t>(seconds);
     std::tm tm{};
-    if (!localtime_r(&time, &tm)) return "0000-00-00 00:00:00";
+    if (!LocalFields(seconds, tm)) return "0000-00-00 00:00:00";
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
@@ -97,5 +152,7 @@ void WallClock::Advance(std::chrono::seconds d) {
 }
 
 void WallClock::Reset() { Offset().store(0); }
+
+void NarrowTimeForTests(bool narrow) { Narrow() = narrow; }
 
 }  // namespace plumage

@@ -25,4 +25,7 @@ class WallClock {
     static void Reset();
 };
 
+// Makes a 64-bit time_t behave as the browser build's 32-bit one, so tests can check dates past 2038.
+void NarrowTimeForTests(bool narrow);
+
 }  // namespace plumage

@@ -64,8 +64,19 @@ void Scenes::LoadAsync(std::string_view name) {
     s.asyncName = std::string(name);
     std::filesystem::path file = ObjectLoader::ScenePath(s.asyncName);
     std::string display = ObjectLoader::SceneFile(s.asyncName);
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads (std::async would wait forever): the file is read now.
+    std::promise<std::shared_ptr<const Json>> read;
+    try {
+        read.set_value(DocumentCache::Read(file, display));
+    } catch (...) {
+        read.set_exception(std::current_exception());
+    }
+    s.asyncDoc = read.get_future();
+#else
     s.asyncDoc =
         std::async(std::launch::async, [file, display] { return DocumentCache::Read(file, display); });
+#endif
 }
 
 std::string Scenes::ActiveName() { return World::Instance().activeScene().name(); }

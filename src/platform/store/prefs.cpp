@@ -15,6 +15,7 @@
 #include <system_error>
 #include <variant>
 
+#include "platform/base/float_chars.h"
 #include "platform/base/log.h"
 #include "platform/store/move_aside.h"
 #include "platform/store/prefs_file.h"
@@ -393,9 +394,14 @@ void Put(std::string_view key, Value value) {
     if (s.db || !s.dataDir.empty()) s.dirty.emplace(key);
 }
 
+void (*&SavedHook())() {
+    static void (*hook)() = nullptr;
+    return hook;
+}
+
 std::string FloatText(float f) {
     char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, f);
+    const auto result = FloatToChars(text, text + sizeof text, f);
     return std::string(text, result.ptr);
 }
 
@@ -614,8 +620,11 @@ bool Prefs::Save() {
     s.problem.clear();
     s.dirty.clear();
     s.clearFile = false;
+    if (SavedHook()) SavedHook()();
     return true;
 }
+
+void Prefs::SetSavedHook(void (*hook)()) { SavedHook() = hook; }
 
 std::vector<Prefs::Entry> Prefs::All() {
     std::vector<Entry> entries;

@@ -55,6 +55,9 @@ class Prefs {
     // Writes every change since the last save in one transaction. False (and a logged error)
     // when the write failed; the changes then stay pending for the next Save().
     static bool Save();
+    // Called after every save that wrote changes to the file: the browser build copies the data
+    // folder to the browser's lasting storage then. Null for none.
+    static void SetSavedHook(void (*hook)());
 
     struct Entry {
         std::string key;

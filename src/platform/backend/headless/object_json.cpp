@@ -4,6 +4,7 @@
 #include <cmath>
 #include <typeindex>
 
+#include "platform/base/float_chars.h"
 #include "platform/object/rect_transform.h"
 #include "platform/object/scene.h"
 #include "platform/object/world.h"
@@ -42,7 +43,7 @@ Json PrefValue(const Prefs::Entry& e) {
         if (ec == std::errc() && end == e.value.data() + e.value.size()) return v;
     } else if (e.type == "float") {
         double v = 0;
-        auto [end, ec] = std::from_chars(e.value.data(), e.value.data() + e.value.size(), v);
+        auto [end, ec] = FloatFromChars(e.value.data(), e.value.data() + e.value.size(), v);
         if (ec == std::errc() && end == e.value.data() + e.value.size() && std::isfinite(v)) return v;
     }
     return e.value;  // a text, or a stored number that does not read back: shown as written
