@@ -69,8 +69,9 @@ void BM_HomeFrameBreathing(benchmark::State& state) {
 }
 BENCHMARK(BM_HomeFrameBreathing)->Unit(benchmark::kMicrosecond);
 
-// A blink that never ends: her eyelids' blend shape moves every frame, so the layer is drawn every frame.
-void BM_HomeFrameBlinking(benchmark::State& state) {
+// A blink that never ends: her eyelids' blend shape moves every frame, so the layer is drawn again every
+// frame, only the rows the eyelids cross unless `whole`.
+void HomeFrameBlinking(benchmark::State& state, bool whole) {
     if (!LoadHome(state)) return;
     auto* body = Body() ? Body()->GetComponent<SkinnedMeshRenderer>() : nullptr;
     if (!body || body->blendShapeTargetCount() == 0) {
@@ -79,6 +80,7 @@ void BM_HomeFrameBlinking(benchmark::State& state) {
     }
     if (Animator* blink = Body()->GetComponent<Animator>()) blink->SetEnabled(false);
     CachedGroup* group = Heroine();
+    group->partialRedraw = !whole;
     FrameLoop::RunFrame(kFrame);
     const uint64_t redraws = group->redraws();
     int i = 0;
@@ -91,9 +93,14 @@ void BM_HomeFrameBlinking(benchmark::State& state) {
     SetRatios(state, NsPerIteration(start, state));
     state.counters["layer_redraws_per_frame"] =
         double(group->redraws() - redraws) / double(state.iterations());
+    state.counters["layer_rows_redrawn"] = group->lastRedrawRows();
+    state.counters["layer_rows"] = group->layer().height();
     World::Instance().Reset();
 }
+void BM_HomeFrameBlinking(benchmark::State& state) { HomeFrameBlinking(state, false); }
 BENCHMARK(BM_HomeFrameBlinking)->Unit(benchmark::kMicrosecond);
+void BM_HomeFrameBlinkingWholeRedraw(benchmark::State& state) { HomeFrameBlinking(state, true); }
+BENCHMARK(BM_HomeFrameBlinkingWholeRedraw)->Unit(benchmark::kMicrosecond);
 
 // A paint stamp on her face every frame (its pixels change, so its premultiplied copy and mip chain are made
 // again too): the layer is drawn again every frame.
@@ -123,6 +130,8 @@ void BM_HomeFrameLayerRedrawn(benchmark::State& state) {
     SetRatios(state, NsPerIteration(start, state));
     state.counters["layer_redraws_per_frame"] =
         double(group->redraws() - redraws) / double(state.iterations());
+    state.counters["layer_rows_redrawn"] = group->lastRedrawRows();
+    state.counters["layer_rows"] = group->layer().height();
     World::Instance().Reset();
 }
 BENCHMARK(BM_HomeFrameLayerRedrawn)->Unit(benchmark::kMicrosecond);
@@ -249,6 +258,8 @@ int main(int argc, char** argv) {
         "\nsummary: %s; %s\n",
         plumage::bench::Versus("home, breathing", reporter.Ns("BM_HomeFrameBreathing"), pixman, 1.5).c_str(),
         plumage::bench::Versus("home, blinking", reporter.Ns("BM_HomeFrameBlinking"), pixman, 8).c_str());
+    std::printf("home, blinking, whole layer redrawn %s\n",
+                plumage::bench::Versus("", reporter.Ns("BM_HomeFrameBlinkingWholeRedraw"), pixman, 8).c_str());
     std::printf("home, paint stamp every frame %s\n",
                 plumage::bench::Versus("", reporter.Ns("BM_HomeFrameLayerRedrawn"), pixman, 8).c_str());
     return 0;
