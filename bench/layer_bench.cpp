@@ -258,8 +258,9 @@ int main(int argc, char** argv) {
         "\nsummary: %s; %s\n",
         plumage::bench::Versus("home, breathing", reporter.Ns("BM_HomeFrameBreathing"), pixman, 1.5).c_str(),
         plumage::bench::Versus("home, blinking", reporter.Ns("BM_HomeFrameBlinking"), pixman, 8).c_str());
-    std::printf("home, blinking, whole layer redrawn %s\n",
-                plumage::bench::Versus("", reporter.Ns("BM_HomeFrameBlinkingWholeRedraw"), pixman, 8).c_str());
+    std::printf(
+        "home, blinking, whole layer redrawn %s\n",
+        plumage::bench::Versus("", reporter.Ns("BM_HomeFrameBlinkingWholeRedraw"), pixman, 8).c_str());
     std::printf("home, paint stamp every frame %s\n",
                 plumage::bench::Versus("", reporter.Ns("BM_HomeFrameLayerRedrawn"), pixman, 8).c_str());
     return 0;
