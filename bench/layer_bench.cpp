@@ -16,6 +16,7 @@
 #include "platform/object/transform.h"
 #include "platform/object/world.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/image_blitter.h"
 #include "platform/render/material.h"
 #include "platform/render/png.h"
 #include "platform/ui/frame_renderer.h"
@@ -135,6 +136,30 @@ void BM_HomeFrameLayerRedrawn(benchmark::State& state) {
     World::Instance().Reset();
 }
 BENCHMARK(BM_HomeFrameLayerRedrawn)->Unit(benchmark::kMicrosecond);
+
+// The resample alone: her layer at mid-breath onto a frame, the general bilinear row then OVER (0) against
+// the one-pass rows of a scale near one (1).
+void BM_LayerResample(benchmark::State& state) {
+    if (!LoadHome(state)) return;
+    FrameLoop::RunFrame(kFrame);
+    const Bitmap layer = Heroine()->layer();
+    const PixelRect at = Heroine()->layerRect();
+    Bitmap frame(kWidth, kHeight);
+    frame.Clear({0.8f, 0.7f, 0.9f, 1});
+    ImageBlitter blitter(SimdKernels());
+    blitter.nearOneRows = state.range(0) == 1;
+    const Rect src{0, 0, float(layer.width()), float(layer.height())};
+    const Rect dst{at.x - layer.width() * 0.003f, float(at.y), layer.width() * 1.006f,
+                   layer.height() * 1.011f};
+    const Affine map = Affine::RectToRect(src, dst);
+    for (auto _ : state) {
+        blitter.Draw(frame, {0, 0, kWidth, kHeight}, layer, src, map, {255, 255, 255, 255});
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.counters["layer_px"] = double(layer.width()) * layer.height();
+    World::Instance().Reset();
+}
+BENCHMARK(BM_LayerResample)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // ---- the picture
 

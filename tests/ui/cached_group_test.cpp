@@ -59,6 +59,7 @@ class CachedGroupTest : public UiTest {
         holder = scene.AddRoot(std::make_unique<GameObject>("Holder"));
         holder->transform().localPosition = {0.3f, -0.2f, 0};
         group = holder->AddComponent<CachedGroup>();
+        group->holdSubpixelMoves = false;  // every move shows, to compare with direct drawing
         mover = holder->AddChild(std::make_unique<GameObject>("Mover"));
         pose = mover->AddChild(std::make_unique<GameObject>("Pose"));
         GameObject* b = pose->AddChild(std::make_unique<GameObject>("Body"));
@@ -236,6 +237,30 @@ TEST_F(CachedGroupTest, MovingTheWholeGroupResamplesWithoutRedrawing) {
     Frames(1);
     EXPECT_EQ(group->redraws(), redraws + 1);
     EXPECT_LE(DifferenceFromDirect(), kNear);
+}
+
+TEST_F(CachedGroupTest, AMoveOfLessThanHalfAPixelRepaintsNothingUntilTheMovesAddUp) {
+    group->holdSubpixelMoves = true;
+    Frames(2);
+    const Bitmap rest = FrameRenderer::framebuffer();
+    const uint64_t composites = FrameRenderer::composites();
+    mover->transform().localScale = {1.0004f, 1.0004f, 1};
+    Frames(1);
+    EXPECT_EQ(FrameRenderer::composites(), composites);
+    EXPECT_TRUE(rest == FrameRenderer::framebuffer());
+    mover->transform().localScale = {1.0008f, 1.0008f, 1};  // still within half a pixel of what is shown
+    Frames(1);
+    EXPECT_EQ(FrameRenderer::composites(), composites);
+    mover->transform().localScale = {1.03f, 1.03f, 1};
+    Frames(1);
+    EXPECT_GT(FrameRenderer::composites(), composites);
+    EXPECT_FALSE(rest == FrameRenderer::framebuffer());
+    // A change inside shows at once, however small the move.
+    const Bitmap moved = FrameRenderer::framebuffer();
+    mover->transform().localScale = {1.0302f, 1.0302f, 1};
+    body->SetBlendShapeWeight(0, 50);
+    Frames(1);
+    EXPECT_FALSE(moved == FrameRenderer::framebuffer());
 }
 
 TEST_F(CachedGroupTest, AtRestTheLayerShowsWhatDirectDrawingDoes) {

@@ -254,7 +254,7 @@ void ImageBlitter::Scaled(const Job& job) {
     };
     // A scale near one (a cached layer breathing) reads consecutive source columns almost everywhere: each
     // row is mixed and laid OVER in one pass, loading the columns whole, skipping what is clear under it.
-    const bool nearOne = job.plain && m.a > 0 && std::fabs(m.a - 1) < 1.0 / 16;
+    const bool nearOne = nearOneRows && job.plain && m.a > 0 && std::fabs(m.a - 1) < 1.0 / 16;
     if (nearOne) columns_.Plan(taps_.data(), n);
     const bool scalar = kernels_ == &ScalarKernels();
     for (int r = r0; r < r1; ++r) {

@@ -44,6 +44,9 @@ class ImageBlitter {
     // Screen rows mixed from two one-colour source rows are filled instead of resampled (same pixels);
     // tests switch it off to compare.
     bool fillUniformRows = true;
+    // Untinted blits at a scale near one mix and composite each row in one pass (same pixels); measurements
+    // switch it off to compare.
+    bool nearOneRows = true;
 
    private:
     struct Job;

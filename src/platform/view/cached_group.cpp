@@ -160,6 +160,20 @@ bool MovedRows(SkinnedMeshRenderer& renderer, const std::vector<float>& before, 
     return true;
 }
 
+bool WithinHalfPixel(const Affine& p, const Affine& q, const PixelRect& r) {
+    for (float x : {float(r.x), float(r.xMax())})
+        for (float y : {float(r.y), float(r.yMax())}) {
+            const Vector2 a = p.Map({x, y}), b = q.Map({x, y});
+            if (!(std::fabs(a.x - b.x) < 0.5f && std::fabs(a.y - b.y) < 0.5f)) return false;
+        }
+    return true;
+}
+
+uint64_t NewStamp() {
+    static uint64_t last = 0;  // main thread only
+    return ++last;
+}
+
 }  // namespace
 
 void CachedGroup::Describe(Fields<CachedGroup>&) {}
@@ -333,6 +347,7 @@ bool CachedGroup::Redraw(const Bitmap& target, const Matrix4& toScreen, const Af
         content_ = {content.x - layerRect_.x, content.y - layerRect_.y, content.width, content.height};
         DrawItems({0, 0, layer_.width(), layer_.height()}, toScreen, target.height());
     }
+    layerStamp_ = NewStamp();
     drawnToScreen_ = groupToScreen;
     drawnMatrix_ = toScreen;
     drawnGroup_ = groupToWorld;
@@ -386,6 +401,7 @@ bool CachedGroup::RedrawPart(const Bitmap& target, const Matrix4& toScreenNow, c
             {0, 0, layer_.width(), layer_.height()});
     }
     if (!band.empty()) DrawItems(band, toScreen, target.height());
+    layerStamp_ = NewStamp();
     std::swap(drawn_, now_);
     ++redraws_;
     ++partialRedraws_;
@@ -448,7 +464,14 @@ void CachedGroup::Draw(Painter& painter, const Camera& camera, const Matrix4& to
     }
     fromLayer_ = true;
     if (layer_.empty()) return;
-    painter.DrawBitmap(layer_, Rect{0, 0, float(layer_.width()), float(layer_.height())}, layerToScreen());
+    Affine map = layerToScreen();
+    // A move of less than half a pixel at every corner since the frame last shown does not show: the same
+    // picture through the same map repaints nothing (a breath at rest, most frames).
+    if (holdSubpixelMoves && shownStamp_ == layerStamp_ && WithinHalfPixel(map, shown_, content_))
+        map = shown_;
+    shown_ = map;
+    shownStamp_ = layerStamp_;
+    painter.DrawBitmap(layer_, layerStamp_, Rect{0, 0, float(layer_.width()), float(layer_.height())}, map);
 }
 
 }  // namespace plumage

@@ -51,6 +51,10 @@ class CachedGroup : public Behaviour {
     // drawn again, every item clipped to them in the same order: the pixels a whole redraw gives. Tests and
     // measurements switch it off to compare.
     bool partialRedraw = true;
+    // The layer is shown through the map of the frame before while the group moved less than half a pixel at
+    // every corner of its picture since: that frame repaints nothing for it. Tests switch it off to see
+    // every move.
+    bool holdSubpixelMoves = true;
 
     // For measurements and tests.
     uint64_t redraws() const { return redraws_; }
@@ -81,11 +85,14 @@ class CachedGroup : public Behaviour {
     std::vector<LayerEntry> now_;    // scratch: what the subtree draws now
     Bitmap layer_;
     bool valid_ = false;
-    Affine drawnToScreen_;  // the group's 2D map when the layer was drawn
-    Matrix4 drawnMatrix_;   // the world's map to the screen then
-    Matrix4 drawnGroup_;    // the common parent's world matrix then
-    PixelRect layerRect_;   // the layer's place on the screen then
-    PixelRect content_;     // where the subtree drew then, in layer pixels, unclipped
+    Affine drawnToScreen_;     // the group's 2D map when the layer was drawn
+    Matrix4 drawnMatrix_;      // the world's map to the screen then
+    Matrix4 drawnGroup_;       // the common parent's world matrix then
+    PixelRect layerRect_;      // the layer's place on the screen then
+    PixelRect content_;        // where the subtree drew then, in layer pixels, unclipped
+    uint64_t layerStamp_ = 0;  // names the layer's pixels, renewed by every redraw
+    Affine shown_;             // the map the layer was last shown through
+    uint64_t shownStamp_ = 0;  // the layer shown then
     uint64_t redraws_ = 0;
     uint64_t partialRedraws_ = 0;
     int lastRedrawRows_ = 0;
