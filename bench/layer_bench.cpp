@@ -17,6 +17,7 @@
 #include "platform/object/transform.h"
 #include "platform/object/world.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/image_blitter.h"
 #include "platform/render/material.h"
 #include "platform/render/png.h"
 #include "platform/view/cached_group.h"
@@ -69,8 +70,9 @@ void BM_HomeFrameBreathing(benchmark::State& state) {
 }
 BENCHMARK(BM_HomeFrameBreathing)->Unit(benchmark::kMicrosecond);
 
-// A blink that never ends: her eyelids' blend shape moves every frame, so the layer is drawn every frame.
-void BM_HomeFrameBlinking(benchmark::State& state) {
+// A blink that never ends: her eyelids' blend shape moves every frame, so the layer is drawn again every
+// frame, only the rows the eyelids cross unless `whole`.
+void HomeFrameBlinking(benchmark::State& state, bool whole) {
     if (!LoadHome(state)) return;
     auto* body = Body() ? Body()->GetComponent<SkinnedMeshRenderer>() : nullptr;
     if (!body || body->blendShapeTargetCount() == 0) {
@@ -79,6 +81,7 @@ void BM_HomeFrameBlinking(benchmark::State& state) {
     }
     if (Animator* blink = Body()->GetComponent<Animator>()) blink->SetEnabled(false);
     CachedGroup* group = Heroine();
+    group->partialRedraw = !whole;
     FrameLoop::RunFrame(kFrame);
     const uint64_t redraws = group->redraws();
     int i = 0;
@@ -91,9 +94,14 @@ void BM_HomeFrameBlinking(benchmark::State& state) {
     SetRatios(state, NsPerIteration(start, state));
     state.counters["layer_redraws_per_frame"] =
         double(group->redraws() - redraws) / double(state.iterations());
+    state.counters["layer_rows_redrawn"] = group->lastRedrawRows();
+    state.counters["layer_rows"] = group->layer().height();
     World::Instance().Reset();
 }
+void BM_HomeFrameBlinking(benchmark::State& state) { HomeFrameBlinking(state, false); }
 BENCHMARK(BM_HomeFrameBlinking)->Unit(benchmark::kMicrosecond);
+void BM_HomeFrameBlinkingWholeRedraw(benchmark::State& state) { HomeFrameBlinking(state, true); }
+BENCHMARK(BM_HomeFrameBlinkingWholeRedraw)->Unit(benchmark::kMicrosecond);
 
 // A paint stamp on her face every frame (its pixels change, so its premultiplied copy and mip chain are made
 // again too): the layer is drawn again every frame.
@@ -123,9 +131,35 @@ void BM_HomeFrameLayerRedrawn(benchmark::State& state) {
     SetRatios(state, NsPerIteration(start, state));
     state.counters["layer_redraws_per_frame"] =
         double(group->redraws() - redraws) / double(state.iterations());
+    state.counters["layer_rows_redrawn"] = group->lastRedrawRows();
+    state.counters["layer_rows"] = group->layer().height();
     World::Instance().Reset();
 }
 BENCHMARK(BM_HomeFrameLayerRedrawn)->Unit(benchmark::kMicrosecond);
+
+// The resample alone: her layer at mid-breath onto a frame, the general bilinear row then OVER (0) against
+// the one-pass rows of a scale near one (1).
+void BM_LayerResample(benchmark::State& state) {
+    if (!LoadHome(state)) return;
+    FrameLoop::RunFrame(kFrame);
+    const Bitmap layer = Heroine()->layer();
+    const PixelRect at = Heroine()->layerRect();
+    Bitmap frame(kWidth, kHeight);
+    frame.Clear({0.8f, 0.7f, 0.9f, 1});
+    ImageBlitter blitter(SimdKernels());
+    blitter.nearOneRows = state.range(0) == 1;
+    const Rect src{0, 0, float(layer.width()), float(layer.height())};
+    const Rect dst{at.x - layer.width() * 0.003f, float(at.y), layer.width() * 1.006f,
+                   layer.height() * 1.011f};
+    const Affine map = Affine::RectToRect(src, dst);
+    for (auto _ : state) {
+        blitter.Draw(frame, {0, 0, kWidth, kHeight}, layer, src, map, {255, 255, 255, 255});
+        benchmark::DoNotOptimize(frame.data());
+    }
+    state.counters["layer_px"] = double(layer.width()) * layer.height();
+    World::Instance().Reset();
+}
+BENCHMARK(BM_LayerResample)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // ---- the picture
 
@@ -249,6 +283,9 @@ int main(int argc, char** argv) {
         "\nsummary: %s; %s\n",
         plumage::bench::Versus("home, breathing", reporter.Ns("BM_HomeFrameBreathing"), pixman, 1.5).c_str(),
         plumage::bench::Versus("home, blinking", reporter.Ns("BM_HomeFrameBlinking"), pixman, 8).c_str());
+    std::printf(
+        "home, blinking, whole layer redrawn %s\n",
+        plumage::bench::Versus("", reporter.Ns("BM_HomeFrameBlinkingWholeRedraw"), pixman, 8).c_str());
     std::printf("home, paint stamp every frame %s\n",
                 plumage::bench::Versus("", reporter.Ns("BM_HomeFrameLayerRedrawn"), pixman, 8).c_str());
     return 0;

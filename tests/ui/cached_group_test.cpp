@@ -59,6 +59,7 @@ class CachedGroupTest : public UiTest {
         holder = scene.AddRoot(std::make_unique<GameObject>("Holder"));
         holder->transform().localPosition = {0.3f, -0.2f, 0};
         group = holder->AddComponent<CachedGroup>();
+        group->holdSubpixelMoves = false;  // every move shows, to compare with direct drawing
         mover = holder->AddChild(std::make_unique<GameObject>("Mover"));
         pose = mover->AddChild(std::make_unique<GameObject>("Pose"));
         GameObject* b = pose->AddChild(std::make_unique<GameObject>("Body"));
@@ -133,6 +134,94 @@ TEST_F(CachedGroupTest, EveryChangeInsideShowsInTheNextFrame) {
     }
 }
 
+// A mesh with one shape that moves only the vertices above y = 0.9: a blink moves only some rows.
+std::shared_ptr<Mesh> Strip() {
+    auto m = std::make_shared<Mesh>();
+    for (int k = 0; k <= 6; ++k) {
+        const float y = -1.5f + 0.5f * k;
+        m->vertices.push_back({-1, y, 0}), m->vertices.push_back({1, y, 0});
+        m->uv.push_back({0, k / 6.0f}), m->uv.push_back({1, k / 6.0f});
+    }
+    std::vector<uint32_t> tris;
+    for (uint32_t k = 0; k < 6; ++k)
+        for (uint32_t i : {0u, 1u, 3u, 0u, 3u, 2u}) tris.push_back(2 * k + i);
+    m->subMeshes = {tris};
+    BlendShape lid{"lid", std::vector<Vector3>(m->vertices.size())};
+    for (size_t i = 0; i < m->vertices.size(); ++i)
+        if (m->vertices[i].y > 0.9f) lid.deltas[i] = {0, -0.15f, 0};
+    m->blendShapes = {lid};
+    m->defaultBlendShapeWeights = {0};
+    return m;
+}
+
+// The layer's pixels against another layer's at the same places on the screen (transparent outside it).
+bool SameOnScreen(const Bitmap& a, const PixelRect& at, const Bitmap& b, const PixelRect& bt) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const int bx = at.x + x - bt.x, by = at.y + y - bt.y;
+            const bool inside = bx >= 0 && by >= 0 && bx < b.width() && by < b.height();
+            if (!(a.PixelAt(x, y) == (inside ? b.PixelAt(bx, by) : Rgba8{0, 0, 0, 0}))) return false;
+        }
+    return true;
+}
+
+TEST_F(CachedGroupTest, APartialRedrawGivesTheLayerAWholeRedrawGives) {
+    enum class Redrawn { SomeRows, SomeOrAllRows, Whole };
+    struct Case {
+        const char* what;
+        std::function<void(CachedGroupTest&)> change;
+        Redrawn redrawn;
+    };
+    const Case cases[] = {
+        {"a blink", [](CachedGroupTest& t) { t.body->SetBlendShapeWeight(0, 70); }, Redrawn::SomeRows},
+        {"a texture's pixels",
+         [](CachedGroupTest& t) {
+             t.face->SetPixel(2, 5, {0, 0.8f, 0, 1});
+             t.face->Apply();
+         },
+         Redrawn::SomeOrAllRows},
+        {"a material's colour",
+         [](CachedGroupTest& t) {
+             t.dress->materials[0]->color = {1, 0.3f, 0.3f, 0.8f};
+         },
+         Redrawn::SomeRows},
+        {"a child's move", [](CachedGroupTest& t) { t.dress->transform().localPosition.x -= 0.21f; },
+         Redrawn::SomeRows},
+        {"a blink while the group breathes",
+         [](CachedGroupTest& t) {
+             t.mover->transform().localScale = {1.004f, 1.008f, 1};
+             t.body->SetBlendShapeWeight(0, 40);
+         },
+         Redrawn::SomeRows},
+        {"a child disabled", [](CachedGroupTest& t) { t.dress->SetEnabled(false); }, Redrawn::Whole},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        body->sharedMesh = Strip();
+        group->Invalidate();
+        Frames(1);
+        const uint64_t partial = group->partialRedraws(), redraws = group->redraws();
+        c.change(*this);
+        Frames(1);
+        EXPECT_EQ(group->redraws(), redraws + 1) << c.what;
+        EXPECT_EQ(group->partialRedraws(), partial + (c.redrawn != Redrawn::Whole)) << c.what;
+        const Bitmap part = group->layer();
+        const PixelRect partAt = group->layerRect();
+        if (c.redrawn == Redrawn::SomeRows) {
+            EXPECT_LT(group->lastRedrawRows(), part.height()) << c.what;
+        }
+        // At rest again (the breath only resampled the layer), then the whole layer drawn again.
+        mover->transform().localScale = {1, 1, 1};
+        Frames(1);
+        EXPECT_LE(DifferenceFromDirect(), kNear) << c.what;
+        group->Invalidate();
+        Frames(1);
+        EXPECT_TRUE(SameOnScreen(part, partAt, group->layer(), group->layerRect()))
+            << c.what << ": the partial redraw differs";
+        TearDown();
+    }
+}
+
 TEST_F(CachedGroupTest, MovingTheWholeGroupResamplesWithoutRedrawing) {
     const uint64_t redraws = group->redraws();
     for (int i = 1; i <= 10; ++i) {
@@ -148,6 +237,30 @@ TEST_F(CachedGroupTest, MovingTheWholeGroupResamplesWithoutRedrawing) {
     Frames(1);
     EXPECT_EQ(group->redraws(), redraws + 1);
     EXPECT_LE(DifferenceFromDirect(), kNear);
+}
+
+TEST_F(CachedGroupTest, AMoveOfLessThanHalfAPixelRepaintsNothingUntilTheMovesAddUp) {
+    group->holdSubpixelMoves = true;
+    Frames(2);
+    const Bitmap rest = FrameRenderer::framebuffer();
+    const uint64_t composites = FrameRenderer::composites();
+    mover->transform().localScale = {1.0004f, 1.0004f, 1};
+    Frames(1);
+    EXPECT_EQ(FrameRenderer::composites(), composites);
+    EXPECT_TRUE(rest == FrameRenderer::framebuffer());
+    mover->transform().localScale = {1.0008f, 1.0008f, 1};  // still within half a pixel of what is shown
+    Frames(1);
+    EXPECT_EQ(FrameRenderer::composites(), composites);
+    mover->transform().localScale = {1.03f, 1.03f, 1};
+    Frames(1);
+    EXPECT_GT(FrameRenderer::composites(), composites);
+    EXPECT_FALSE(rest == FrameRenderer::framebuffer());
+    // A change inside shows at once, however small the move.
+    const Bitmap moved = FrameRenderer::framebuffer();
+    mover->transform().localScale = {1.0302f, 1.0302f, 1};
+    body->SetBlendShapeWeight(0, 50);
+    Frames(1);
+    EXPECT_FALSE(moved == FrameRenderer::framebuffer());
 }
 
 TEST_F(CachedGroupTest, AtRestTheLayerShowsWhatDirectDrawingDoes) {

@@ -32,8 +32,8 @@ bool DrawCommand::SameDrawing(const DrawCommand& o) const {
             return font == o.font && text == o.text && pixelSize == o.pixelSize && rect == o.rect &&
                    horizontal == o.horizontal && vertical == o.vertical && wrap == o.wrap &&
                    lineSpacing == o.lineSpacing;
-        case Kind::Custom:
-            return false;
+        case Kind::Custom:  // only a stamped bitmap names its pixels
+            return stamp != 0 && stamp == o.stamp && rect == o.rect && SameAffine(toScreen, o.toScreen);
     }
     return false;
 }

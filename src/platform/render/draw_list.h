@@ -25,7 +25,8 @@ struct DrawCommand {
         Fill,     // FillRect(rect, color)
         Texture,  // texture `stamp` through `toScreen`
         Text,     // `text` laid out in `rect`
-        Custom,   // anything else: never equal to another, so it always repaints its bounds
+        Custom,   // anything else: never equal to another (but a bitmap of the same `stamp` through the
+                  // same `toScreen`), so it always repaints its bounds
     };
     Kind kind = Kind::Fill;
     PixelRect clip;    // the painter's clip when recorded

@@ -252,6 +252,11 @@ void ImageBlitter::Scaled(const Job& job) {
         }
         return u == 1;
     };
+    // A scale near one (a cached layer breathing) reads consecutive source columns almost everywhere: each
+    // row is mixed and laid OVER in one pass, loading the columns whole, skipping what is clear under it.
+    const bool nearOne = nearOneRows && job.plain && m.a > 0 && std::fabs(m.a - 1) < 1.0 / 16;
+    if (nearOne) columns_.Plan(taps_.data(), n);
+    const bool scalar = kernels_ == &ScalarKernels();
     for (int r = r0; r < r1; ++r) {
         Tap t = TapAt(ToFixed(m.d * (r + 0.5) + m.ty), job.v0, job.v1);
         const uint32_t* rowA = job.source->Row(t.i0);
@@ -261,6 +266,11 @@ void ImageBlitter::Scaled(const Job& job) {
             const BilinearTap one{job.u0, job.u0, 0};
             kernels_->bilinearRow(&color, rowA, rowB, t.w, &one, 1);
             kernels_->fill(job.target->Row(r) + x0, n, TintedColour(job, color));
+            continue;
+        }
+        if (nearOne) {
+            (scalar ? ScaledRowOverScalar : ScaledRowOverSimd)(job.target->Row(r) + x0, rowA, rowB, t.w,
+                                                               columns_);
             continue;
         }
         kernels_->bilinearRow(line_.data(), rowA, rowB, t.w, taps_.data(), n);

@@ -9,6 +9,7 @@
 #include "platform/render/pixel_rect.h"
 #include "platform/render/row_clip.h"
 #include "platform/render/scaled_image_cache.h"
+#include "platform/render/scaled_row.h"
 
 namespace plumage {
 
@@ -43,6 +44,9 @@ class ImageBlitter {
     // Screen rows mixed from two one-colour source rows are filled instead of resampled (same pixels);
     // tests switch it off to compare.
     bool fillUniformRows = true;
+    // Untinted blits at a scale near one mix and composite each row in one pass (same pixels); measurements
+    // switch it off to compare.
+    bool nearOneRows = true;
 
    private:
     struct Job;
@@ -64,6 +68,7 @@ class ImageBlitter {
     std::vector<BilinearTap> taps_;
     std::vector<BilinearTap> rowTaps_;
     std::vector<BilinearPoint> points_;
+    ScaledColumns columns_;            // a scale near one, untinted: the columns of each row
     std::vector<int8_t> uniformRows_;  // per source row of a scaled blit: -1 unknown, 0 mixed, 1 one colour
 };
 

@@ -128,10 +128,19 @@ void Painter::FillRect(const Rect& rect, const Color& color) {
 }
 
 void Painter::DrawBitmap(const Bitmap& image, const Rect& src, const Affine& toScreen, const Color& tint) {
+    // A bare bitmap has no stamp to tell whether it changed: it repaints every frame.
+    DrawBitmap(image, 0, src, toScreen, tint);
+}
+
+void Painter::DrawBitmap(const Bitmap& image, uint64_t stamp, const Rect& src, const Affine& toScreen,
+                         const Color& tint) {
     if (record_) {
-        // A bare bitmap has no stamp to tell whether it changed: it repaints every frame.
         DrawCommand c;
         c.kind = DrawCommand::Kind::Custom;
+        c.stamp = stamp;
+        c.rect = src;
+        c.toScreen = toScreen;
+        c.color = tint;
         c.draw = [&image, src, toScreen, tint](Painter& p) { p.DrawBitmap(image, src, toScreen, tint); };
         Record(std::move(c), MappedBounds(image, src, toScreen));
         return;

@@ -47,6 +47,10 @@ class Painter {
     // in.
     void DrawBitmap(const Bitmap& image, const Rect& src, const Affine& toScreen,
                     const Color& tint = Color::White());
+    // The same for a bitmap whose pixels `stamp` names (renewed whenever they change, 0: unknown): a frame
+    // that draws it again with the same stamp, source and map repaints nothing for it.
+    void DrawBitmap(const Bitmap& image, uint64_t stamp, const Rect& src, const Affine& toScreen,
+                    const Color& tint = Color::White());
     // Draws what the texture held at its last Apply().
     void DrawTexture(const Texture& texture, const Rect& src, const Affine& toScreen,
                      const Color& tint = Color::White());

@@ -42,13 +42,17 @@ struct LayerEntry {
     Rect rect;
     Vector2 pivot;
     float pixelsPerUnit = 0;
+    // Not compared: where it draws on the screen through the map the layer was drawn with.
+    std::optional<Rect> bounds;
 
-    bool operator==(const LayerEntry& o) const {
+    // Equal but for the blend-shape weights.
+    bool SameButWeights(const LayerEntry& o) const {
         return kind == o.kind && who == o.who && parent == o.parent && !life.expired() && !o.life.expired() &&
                std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 && order == o.order && mesh == o.mesh &&
-               version == o.version && weights == o.weights && stamps == o.stamps && colors == o.colors &&
-               rect == o.rect && pivot == o.pivot && pixelsPerUnit == o.pixelsPerUnit;
+               version == o.version && stamps == o.stamps && colors == o.colors && rect == o.rect &&
+               pivot == o.pivot && pixelsPerUnit == o.pixelsPerUnit;
     }
+    bool operator==(const LayerEntry& o) const { return SameButWeights(o) && weights == o.weights; }
 };
 
 namespace {
@@ -89,6 +93,85 @@ std::optional<Rect> SpriteBounds(const SpriteRenderer& s, const Matrix4& toScree
     if (r.width < 0) r.x += r.width, r.width = -r.width;
     if (r.height < 0) r.y += r.height, r.height = -r.height;
     return Rect{std::floor(r.x) - 1, std::floor(r.y) - 1, std::ceil(r.width) + 2, std::ceil(r.height) + 2};
+}
+
+std::optional<Rect> ItemBounds(const WorldItem& item, const Matrix4& toScreen) {
+    return item.mesh ? item.mesh->ScreenBounds(toScreen) : SpriteBounds(*item.sprite, toScreen);
+}
+
+std::optional<Rect> Union(const std::optional<Rect>& p, const std::optional<Rect>& q) {
+    if (!p || !q) return p ? p : q;
+    const float x0 = std::min(p->x, q->x), y0 = std::min(p->y, q->y);
+    const float x1 = std::max(p->xMax(), q->xMax()), y1 = std::max(p->yMax(), q->yMax());
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
+struct Rows {
+    float y0 = INFINITY, y1 = -INFINITY;  // screen, bottom-left origin
+    void Add(float lo, float hi) { y0 = std::min(y0, lo), y1 = std::max(y1, hi); }
+    void Add(const std::optional<Rect>& r) {
+        if (r) Add(r->y, r->yMax());
+    }
+};
+
+// The screen rows a change of blend-shape weights alone can touch: those of the triangles with a vertex
+// the changed shapes move, in the pose drawn before and in the pose now. False when it cannot tell.
+bool MovedRows(SkinnedMeshRenderer& renderer, const std::vector<float>& before, const std::vector<float>& now,
+               const Matrix4& worldToScreen, Rows& rows) {
+    const Mesh* shared = renderer.sharedMesh.get();
+    const Mesh* drawn = renderer.DrawnMesh();
+    if (!shared || !drawn || before.size() != now.size() || drawn->vertices.size() != shared->vertices.size())
+        return false;
+    const size_t n = drawn->vertices.size();
+    static std::vector<Vector3> back;  // from the pose now to the pose before; main thread only
+    static std::vector<uint8_t> moved;
+    back.assign(n, Vector3{});
+    moved.assign(n, 0);
+    auto clamped = [](float w) { return w > 0 ? std::min(w, 100.0f) / 100.0f : 0.0f; };
+    for (size_t b = 0; b < shared->blendShapes.size() && b < now.size(); ++b) {
+        const float dw = clamped(before[b]) - clamped(now[b]);
+        const auto& deltas = shared->blendShapes[b].deltas;
+        if (dw == 0 || deltas.size() != n) continue;
+        for (size_t i = 0; i < n; ++i) {
+            const Vector3& d = deltas[i];
+            if (d.x == 0 && d.y == 0 && d.z == 0) continue;
+            moved[i] = 1;
+            back[i].x += d.x * dw, back[i].y += d.y * dw, back[i].z += d.z * dw;
+        }
+    }
+    const Matrix4 toScreen = worldToScreen * renderer.transform().LocalToWorld();
+    float y0 = INFINITY, y1 = -INFINITY;
+    for (const auto& tris : drawn->subMeshes)
+        for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+            const uint32_t v[3] = {tris[t], tris[t + 1], tris[t + 2]};
+            if (v[0] >= n || v[1] >= n || v[2] >= n || !(moved[v[0]] || moved[v[1]] || moved[v[2]])) continue;
+            for (uint32_t k : v) {
+                const Vector3& p = drawn->vertices[k];
+                const Vector3& d = back[k];
+                for (const Vector3& q : {p, Vector3{p.x + d.x, p.y + d.y, p.z + d.z}}) {
+                    const float y = toScreen.MultiplyPoint(q).y;
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+            }
+        }
+    if (y0 > y1) return true;  // nothing moved
+    if (!std::isfinite(y0) || !std::isfinite(y1)) return false;
+    rows.Add(std::floor(y0) - 1, std::ceil(y1) + 1);  // a pixel beyond, as the bounds have
+    return true;
+}
+
+bool WithinHalfPixel(const Affine& p, const Affine& q, const PixelRect& r) {
+    for (float x : {float(r.x), float(r.xMax())})
+        for (float y : {float(r.y), float(r.yMax())}) {
+            const Vector2 a = p.Map({x, y}), b = q.Map({x, y});
+            if (!(std::fabs(a.x - b.x) < 0.5f && std::fabs(a.y - b.y) < 0.5f)) return false;
+        }
+    return true;
+}
+
+uint64_t NewStamp() {
+    static uint64_t last = 0;  // main thread only
+    return ++last;
 }
 
 }  // namespace
@@ -208,19 +291,41 @@ void CachedGroup::DrawDirect(Painter& painter, const Matrix4& toScreen) {
     for (const WorldItem& item : items_) DrawWorldItem(painter, toScreen, item);
 }
 
-bool CachedGroup::Redraw(const Bitmap& target, const Matrix4& toScreen, const Affine& groupToScreen) {
-    std::optional<Rect> all;
+PixelRect CachedGroup::LayerPlace(const PixelRect& content, const Bitmap& target) {
+    PixelRect r =
+        content.Intersect({-kMargin, -kMargin, target.width() + 2 * kMargin, target.height() + 2 * kMargin});
+    // Starting on a multiple of 16 columns keeps the row kernels' pixel groups where they fall on the
+    // screen, so the layer's pixels are the ones direct drawing gives.
+    // Ending on one leaves room for small changes (a blink, a sleeve) without a larger layer.
+    const int left = r.x - ((r.x % 16) + 16) % 16;
+    r.width += r.x - left;
+    r.x = left;
+    r.width = (r.width + 15) / 16 * 16;
+    return r;
+}
+
+void CachedGroup::DrawItems(const PixelRect& area, const Matrix4& toScreen, int frameHeight) {
+    const int h = layer_.height();
+    for (int row = h - area.yMax(); row < h - area.y; ++row)
+        std::memset(layer_.Row(row) + area.x, 0, size_t(area.width) * 4);
+    const Matrix4 toLayer = Matrix4::Translate({-float(layerRect_.x), -float(layerRect_.y), 0}) * toScreen;
+    static TriangleRaster raster;  // main thread only
+    Painter painter(layer_);
+    painter.PushClip(Rect{float(area.x), float(area.y), float(area.width), float(area.height)});
     for (const WorldItem& item : items_) {
-        std::optional<Rect> r =
-            item.mesh ? item.mesh->ScreenBounds(toScreen) : SpriteBounds(*item.sprite, toScreen);
-        if (!r) continue;
-        if (!all) {
-            all = r;
-            continue;
-        }
-        const float x0 = std::min(all->x, r->x), y0 = std::min(all->y, r->y);
-        const float x1 = std::max(all->xMax(), r->xMax()), y1 = std::max(all->yMax(), r->yMax());
-        all = Rect{x0, y0, x1 - x0, y1 - y0};
+        if (item.mesh)
+            item.mesh->Draw(layer_, area, raster, toScreen, {layerRect_.x, layerRect_.y, frameHeight});
+        else
+            item.sprite->Draw(painter, toLayer);
+    }
+}
+
+bool CachedGroup::Redraw(const Bitmap& target, const Matrix4& toScreen, const Affine& groupToScreen,
+                         const Matrix4& groupToWorld) {
+    std::optional<Rect> all;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        now_[i + 1].bounds = ItemBounds(items_[i], toScreen);
+        all = Union(all, now_[i + 1].bounds);
     }
     const float w = float(target.width()), h = float(target.height());
     if (!all) {  // nothing draws: an empty layer, until something does
@@ -236,35 +341,71 @@ bool CachedGroup::Redraw(const Bitmap& target, const Matrix4& toScreen, const Af
             return false;
         }
         const PixelRect content = PixelRect::Covering(*all);
-        layerRect_ = content.Intersect({-kMargin, -kMargin, int(w) + 2 * kMargin, int(h) + 2 * kMargin});
-        // Starting on a multiple of 16 columns keeps the row kernels' pixel groups where they fall on the
-        // screen, so the layer's pixels are the ones direct drawing gives.
-        const int left = layerRect_.x - ((layerRect_.x % 16) + 16) % 16;
-        layerRect_.width += layerRect_.x - left;
-        layerRect_.x = left;
+        layerRect_ = LayerPlace(content, target);
         if (layer_.width() != layerRect_.width || layer_.height() != layerRect_.height)
             layer_ = Bitmap(layerRect_.width, layerRect_.height);
-        else
-            layer_.Clear();
         content_ = {content.x - layerRect_.x, content.y - layerRect_.y, content.width, content.height};
-        const Matrix4 toLayer =
-            Matrix4::Translate({-float(layerRect_.x), -float(layerRect_.y), 0}) * toScreen;
-        static TriangleRaster raster;  // main thread only
-        Painter painter(layer_);
-        const PixelRect whole{0, 0, layer_.width(), layer_.height()};
-        for (const WorldItem& item : items_) {
-            if (item.mesh)
-                item.mesh->Draw(layer_, whole, raster, toScreen,
-                                {layerRect_.x, layerRect_.y, target.height()});
-            else
-                item.sprite->Draw(painter, toLayer);
-        }
+        DrawItems({0, 0, layer_.width(), layer_.height()}, toScreen, target.height());
     }
+    layerStamp_ = NewStamp();
     drawnToScreen_ = groupToScreen;
+    drawnMatrix_ = toScreen;
+    drawnGroup_ = groupToWorld;
     std::swap(drawn_, now_);
     valid_ = true;
     fallback_.clear();
     ++redraws_;
+    lastRedrawRows_ = layer_.height();
+    return true;
+}
+
+bool CachedGroup::RedrawPart(const Bitmap& target, const Matrix4& toScreenNow, const Matrix4& groupToWorld) {
+    if (!valid_ || layer_.empty() || now_.size() != drawn_.size() || !(now_[0] == drawn_[0])) return false;
+    // The layer keeps the map it was drawn with: a group that moved since is drawn through that map.
+    const bool moved = std::memcmp(&toScreenNow, &drawnMatrix_, sizeof(Matrix4)) != 0 ||
+                       std::memcmp(&groupToWorld, &drawnGroup_, sizeof(Matrix4)) != 0;
+    const Matrix4 toScreen = moved ? drawnMatrix_ * drawnGroup_ * groupToWorld.InverseAffine() : toScreenNow;
+    std::optional<Rect> all;
+    Rows rows;
+    for (size_t i = 1; i < now_.size(); ++i) {
+        LayerEntry& e = now_[i];
+        const LayerEntry& was = drawn_[i];
+        if (e.who != was.who || e.kind != was.kind) return false;
+        if (e == was) {
+            e.bounds = was.bounds;
+        } else {
+            const WorldItem& item = items_[i - 1];
+            e.bounds = ItemBounds(item, toScreen);
+            auto* skinned = item.mesh ? dynamic_cast<SkinnedMeshRenderer*>(item.mesh) : nullptr;
+            if (!(skinned && e.SameButWeights(was) &&
+                  MovedRows(*skinned, was.weights, e.weights, toScreen, rows)))
+                rows.Add(was.bounds), rows.Add(e.bounds);
+        }
+        all = Union(all, e.bounds);
+    }
+    // Nothing left to draw, or bounds that move the layer: the whole redraw decides.
+    if (!all || !std::isfinite(all->x) || !std::isfinite(all->y) || !std::isfinite(all->width) ||
+        !std::isfinite(all->height))
+        return false;
+    // Content that grew out of the layer needs a larger one; the pixels inside stay where they are.
+    const PixelRect content = PixelRect::Covering(*all);
+    const PixelRect place = LayerPlace(content, target);
+    if (!(place.Intersect(layerRect_) == place)) return false;
+    content_ = {content.x - layerRect_.x, content.y - layerRect_.y, content.width, content.height};
+    // Whole rows of the layer: a mesh's spans join along a row, so a changed triangle may move the pixels
+    // of its neighbours there, and rows are drawn independently of each other.
+    PixelRect band;
+    if (rows.y0 < rows.y1) {
+        const PixelRect r = PixelRect::Covering({0, rows.y0, 1, rows.y1 - rows.y0});
+        band = PixelRect{0, r.y - layerRect_.y, layer_.width(), r.height}.Intersect(
+            {0, 0, layer_.width(), layer_.height()});
+    }
+    if (!band.empty()) DrawItems(band, toScreen, target.height());
+    layerStamp_ = NewStamp();
+    std::swap(drawn_, now_);
+    ++redraws_;
+    ++partialRedraws_;
+    lastRedrawRows_ = band.height;
     return true;
 }
 
@@ -284,7 +425,7 @@ void CachedGroup::Draw(Painter& painter, const Camera& camera, const Matrix4& to
         return;
     }
     Signature(camera, groupToWorld, now_);
-    bool redraw = !valid_ || now_ != drawn_;
+    bool redraw = !valid_;
     // Layer pixels to the screen: the group's move since the layer was drawn.
     auto layerToScreen = [&] {
         const Affine place = Affine::Translate({float(layerRect_.x), float(layerRect_.y)});
@@ -314,13 +455,23 @@ void CachedGroup::Draw(Painter& painter, const Camera& camera, const Matrix4& to
                               y1 > float(layer_.height()) + 1);
         }
     }
-    if (redraw && !Redraw(painter.target(), toScreen, groupToScreen)) {
+    if (!redraw && now_ != drawn_ &&
+        (!partialRedraw || !RedrawPart(painter.target(), toScreen, groupToWorld)))
+        redraw = true;
+    if (redraw && !Redraw(painter.target(), toScreen, groupToScreen, groupToWorld)) {
         DrawDirect(painter, toScreen);
         return;
     }
     fromLayer_ = true;
     if (layer_.empty()) return;
-    painter.DrawBitmap(layer_, Rect{0, 0, float(layer_.width()), float(layer_.height())}, layerToScreen());
+    Affine map = layerToScreen();
+    // A move of less than half a pixel at every corner since the frame last shown does not show: the same
+    // picture through the same map repaints nothing (a breath at rest, most frames).
+    if (holdSubpixelMoves && shownStamp_ == layerStamp_ && WithinHalfPixel(map, shown_, content_))
+        map = shown_;
+    shown_ = map;
+    shownStamp_ = layerStamp_;
+    painter.DrawBitmap(layer_, layerStamp_, Rect{0, 0, float(layer_.width()), float(layer_.height())}, map);
 }
 
 }  // namespace plumage

@@ -47,15 +47,33 @@ class CachedGroup : public Behaviour {
     // The next frame draws the layer again, whatever changed.
     void Invalidate() { valid_ = false; }
 
+    // Where only some of what it draws changed, only the layer's rows those changes touch are cleared and
+    // drawn again, every item clipped to them in the same order: the pixels a whole redraw gives. Tests and
+    // measurements switch it off to compare.
+    bool partialRedraw = true;
+    // The layer is shown through the map of the frame before while the group moved less than half a pixel at
+    // every corner of its picture since: that frame repaints nothing for it. Tests switch it off to see
+    // every move.
+    bool holdSubpixelMoves = true;
+
     // For measurements and tests.
     uint64_t redraws() const { return redraws_; }
+    uint64_t partialRedraws() const { return partialRedraws_; }
+    int lastRedrawRows() const { return lastRedrawRows_; }
     bool drawnFromLayer() const { return fromLayer_; }
     const Bitmap& layer() const { return layer_; }
+    // The layer's place on the screen when it was drawn (pixels, bottom-left origin).
+    const PixelRect& layerRect() const { return layerRect_; }
     size_t layerBytes() const { return size_t(layer_.width()) * size_t(layer_.height()) * 4; }
 
    private:
     void DrawDirect(Painter& painter, const Matrix4& toScreen);
-    bool Redraw(const Bitmap& target, const Matrix4& toScreen, const Affine& groupToScreen);
+    bool Redraw(const Bitmap& target, const Matrix4& toScreen, const Affine& groupToScreen,
+                const Matrix4& groupToWorld);
+    bool RedrawPart(const Bitmap& target, const Matrix4& toScreenNow, const Matrix4& groupToWorld);
+    // Clears `area` of the layer (its pixels) and draws every item into it.
+    void DrawItems(const PixelRect& area, const Matrix4& toScreen, int frameHeight);
+    static PixelRect LayerPlace(const PixelRect& content, const Bitmap& target);
     void Signature(const Camera& camera, const Matrix4& groupToWorld, std::vector<LayerEntry>& out) const;
     const GameObject* CommonParent() const;
     void Fallback(const std::string& why);
@@ -67,10 +85,17 @@ class CachedGroup : public Behaviour {
     std::vector<LayerEntry> now_;    // scratch: what the subtree draws now
     Bitmap layer_;
     bool valid_ = false;
-    Affine drawnToScreen_;  // the group's 2D map when the layer was drawn
-    PixelRect layerRect_;   // the layer's place on the screen then
-    PixelRect content_;     // where the subtree drew then, in layer pixels, unclipped
+    Affine drawnToScreen_;     // the group's 2D map when the layer was drawn
+    Matrix4 drawnMatrix_;      // the world's map to the screen then
+    Matrix4 drawnGroup_;       // the common parent's world matrix then
+    PixelRect layerRect_;      // the layer's place on the screen then
+    PixelRect content_;        // where the subtree drew then, in layer pixels, unclipped
+    uint64_t layerStamp_ = 0;  // names the layer's pixels, renewed by every redraw
+    Affine shown_;             // the map the layer was last shown through
+    uint64_t shownStamp_ = 0;  // the layer shown then
     uint64_t redraws_ = 0;
+    uint64_t partialRedraws_ = 0;
+    int lastRedrawRows_ = 0;
     bool fromLayer_ = false;
     std::string fallback_;  // why it draws directly, logged once until the layer works again
 };
