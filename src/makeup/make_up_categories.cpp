@@ -229,6 +229,12 @@ void MakeUpManager::CleanScroll() {
     }
 }
 
+void MakeUpManager::RebuildList(Kind c) {
+    CleanScroll();
+    DeselectChoices();
+    BuildEntries(c);
+}
+
 void MakeUpManager::DeselectCategories() {
     GameObject* bar = categoryScroll.get();
     for (int i = 0; bar && i < bar->childCount(); ++i)

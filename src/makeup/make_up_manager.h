@@ -127,6 +127,8 @@ class MakeUpManager : public Behaviour {
     };
     // The category whose entries the list holds; None while empty or filling.
     Kind shows() const { return shows_; }
+    // The list of a category at once, cleaned and rebuilt with its badges (the opener's waits aside).
+    void RebuildList(Kind c);
     bool filling() const { return coro.running(); }
     GameObject* selectionList() const { return selectionScroll.get(); }
 

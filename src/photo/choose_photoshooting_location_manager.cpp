@@ -5,6 +5,7 @@
 #include "ads/ads_manager.h"
 #include "core/game_balance.h"
 #include "core/global_variables.h"
+#include "photo/photo_chick.h"
 #include "photo/shooting_locations_data.h"
 #include "platform/base/log.h"
 #include "platform/content/fields.h"
@@ -42,6 +43,8 @@ bool ChoosePhotoshootingLocationManager::Configured() {
 
 void ChoosePhotoshootingLocationManager::Start() {
     canvas = Ref<GameObject>(World::Instance().Find("Canvas"));
+    // She stands in front of the backgrounds dressed and made up as she will be photographed.
+    if (GameObject* holder = World::Instance().Find("ChickHolder")) DressPhotoChick(FindPhotoChick(holder));
     index = 0;
     Show();
 }
