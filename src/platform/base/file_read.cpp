@@ -8,15 +8,16 @@
 #include <cstring>
 
 namespace plumage {
-namespace {
 
-std::string KindOf(mode_t mode) {
+std::string FileKind(unsigned mode) {
     if (S_ISDIR(mode)) return "a folder";
     if (S_ISFIFO(mode)) return "a pipe";
     if (S_ISSOCK(mode)) return "a socket";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
     return "not a regular file";
 }
+
+namespace {
 
 std::string Size(size_t bytes) {
     if (bytes >= 1024 * 1024) {
@@ -41,7 +42,7 @@ int OpenRegularFile(const std::filesystem::path& path, size_t maxBytes, size_t& 
     if (::fstat(fd, &st) != 0) {
         error = std::string("cannot read: ") + std::strerror(errno);
     } else if (!S_ISREG(st.st_mode)) {
-        error = "is " + KindOf(st.st_mode) + ", not a file";
+        error = "is " + FileKind(st.st_mode) + ", not a file";
     } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         error = "is " + Size(static_cast<size_t>(st.st_size)) + ", more than the " + Size(maxBytes) +
                 " a file may have";

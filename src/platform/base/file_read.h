@@ -5,6 +5,9 @@
 
 namespace plumage {
 
+// What a file of this mode (st_mode) is, for messages: "a folder", "a pipe", "a socket", "a device".
+std::string FileKind(unsigned mode);
+
 // Reads a whole regular file of at most `maxBytes`. A FIFO, a directory or a device is refused
 // without blocking on it. False with `error` set to a short reason (the caller names the file).
 bool ReadRegularFile(const std::filesystem::path& path, size_t maxBytes, std::string& out,

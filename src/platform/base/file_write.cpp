@@ -9,18 +9,12 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/base/file_read.h"
+
 namespace plumage {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "not a regular file";
-}
 
 std::string Errno(const char* what, int code) { return std::string(what) + ": " + std::strerror(code); }
 
@@ -43,7 +37,7 @@ bool ResolveTarget(const fs::path& path, fs::path& target, mode_t& existing, std
             return false;
         }
         if (!S_ISREG(st.st_mode)) {
-            error = "is a link to " + KindOf(st.st_mode) + ", not a file";
+            error = "is a link to " + FileKind(st.st_mode) + ", not a file";
             return false;
         }
         std::error_code ec;
@@ -53,7 +47,7 @@ bool ResolveTarget(const fs::path& path, fs::path& target, mode_t& existing, std
             return false;
         }
     } else if (!S_ISREG(st.st_mode)) {
-        error = "is " + KindOf(st.st_mode) + ", not a file";
+        error = "is " + FileKind(st.st_mode) + ", not a file";
         return false;
     }
     existing = st.st_mode;

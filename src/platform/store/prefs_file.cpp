@@ -9,18 +9,12 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/base/file_read.h"
+
 namespace plumage {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "not a regular file";
-}
 
 }  // namespace
 
@@ -28,10 +22,10 @@ std::string NotAFileProblem(const fs::path& file) {
     struct stat st {};
     if (::lstat(file.c_str(), &st) != 0) return "";  // missing: a new store; otherwise the open says why
     if (S_ISREG(st.st_mode)) return "";
-    if (!S_ISLNK(st.st_mode)) return "it is " + KindOf(st.st_mode) + ", not a file";
+    if (!S_ISLNK(st.st_mode)) return "it is " + FileKind(st.st_mode) + ", not a file";
     // SQLite would create the missing file a link leads to, wherever that is.
     if (::stat(file.c_str(), &st) != 0) return "it is a link to a file that is not there";
-    if (!S_ISREG(st.st_mode)) return "it is a link to " + KindOf(st.st_mode) + ", not a file";
+    if (!S_ISREG(st.st_mode)) return "it is a link to " + FileKind(st.st_mode) + ", not a file";
     return "";
 }
 
