@@ -66,6 +66,7 @@ void PhotoShootingManager::Describe(Fields<PhotoShootingManager>& f) {
     f.Operation("SelfieCamera", &PhotoShootingManager::SelfieCamera);
     f.Operation("SelectPhoto", &PhotoShootingManager::SelectPhoto);
     f.Operation("SelectFilter", &PhotoShootingManager::SelectFilter);
+    f.Operation("SavePhoto", &PhotoShootingManager::SavePhoto);
 }
 
 GameObject* PhotoShootingManager::UnderCanvas(const std::string& path) const {
@@ -354,11 +355,8 @@ void PhotoShootingManager::Finish() {
 }
 
 Routine PhotoShootingManager::saveEditedPhoto() {
-    GameObject* frame = Frame(chosenPhotoIndex);
-    GameObject* stickers = frame ? frame->Find("StickersHolder") : nullptr;
-    if (stickers)
-        for (auto& s : stickers->children())
-            for (int i = 0; i < 3 && i < s->childCount(); ++i) s->GetChild(i)->SetActive(false);
+    ShowSaveButton(false);
+    HideStickerFrames();
     RawImage* photo = PhotoImage(chosenPhotoIndex);
     if (photo) rect = Ref<GameObject>(&photo->gameObject());
     co_await Wait::EndOfFrame();
@@ -366,8 +364,7 @@ Routine PhotoShootingManager::saveEditedPhoto() {
     Camera* cam = camera.get();
     auto* rt = rect ? dynamic_cast<RectTransform*>(&rect->transform()) : nullptr;
     if (cam && rt) {
-        // The photo's corners on screen, 3 pixels in from the left, 5 narrower, 50 taller; read only inside.
-        rect2 = PhotoRect::Of(*rt, 3, -5, 50);
+        rect2 = FinishedArea(*rt);
         auto target = std::make_shared<RenderTexture>(Screen::width, Screen::height);
         cam->targetTexture = target;
         RenderTargets::SetActive(target);

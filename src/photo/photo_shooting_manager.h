@@ -64,6 +64,8 @@ class PhotoShootingManager : public Behaviour {
     void RewardAds(bool ok);
     void RewardAds1(bool ok);
     void RewardAds2(bool ok);
+    // The sticker stage's save button: the finished photo as a PNG in the player's pictures.
+    void SavePhoto();
 
     // The photo image (child 0) of picture frame i, or null.
     RawImage* PhotoImage(int frame) const;
@@ -85,8 +87,14 @@ class PhotoShootingManager : public Behaviour {
     void HideStickerBadges(int index);
     void Finish();
     Routine saveEditedPhoto();
+    Routine SavePhotoC();
+    static Rect FinishedArea(RectTransform& photo);
+    // Hides the frame and handles of every placed sticker; returns what it hid.
+    std::vector<Ref<GameObject>> HideStickerFrames();
+    void ShowSaveButton(bool on);
 
     std::vector<Ref<GameObject>> stickerEntries_;
+    bool saving_ = false;
 };
 
 }  // namespace plumage

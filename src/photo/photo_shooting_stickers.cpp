@@ -67,6 +67,7 @@ void PhotoShootingManager::OpenStickersMenu() {
     }
     if (holder) holder->SetActive(true);
     if (filtersHolder) filtersHolder->SetActive(false);
+    ShowSaveButton(true);
     if (GameObject* next = UnderCanvas("AnimationHolder/BottomUI/NextButton")) {
         next->SetActive(true);
         if (auto* b = next->GetComponent<Button>()) {
