@@ -5,6 +5,7 @@
 
 #include "contest/global_ranking.h"
 #include "contest/pop_up_leaderboard.h"
+#include "contest/result_card.h"
 #include "core/game_balance.h"
 #include "core/global_variables.h"
 #include "core/timer.h"
@@ -177,6 +178,7 @@ void ContestManager::ContestFinished() {
     }
     menu->ShowPopUpMessage("You won " + std::to_string(placeWon) + ". place",
                            "You earned " + std::to_string(coinsAdded) + " coins");
+    if (ResultCard* card = ResultCard::OfScene()) card->Show(placeWon);
     GameObject* ok = canvas->Find(kOkButton);
     Button* button = ok ? ok->GetComponent<Button>() : nullptr;
     if (!button) {

@@ -4,6 +4,7 @@
 #include "contest/global_ranking.h"
 #include "contest/pointer_trigger.h"
 #include "contest/pop_up_leaderboard.h"
+#include "contest/result_card.h"
 #include "platform/content/fields.h"
 #include "platform/content/text_asset.h"
 #include "platform/store/prefs.h"
@@ -18,6 +19,7 @@ void RegisterContestTypes() {
     r.Component<ContestManager>();
     r.Component<PopUpLeaderboard>();
     r.Component<PointerTrigger>();
+    r.Component<ResultCard>();
     // A confirmed name renames the player's one ranking row; before the ranking wakes it is only stored,
     // and the ranking reads it when it loads.
     PlayerName::SetRenamer([](const std::string& name) {

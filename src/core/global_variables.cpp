@@ -1,5 +1,6 @@
 #include "core/global_variables.h"
 
+#include "core/effort_tally.h"
 #include "core/painted_make_up.h"
 #include "platform/base/log.h"
 #include "platform/content/fields.h"
@@ -42,6 +43,7 @@ void GlobalVariables::ResetShared() {
     instance_ = nullptr;
     outfitType = OutfitType::Dress;
     itemsUsed = 0;
+    EffortTally::Reset();
     sdefaultOutfit.reset();
     currentOutfit.reset();
     stylistOutfit.reset();

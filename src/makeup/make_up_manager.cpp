@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "core/effort_tally.h"
 #include "core/global_variables.h"
 #include "core/sound_manager.h"
 #include "makeup/item_drag.h"
@@ -216,6 +217,7 @@ void MakeUpManager::FirstUse(bool& flag) {
     if (flag) return;
     flag = true;
     GlobalVariables::itemsUsed += 1;
+    EffortTally::Count(EffortKind::MakeUp);
 }
 
 void MakeUpManager::Hint(const char* path) {

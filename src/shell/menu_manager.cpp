@@ -3,6 +3,7 @@
 // buttons pay for or reset in menu_manager_rewards.cpp.
 #include "shell/menu_manager.h"
 
+#include "core/effort_tally.h"
 #include "core/global_variables.h"
 #include "core/sound_manager.h"
 #include "core/timer.h"
@@ -71,6 +72,7 @@ void MenuManager::Start() {
         if (go) go->SetActive(false);
     if (Scenes::ActiveName() != "HomeScene") return;
     GlobalVariables::itemsUsed = 0;
+    EffortTally::Reset();
     HomeStartChecks();
 }
 

@@ -1,5 +1,6 @@
 #include "wardrobe/dress_up_manager.h"
 
+#include "core/effort_tally.h"
 #include "core/global_variables.h"
 #include "core/outfit_forms.h"
 #include "core/sound_manager.h"
@@ -189,16 +190,27 @@ void DressUpManager::Begin() {
         if (SoundManager* s = SoundManager::Instance()) s->Play_RandomPhrase();
 }
 
+// The slot a counting flag stands for, as the contest names it.
+EffortKind DressUpManager::SlotOf(const bool& flag) const {
+    if (&flag == &bPants) return EffortKind::Pants;
+    if (&flag == &bSkirt) return EffortKind::Skirt;
+    if (&flag == &bShirt) return EffortKind::Shirt;
+    if (&flag == &bShoes) return EffortKind::Shoes;
+    return EffortKind::Dress;
+}
+
 void DressUpManager::Count(bool& flag) {
     if (flag) return;
     flag = true;
     ++GlobalVariables::itemsUsed;
+    EffortTally::Count(SlotOf(flag));
 }
 
 void DressUpManager::Uncount(bool& flag) {
     if (!flag) return;
     flag = false;
     --GlobalVariables::itemsUsed;
+    EffortTally::Uncount(SlotOf(flag));
 }
 
 void DressUpManager::Companion(const Ref<GameObject>& holder, const std::shared_ptr<Category>& category,

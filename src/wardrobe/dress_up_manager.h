@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/effort_tally.h"
 #include "core/wardrobe.h"
 #include "platform/object/component.h"
 #include "platform/object/routine.h"
@@ -107,6 +108,7 @@ class DressUpManager : public Behaviour {
                    DressUpItemRef& piece);
     void Count(bool& flag);
     void Uncount(bool& flag);
+    EffortKind SlotOf(const bool& flag) const;
     void VideoUnlock(const std::shared_ptr<Category>& category, int position, bool check);
     AdsManager::Callback Late(void (DressUpManager::*fn)(bool), std::shared_ptr<Category> category,
                               int position);

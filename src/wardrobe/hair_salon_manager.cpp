@@ -1,5 +1,6 @@
 #include "wardrobe/hair_salon_manager.h"
 
+#include "core/effort_tally.h"
 #include "core/global_variables.h"
 #include "core/outfit_forms.h"
 #include "core/sound_manager.h"
@@ -83,7 +84,10 @@ void HairSalonManager::ChangeHair(DressUpItemRef hair) {
     if (!hair) return;
     OutfitForms::ClearHolder(hairHolder);
     if (hairHolder) hairHolder->SetActive(true);
-    if (!GlobalVariables::chosenHair) ++GlobalVariables::itemsUsed;
+    if (!GlobalVariables::chosenHair) {
+        ++GlobalVariables::itemsUsed;
+        EffortTally::Count(EffortKind::Hair);
+    }
     OutfitForms::ShowItem(hairHolder, hair.get());
     GlobalVariables::chosenHair = std::move(hair);
     if (SoundManager* s = SoundManager::Instance()) s->Play_DressUpButtonClick();

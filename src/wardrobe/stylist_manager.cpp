@@ -1,6 +1,7 @@
 #include "wardrobe/stylist_manager.h"
 
 #include "ads/ads_manager.h"
+#include "core/effort_tally.h"
 #include "core/game_balance.h"
 #include "core/global_variables.h"
 #include "core/outfit_forms.h"
@@ -154,6 +155,7 @@ void LikeDislikeManager::Liked() {
     }
     GlobalVariables::currentOutfit = GlobalVariables::stylistOutfit;
     GlobalVariables::itemsUsed = 50;
+    EffortTally::StylistChose();
     Scenes::Load(StylistManager::scenecameFrom == "HairSalon" ? "HairSalon" : "MakeUpSalon");
 }
 

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "core/effort_tally.h"
 #include "core/global_variables.h"
 #include "makeup/make_up_manager.h"
 #include "makeup/make_up_pallete.h"
@@ -84,6 +85,7 @@ TEST_F(MakeUpSalon, EffortCountsEachArmedKindOncePerVisitAndAgainOnTheNext) {
         Frames(30);
     };
     GlobalVariables::itemsUsed = 0;
+    const int tallied = EffortTally::Of(EffortKind::MakeUp);
     tap(&MakeUpManager::OpenLipsCategory, 1);
     tap(&MakeUpManager::OpenLipsCategory, 2);
     EXPECT_EQ(GlobalVariables::itemsUsed, 1);
@@ -95,6 +97,7 @@ TEST_F(MakeUpSalon, EffortCountsEachArmedKindOncePerVisitAndAgainOnTheNext) {
     Enter();
     tap(&MakeUpManager::OpenLipsCategory, 1);
     EXPECT_EQ(GlobalVariables::itemsUsed, 3);
+    EXPECT_EQ(EffortTally::Of(EffortKind::MakeUp), tallied + 3);  // what the contest's card counts
 }
 
 TEST_F(MakeUpSalon, TheHandedLookOutlivesTheSalonUntilTheOutfitReset) {

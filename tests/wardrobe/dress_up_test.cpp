@@ -1,5 +1,6 @@
 #include <set>
 
+#include "core/effort_tally.h"
 #include "platform/audio/null_audio_device.h"
 #include "platform/content/action_list.h"
 #include "platform/view/mesh_renderer.h"
@@ -119,10 +120,17 @@ TEST_F(DressUp, EffortCountsEachSlotOnceWhileItIsWorn) {
     salon->ChangeShoes(Item("shoes", 1));   // +1
     EXPECT_EQ(GlobalVariables::itemsUsed, start + 3);
     EXPECT_EQ(salon->itemsChanged, 5);
+    // The contest's card names what was counted: pants, a shirt and shoes, the dress taken back.
+    EXPECT_EQ(EffortTally::Of(EffortKind::Dress), 0);
+    EXPECT_EQ(EffortTally::Of(EffortKind::Pants), 1);
+    EXPECT_EQ(EffortTally::Of(EffortKind::Shirt), 1);
+    EXPECT_EQ(EffortTally::Of(EffortKind::Shoes), 1);
+    EXPECT_EQ(EffortTally::Expected(), GlobalVariables::itemsUsed);
     // A new visit counts its slots again.
     EnterScene("DressUp");
     DressUpManager::Instance->ChangeShoes(Item("shoes", 2));
     EXPECT_EQ(GlobalVariables::itemsUsed, start + 4);
+    EXPECT_EQ(EffortTally::Of(EffortKind::Shoes), 2);
 }
 
 TEST_F(DressUp, EveryFifthChangeSpeaks) {

@@ -1,4 +1,5 @@
 #include "ads/simulated_ad_network.h"
+#include "core/effort_tally.h"
 #include "core/game_balance.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
@@ -129,9 +130,11 @@ TEST_F(UnlockFlow, HairListIsBuiltOnceHoweverOftenItOpens) {
     // With no hair chosen, the first choice counts and later ones do not.
     GlobalVariables::chosenHair = nullptr;
     const int start = GlobalVariables::itemsUsed;
+    const int tallied = EffortTally::Of(EffortKind::Hair);
     hair->ChangeHair(Cat("hair")->Ref(1));
     hair->ChangeHair(Cat("hair")->Ref(0));
     EXPECT_EQ(GlobalVariables::itemsUsed, start + 1);
+    EXPECT_EQ(EffortTally::Of(EffortKind::Hair), tallied + 1);
     EXPECT_EQ(GlobalVariables::chosenHair, &Cat("hair")->items[0]);
 }
 
