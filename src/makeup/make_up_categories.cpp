@@ -4,6 +4,7 @@
 #include "core/game_balance.h"
 #include "core/global_variables.h"
 #include "core/outfit_forms.h"
+#include "makeup/colour_names.h"
 #include "makeup/item_drag.h"
 #include "makeup/make_up_manager.h"
 #include "makeup/make_up_pallete.h"
@@ -300,6 +301,7 @@ void MakeUpManager::BuildEntries(Kind c) {
         if (!entry) break;
         const MakeUpChoice& choice = palette->makeupChoices[static_cast<size_t>(i)];
         Decorate(*entry, c, choice, i);
+        ColourNames::Tag(*entry, c, *palette, i);
         SetBadges(*entry, c, choice);
         onTap(entry, [self, c, i, e = Ref<GameObject>(entry)] {
             if (self) self->TapChoice(c, i, e);

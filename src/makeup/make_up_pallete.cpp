@@ -9,6 +9,7 @@ namespace plumage {
 
 void MakeUpChoice::Describe(Fields<MakeUpChoice>& f) {
     f.Field("color", &MakeUpChoice::color);
+    f.Field("colorName", &MakeUpChoice::colorName);
     f.Field("texture", &MakeUpChoice::texture);
     f.Field("icon", &MakeUpChoice::icon);
     f.Field("Locked", &MakeUpChoice::Locked);

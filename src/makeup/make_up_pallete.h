@@ -22,6 +22,8 @@ struct MakeUpChoice {
     static void Describe(Fields<MakeUpChoice>& f);
 
     Color color{0, 0, 0, 0};
+    // What the swatch is called ("coral pink"), shown while its entry is held: colours by name too.
+    std::string colorName;
     // "texture:PATH", read when the choice is applied: eight palettes of face-size textures held at
     // once would not fit the picture budget beside the salon's own.
     std::string texture;

@@ -1,6 +1,7 @@
 #include "makeup/makeup_types.h"
 
 #include "makeup/basic_effects.h"
+#include "makeup/colour_names.h"
 #include "makeup/draggable_make_up_choice.h"
 #include "makeup/item_drag.h"
 #include "makeup/make_up_manager.h"
@@ -17,6 +18,8 @@ void RegisterMakeUpTypes() {
     r.Record<MakeUpPallete>();
     r.Component<MakeUpManager>();
     r.Component<DraggableMakeUpChoice>();
+    r.Component<ChoiceColourName>();
+    r.Component<ColourNameLabel>();
     r.Component<ItemDrag>();
     r.Component<TargetCondition_DragToPlace>();
     r.Component<TargetCondition_FadeIn>();
