@@ -126,8 +126,10 @@ Routine PhotoShootingManager::SavePhotoC() {
 #ifdef __EMSCRIPTEN__
     const PhotoExport::Saved saved = Download(pixels, WallClock::Now());
 #else
+    // Without a data folder (a test that gives none) there is no second place to try.
+    const std::filesystem::path data = PhotoExport::DataFolder();
     const PhotoExport::Saved saved = PhotoExport::Save(
-        pixels, PhotoExport::PicturesFolder(), PhotoExport::DataFolder() / "photos", WallClock::Now());
+        pixels, PhotoExport::PicturesFolder(), data.empty() ? data : data / "photos", WallClock::Now());
 #endif
     if (!saved.ok) {
         Log::Error("Photo not saved: " + saved.problem);
@@ -145,9 +147,8 @@ Routine PhotoShootingManager::SavePhotoC() {
 #else
     const std::string where = PhotoExport::Shown(saved.path.parent_path());
     if (saved.fellBack)
-        menu->ShowPopUpMessage(
-            "Photo saved",
-            "The Pictures folder could not be used. Find it in the game's folder\n" + where + "\nas " + name);
+        menu->ShowPopUpMessage("Photo saved",
+                               "Pictures could not be used, so it is in\n" + where + "\nas " + name);
     else
         menu->ShowPopUpMessage("Photo saved", "Find it in\n" + where + "\nas " + name);
 #endif

@@ -230,7 +230,7 @@ TEST_F(PhotoExportScene, UnwritablePicturesFolderFallsBackToTheDataFolderWithAMe
     Press("Canvas/AnimationHolder/BottomUI/SaveButton");
     Frames(5);
     ASSERT_EQ(Files(dir.path() / "data" / "photos").size(), 1u);
-    EXPECT_NE(MessageText().find("Pictures folder could not be used"), std::string::npos) << MessageText();
+    EXPECT_NE(MessageText().find("Pictures could not be used"), std::string::npos) << MessageText();
     EXPECT_NE(MessageText().find((dir.path() / "data" / "photos").string()), std::string::npos)
         << MessageText();
     bool said = false;
