@@ -14,6 +14,7 @@
 #include "contest/contest_types.h"
 #include "core/core_types.h"
 #include "core/global_variables.h"
+#include "core/saved_looks.h"
 #include "makeup/makeup_types.h"
 #include "photo/photo_types.h"
 #include "platform/animation/animation_types.h"
@@ -237,6 +238,7 @@ int RunGame(const CommandLine& cl) {
     BrowserPage::KeepSavesAcrossReloads();
 #endif
     AdsProviders::UseDataFolder(dataDir);
+    SavedLooks::UseDataFolder(dataDir);
     Random::Seed(cl.seed
                      ? *cl.seed
                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
