@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <regex>
 #include <set>
 
 #include "platform/base/log.h"
@@ -160,7 +161,31 @@ void RemovePictures(int id) {
 
 }  // namespace
 
-void SavedLooks::UseDataFolder(const fs::path& folder) { FolderPath() = folder; }
+void SavedLooks::UseDataFolder(const fs::path& folder) {
+    FolderPath() = folder;
+    if (!folder.empty()) SweepLeftovers();
+}
+
+void SavedLooks::SweepLeftovers() {
+    // Without the rows the store held, a picture cannot be told from a leftover: keep everything.
+    const bool rowsKnown = Prefs::IsOpen() && !Prefs::SaveFailing() && Prefs::LastMovedAside().copy.empty();
+    static const std::regex temporary(R"(\.look-[0-9]+-[a-z]+\.png\.tmp-[0-9]+-[0-9]+)");
+    static const std::regex picture(R"(look-([0-9]{1,6})-(skin|brows|eyes|lashes|thumb)\.png)");
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(Folder(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::smatch m;
+        const bool leftover =
+            std::regex_match(name, temporary) ||
+            (rowsKnown && std::regex_match(name, m, picture) && !Prefs::HasKey(kKeyPrefix + m[1].str()));
+        std::error_code kind;
+        if (!leftover || !it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed)
+        Log::Write("Saved looks: removed " + std::to_string(removed) + " pictures left by a save cut short");
+}
 const fs::path& SavedLooks::Folder() { return FolderPath(); }
 
 fs::path SavedLooks::PictureFile(int id, LookPicture picture) {

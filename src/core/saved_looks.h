@@ -39,6 +39,9 @@ class SavedLooks {
     // Where the pictures go (the data folder); empty: looks cannot be saved or put on.
     static void UseDataFolder(const std::filesystem::path& folder);
     static const std::filesystem::path& Folder();
+    // Removes what a save or delete cut short left in the folder: temporary pictures, and pictures of
+    // no stored look (only while the store's rows are known). UseDataFolder does it once.
+    static void SweepLeftovers();
 
     struct Cleaned {
         std::string name;     // empty when nothing is left to save under

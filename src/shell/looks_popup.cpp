@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/layout_group.h"
 #include "platform/ui/text.h"
 #include "platform/view/camera.h"
 #include "shell/look_on_stage.h"
@@ -103,6 +104,8 @@ void LooksPopUp::Rebuild() {
                     if (LooksPopUp* p = self.get()) p->AskDelete(id);
                 });
     }
+    // In place at once, not at the end of the frame: a tap may follow in the same frame.
+    if (LayoutGroup* layout = grid->GetComponent<LayoutGroup>()) layout->Arrange();
     if (emptyNote) emptyNote->SetActive(looks_.empty());
     if (count) count->text = std::to_string(looks_.size()) + " of " + std::to_string(SavedLooks::kMaxLooks);
 }

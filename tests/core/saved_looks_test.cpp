@@ -289,5 +289,30 @@ TEST_F(SavedLooksTest, NoMoreThanTheLimitAndNothingLeftOfAFailedSave) {
     EXPECT_EQ(SavedLooks::Save("Nowhere", Outfit(), nullptr, layers, thumb, error), 0);
 }
 
+TEST_F(SavedLooksTest, WhatACutShortSaveLeftIsSweptAtTheNextStart) {
+    const int kept = SaveOne("Kept");
+    const int cut = SaveOne("Cut short");
+    // The kill came after the pictures, before the row; and inside a picture's write.
+    Prefs::DeleteKey("SavedLook" + std::to_string(cut));
+    Prefs::Save();
+    const fs::path temporary = data.path() / ".look-3-skin.png.tmp-4242-0";
+    std::ofstream(temporary) << "half";
+    const fs::path other = data.path() / "look-notes.txt";
+    std::ofstream(other) << "the player's";
+    Restart();
+    SavedLooks::UseDataFolder(data.path());
+    for (int p = 0; p <= int(LookPicture::Thumbnail); ++p) {
+        EXPECT_TRUE(fs::exists(SavedLooks::PictureFile(kept, LookPicture(p))));
+        EXPECT_FALSE(fs::exists(SavedLooks::PictureFile(cut, LookPicture(p))));
+    }
+    EXPECT_FALSE(fs::exists(temporary));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_EQ(Names(), std::vector<std::string>{"Kept"});
+    // Without the store's rows nothing but temporary files goes.
+    ASSERT_TRUE(Prefs::Close());
+    SavedLooks::UseDataFolder(data.path());
+    EXPECT_TRUE(fs::exists(SavedLooks::PictureFile(kept, LookPicture::Skin)));
+}
+
 }  // namespace
 }  // namespace plumage::testing
