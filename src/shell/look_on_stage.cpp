@@ -6,6 +6,7 @@
 #include "platform/paint/texture_painter.h"
 #include "platform/render/render_texture.h"
 #include "platform/view/camera.h"
+#include "platform/view/skinned_mesh_renderer.h"
 
 namespace plumage::LookOnStage {
 namespace {
@@ -52,6 +53,16 @@ std::array<std::shared_ptr<Texture>, kLookLayers> CurrentLayers(const StageChick
 
 std::shared_ptr<Texture> Portrait(Camera& camera, GameObject& holder, int width, int height, float centre,
                                   float halfHeight) {
+    // Her eyes open for the picture, though she blinks or holds them shut for the eye make-up.
+    std::vector<SkinnedMeshRenderer*> skins;
+    holder.GetComponentsInChildren(skins);
+    std::vector<std::pair<SkinnedMeshRenderer*, std::pair<int, float>>> closed;
+    for (SkinnedMeshRenderer* skin : skins) {
+        const int shape = skin->sharedMesh ? skin->sharedMesh->GetBlendShapeIndex("eyesClosed") : -1;
+        if (shape < 0) continue;
+        closed.push_back({skin, {shape, skin->GetBlendShapeWeight(shape)}});
+        skin->SetBlendShapeWeight(shape, 0);
+    }
     Transform& t = camera.gameObject().transform();
     const Vector3 savedPosition = t.localPosition;
     const float savedSize = camera.orthographicSize;
@@ -66,6 +77,7 @@ std::shared_ptr<Texture> Portrait(Camera& camera, GameObject& holder, int width,
     camera.targetTexture = std::move(savedTarget);
     camera.orthographicSize = savedSize;
     t.localPosition = savedPosition;
+    for (auto& [skin, weight] : closed) skin->SetBlendShapeWeight(weight.first, weight.second);
     auto portrait = std::make_shared<Texture>(width, height);
     portrait->name = "look portrait";
     portrait->ReadPixels(target->bitmap(), Rect{0, 0, float(width), float(height)}, 0, 0);

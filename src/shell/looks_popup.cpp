@@ -6,6 +6,7 @@
 #include "platform/base/log.h"
 #include "platform/content/fields.h"
 #include "platform/content/object_loader.h"
+#include "platform/object/rect_transform.h"
 #include "platform/object/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -91,7 +92,13 @@ void LooksPopUp::Rebuild() {
         if (GameObject* t = slot->Find("Thumbnail"))
             if (RawImage* image = t->GetComponent<RawImage>()) image->texture = look.thumbnail;
         if (GameObject* n = slot->Find("Name"))
-            if (Text* text = n->GetComponent<Text>()) text->text = look.name;
+            if (Text* text = n->GetComponent<Text>()) {
+                text->text = look.name;
+                // A long name gets a smaller size rather than losing its end.
+                const RectTransform* box = n->GetComponent<RectTransform>();
+                while (box && text->fontSize > 11 && text->PreferredSize().x > box->size().x)
+                    --text->fontSize;
+            }
         const Ref<LooksPopUp> self(this);
         const int id = look.id;
         if (Button* b = slot->GetComponent<Button>())
