@@ -51,8 +51,24 @@ std::array<std::shared_ptr<Texture>, kLookLayers> CurrentLayers(const StageChick
     return out;
 }
 
-std::shared_ptr<Texture> Portrait(Camera& camera, GameObject& holder, int width, int height, float centre,
-                                  float halfHeight) {
+std::shared_ptr<Texture> Portrait(Camera& camera, GameObject& holder, const DressUpItem* hair, int width,
+                                  int height, float centre, float halfHeight) {
+    // The hairstyle of the look for the picture, the salon's own back after it.
+    const StageChick chick = FindStageChick(&holder);
+    GameObject* hairs = chick.holders.hairHolder.get();
+    struct Shown {
+        GameObject* mesh;
+        bool active;
+        std::shared_ptr<Material> material;
+    };
+    std::vector<Shown> hairShown;
+    const bool hairsActive = hairs && hairs->activeSelf();
+    for (int i = 0; hair && hairs && i < hairs->childCount(); ++i) {
+        GameObject* mesh = hairs->GetChild(i);
+        MeshRenderer* r = mesh->GetComponent<MeshRenderer>();
+        hairShown.push_back({mesh, mesh->activeSelf(), r ? r->material() : nullptr});
+    }
+    if (hair) OutfitForms::ShowHair(chick.holders, hair, true);
     // Her eyes open for the picture, though she blinks or holds them shut for the eye make-up.
     std::vector<SkinnedMeshRenderer*> skins;
     holder.GetComponentsInChildren(skins);
@@ -78,6 +94,11 @@ std::shared_ptr<Texture> Portrait(Camera& camera, GameObject& holder, int width,
     camera.orthographicSize = savedSize;
     t.localPosition = savedPosition;
     for (auto& [skin, weight] : closed) skin->SetBlendShapeWeight(weight.first, weight.second);
+    for (const Shown& shown : hairShown) {
+        shown.mesh->SetActive(shown.active);
+        if (MeshRenderer* r = shown.mesh->GetComponent<MeshRenderer>()) r->material() = shown.material;
+    }
+    if (hairs) hairs->SetActive(hairsActive);
     auto portrait = std::make_shared<Texture>(width, height);
     portrait->name = "look portrait";
     portrait->ReadPixels(target->bitmap(), Rect{0, 0, float(width), float(height)}, 0, 0);

@@ -18,9 +18,10 @@ namespace LookOnStage {
 std::array<std::shared_ptr<Texture>, kLookLayers> CurrentLayers(const StageChick& chick);
 
 // A portrait of her head and shoulders through `camera`, framed around `holder` (the chick's holder):
-// `centre` and `halfHeight` are in her own units above the holder's origin.
-std::shared_ptr<Texture> Portrait(Camera& camera, GameObject& holder, int width, int height, float centre,
-                                  float halfHeight);
+// `centre` and `halfHeight` are in her own units above the holder's origin. She wears `hair` for it
+// (a salon that shows its own hairstyle still pictures the look's); the scene is left as it was.
+std::shared_ptr<Texture> Portrait(Camera& camera, GameObject& holder, const DressUpItem* hair, int width,
+                                  int height, float centre, float halfHeight);
 
 // Puts the look on her and into the shared variables, as the salons' own choices go: the outfit record
 // in place, the hairstyle, and the painted layers (in the make-up salon into the painters, handed on by

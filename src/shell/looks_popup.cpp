@@ -149,8 +149,9 @@ void LooksPopUp::SaveLook(GameObject* field) {
     if (!holder || !camera) return tell("She is not on the stage");
     const StageChick chick = FindStageChick(holder);
     const auto layers = LookOnStage::CurrentLayers(chick);
-    auto thumbnail = LookOnStage::Portrait(*camera, *holder, thumbnailWidth, thumbnailHeight, portraitCentre,
-                                           portraitHalfHeight);
+    auto thumbnail =
+        LookOnStage::Portrait(*camera, *holder, GlobalVariables::chosenHair.get(), thumbnailWidth,
+                              thumbnailHeight, portraitCentre, portraitHalfHeight);
     const Outfit outfit = GlobalVariables::currentOutfit ? *GlobalVariables::currentOutfit : Outfit();
     std::string error;
     if (!SavedLooks::Save(cleaned.name, outfit, GlobalVariables::chosenHair, layers, thumbnail, error))
@@ -176,7 +177,11 @@ void LooksPopUp::PutOn(int32_t id) {
     }
     if (!problem.empty()) Log::Error("Saved look \"" + look->name + "\" cannot be put on: " + problem);
     if (SoundManager* s = SoundManager::Instance()) s->Play_FailSound();
-    Message("Look damaged", "\"" + look->name + "\" cannot be put on: its pictures are damaged.");
+    if (!read)
+        Message("Look damaged", "\"" + look->name + "\" cannot be put on: its pictures are damaged.");
+    else
+        Message("Look does not fit",
+                "\"" + look->name + "\" was saved for another face and cannot be put on.");
 }
 
 void LooksPopUp::AskDelete(int32_t id) {

@@ -29,8 +29,8 @@ class LooksPopUp : public Behaviour {
     Ref<NameInput> nameInput;
     Ref<GameObject> chickHolder;  // default: the scene's "Stage/ChickHolder"
     bool fullFigure = false;      // the dress-up salon shows her whole outfit, the others her upper garment
-    float portraitCentre = 5.9f;  // the thumbnail's middle and half height, in her units above her feet
-    float portraitHalfHeight = 1.7f;
+    float portraitCentre = 5.5f;  // the thumbnail's middle and half height, in her units above her feet
+    float portraitHalfHeight = 2.0f;
     int32_t thumbnailWidth = 120;
     int32_t thumbnailHeight = 150;
 

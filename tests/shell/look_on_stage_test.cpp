@@ -143,7 +143,8 @@ TEST_F(LookOnStageTest, APortraitIsTakenWithoutMovingTheCamera) {
     GameObject* cam = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Camera"));
     cam->transform().localPosition = {0.5f, -1, 10};
     Camera* camera = cam->AddComponent<Camera>();
-    auto portrait = LookOnStage::Portrait(*camera, *holder, 40, 50, 5.9f, 1.7f);
+    const DressUpItemRef hair(Assets::Data("categories/hair"), 2);
+    auto portrait = LookOnStage::Portrait(*camera, *holder, hair.get(), 40, 50, 5.9f, 1.7f);
     ASSERT_TRUE(portrait);
     EXPECT_EQ(portrait->width(), 40);
     EXPECT_EQ(portrait->height(), 50);
@@ -151,6 +152,9 @@ TEST_F(LookOnStageTest, APortraitIsTakenWithoutMovingTheCamera) {
     EXPECT_EQ(cam->transform().localPosition.y, -1);
     EXPECT_EQ(camera->orthographicSize, 5.12f);
     EXPECT_FALSE(camera->targetTexture);
+    // She wore the look's hairstyle for the picture only.
+    EXPECT_TRUE(Mesh(Chick(), "hair", 0)->activeSelf());
+    EXPECT_FALSE(Mesh(Chick(), "hair", 2)->activeSelf());
 }
 
 }  // namespace
