@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <regex>
@@ -251,14 +252,11 @@ int SavedLooks::Save(std::string_view name, const Outfit& outfit, const DressUpI
         error = "Looks cannot be saved without a data folder";
         return 0;
     }
-    int rows = 0, last = 0;
-    for (const Prefs::Entry& e : Prefs::All()) {
-        const int id = IdOfKey(e.key);
-        if (id == 0) continue;
-        ++rows;
-        last = std::max(last, id);
-    }
-    if (rows >= kMaxLooks) {
+    // A new number after every stored one, damaged or not: their pictures are never written over.
+    int last = 0;
+    for (const Prefs::Entry& e : Prefs::All()) last = std::max(last, IdOfKey(e.key));
+    // Only the looks the player sees (and can delete) count against the limit.
+    if (List().size() >= static_cast<size_t>(kMaxLooks)) {
         error = "You can keep " + std::to_string(kMaxLooks) + " looks. Delete one to save a new one.";
         return 0;
     }

@@ -275,15 +275,21 @@ TEST_F(SavedLooksTest, NoMoreThanTheLimitAndNothingLeftOfAFailedSave) {
     EXPECT_EQ(SavedLooks::Save("One more", Outfit(), nullptr, layers, thumb, error), 0);
     EXPECT_NE(error.find("Delete one"), std::string::npos) << error;
     SavedLooks::Delete(5);
+    // A damaged row takes no room (the player cannot see or delete it), but its number is never reused.
+    SetRow(40, "damaged");
+    const int next = 41;
     // A folder where a picture should go: refused without a row or a stray picture.
-    const fs::path blocked = SavedLooks::PictureFile(SavedLooks::kMaxLooks + 1, LookPicture::Eyes);
+    const fs::path blocked = SavedLooks::PictureFile(next, LookPicture::Eyes);
     fs::create_directory(blocked);
     EXPECT_EQ(SavedLooks::Save("Blocked", Outfit(), nullptr, layers, thumb, error), 0);
     EXPECT_NE(error.find("a folder"), std::string::npos) << error;
-    EXPECT_FALSE(Prefs::HasKey("SavedLook" + std::to_string(SavedLooks::kMaxLooks + 1)));
-    EXPECT_FALSE(fs::exists(SavedLooks::PictureFile(SavedLooks::kMaxLooks + 1, LookPicture::Skin)));
+    EXPECT_FALSE(Prefs::HasKey("SavedLook" + std::to_string(next)));
+    EXPECT_FALSE(fs::exists(SavedLooks::PictureFile(next, LookPicture::Skin)));
     EXPECT_TRUE(fs::is_directory(blocked));
     EXPECT_EQ(SavedLooks::List().size(), size_t(SavedLooks::kMaxLooks - 1));
+    fs::remove(blocked);
+    EXPECT_EQ(SavedLooks::Save("Fits", Outfit(), nullptr, layers, thumb, error), next) << error;
+    EXPECT_EQ(SavedLooks::List().size(), size_t(SavedLooks::kMaxLooks));
     // Without a data folder nothing is saved.
     SavedLooks::UseDataFolder({});
     EXPECT_EQ(SavedLooks::Save("Nowhere", Outfit(), nullptr, layers, thumb, error), 0);
