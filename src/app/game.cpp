@@ -14,6 +14,7 @@
 #include "contest/contest_types.h"
 #include "core/core_types.h"
 #include "core/global_variables.h"
+#include "core/saved_looks.h"
 #include "makeup/makeup_types.h"
 #include "photo/photo_export.h"
 #include "photo/photo_types.h"
@@ -239,6 +240,7 @@ int RunGame(const CommandLine& cl) {
 #endif
     AdsProviders::UseDataFolder(dataDir);
     PhotoExport::UseDataFolder(dataDir);
+    SavedLooks::UseDataFolder(dataDir);
     Random::Seed(cl.seed
                      ? *cl.seed
                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

@@ -1,5 +1,6 @@
 #include "shell/name_input.h"
 
+#include "core/saved_looks.h"
 #include "platform/content/fields.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
@@ -13,6 +14,7 @@ void NameInput::Describe(Fields<NameInput>& f) {
     f.Field("input", &NameInput::input);
     f.Field("field", &NameInput::field);
     f.Field("hint", &NameInput::hint);
+    f.Field("lookName", &NameInput::lookName);
     f.Operation("ValueChanged", &NameInput::ValueChanged);
 }
 
@@ -27,9 +29,18 @@ void NameInput::Tell(const std::string& message) {
 
 void NameInput::ValueChanged() {
     const std::string typed = Typed();
-    const PlayerName::Cleaned cleaned = PlayerName::Clean(typed);
-    if (ok) ok->interactable = !cleaned.name.empty();
-    Tell(typed.empty() ? std::string() : cleaned.problem);
+    std::string name, problem;
+    if (lookName) {
+        SavedLooks::Cleaned cleaned = SavedLooks::CleanName(typed);
+        name = std::move(cleaned.name);
+        problem = std::move(cleaned.problem);
+    } else {
+        PlayerName::Cleaned cleaned = PlayerName::Clean(typed);
+        name = std::move(cleaned.name);
+        problem = std::move(cleaned.problem);
+    }
+    if (ok) ok->interactable = !name.empty();
+    Tell(typed.empty() ? std::string() : problem);
 }
 
 }  // namespace plumage

@@ -19,6 +19,7 @@ class NameInput : public Behaviour {
     Ref<Text> input;        // the typed text as shown
     Ref<InputField> field;  // where the typed text lives (the label also shows the caret); optional
     Ref<Text> hint;         // tells the player why a name cannot be confirmed; optional
+    bool lookName = false;  // the name of a saved look, not the player's
 
     void Start() override { ValueChanged(); }
     // Bound to the field's change event.

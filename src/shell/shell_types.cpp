@@ -5,6 +5,7 @@
 #include "shell/daily_coins_reward.h"
 #include "shell/escape_button_manager.h"
 #include "shell/home_scene_manager.h"
+#include "shell/looks_popup.h"
 #include "shell/menu.h"
 #include "shell/menu_manager.h"
 #include "shell/menu_manager_link.h"
@@ -28,6 +29,7 @@ void RegisterShellTypes() {
     r.Component<EscapeButtonManager>();
     r.Component<HomeSceneManager>();
     r.Component<NameInput>();
+    r.Component<LooksPopUp>();
     r.Component<Rate>();
     r.Component<DailyCoinsReward>();
     r.Component<ArrowScroller>();
