@@ -133,15 +133,35 @@ void TexturePainter::PaintAt(Vector2 uv) {
         return std::clamp(int(t * float(size)), 0, size - 1);
     };
     const int x = texel(uv.x, w), y = texel(uv.y, h);
+    Stamp(x, y, lastTexel_);
+    if (mirrorX && std::isfinite(*mirrorX)) {
+        // Texel x spans [x, x + 1): its image across the line spans [2m - x - 1, 2m - x).
+        auto image = [m = *mirrorX](int tx) { return int(std::floor(2 * m - float(tx) - 0.5f)); };
+        std::optional<std::pair<int, int>> from;
+        if (lastTexel_) from = std::make_pair(image(lastTexel_->first), lastTexel_->second);
+        Stamp(image(x), y, from);
+    }
+    lastTexel_ = std::make_pair(x, y);
+}
+
+void TexturePainter::Stamp(int x, int y, const std::optional<std::pair<int, int>>& from) {
     const LockMask* mask = ActiveMask();
+    const bool joined = connectStrokes && from;
+    if (onBeforeStamp) {
+        const int r = brush_.width - 1;
+        const int x0 = joined ? std::min(x, from->first) : x, x1 = joined ? std::max(x, from->first) : x;
+        const int y0 = joined ? std::min(y, from->second) : y, y1 = joined ? std::max(y, from->second) : y;
+        const PixelRect reach =
+            PixelRect{x0 - r, y0 - r, x1 - x0 + 2 * r + 1, y1 - y0 + 2 * r + 1}.Intersect(
+                {0, 0, canvas_->width(), canvas_->height()});
+        if (!reach.empty() && brush_.width > 0) onBeforeStamp(*this, reach);
+    }
     PixelRect touched;
-    if (connectStrokes && lastTexel_)
-        touched =
-            StampLine(*canvas_, mask, brush_, lastTexel_->first, lastTexel_->second, x, y, alphaStrength);
+    if (joined)
+        touched = StampLine(*canvas_, mask, brush_, from->first, from->second, x, y, alphaStrength);
     else
         touched = StampBrush(*canvas_, mask, brush_, x, y, alphaStrength);
     pending_ = Union(pending_, touched);
-    lastTexel_ = std::make_pair(x, y);
 }
 
 void TexturePainter::Flush() {
