@@ -419,7 +419,8 @@ void MakeUpManager::SetEyeLash(int index, std::shared_ptr<Texture> tex) {
         // Her own lash material: the loaded one is shared with every scene.
         if (!Assets::NameOf(renderer->materials[1].get()).empty())
             renderer->materials[1] = std::make_shared<Material>(*renderer->materials[1]);
-        if (MakeUpUndo* u = undo.get()) u->RecordSwap(renderer->materials[1], renderer->materials[1]->mainTexture(), tex);
+        if (MakeUpUndo* u = undo.get())
+            u->RecordSwap(renderer->materials[1], renderer->materials[1]->mainTexture(), tex);
         renderer->materials[1]->SetMainTexture(tex);
     });
 }

@@ -22,7 +22,8 @@ void MirrorBrush::Start() { SetOn(isOn); }
 
 void MirrorBrush::Toggle() { SetOn(!isOn); }
 
-bool MirrorBrush::Mirror(TexturePainter* painter, const TextureSymmetry* symmetry, bool on, const char* what) {
+bool MirrorBrush::Mirror(TexturePainter* painter, const TextureSymmetry* symmetry, bool on,
+                         const char* what) {
     if (!painter) return false;
     painter->mirrorX.reset();
     if (!on) return true;

@@ -58,7 +58,8 @@ void SalonZoom::ZoomAbout(Vector2 at, float z) {
     zoom_ = std::clamp(z, 1.0f, maxZoom);
     // After narrowing, the camera's centre is where `world` sits at `at` on the screen.
     const float ppu = float(Screen::height) / (2 * baseSize_ / zoom_);
-    Place({world.x - (at.x - float(Screen::width) / 2) / ppu, world.y - (at.y - float(Screen::height) / 2) / ppu});
+    Place({world.x - (at.x - float(Screen::width) / 2) / ppu,
+           world.y - (at.y - float(Screen::height) / 2) / ppu});
 }
 
 void SalonZoom::ZoomButton() {

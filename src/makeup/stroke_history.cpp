@@ -38,8 +38,8 @@ void StrokeHistory::BeforeWrite(const std::shared_ptr<Texture>& texture, const P
     const int w = texture->width(), h = texture->height(), c = texture->channels();
     const PixelRect r = rect.Intersect({0, 0, w, h});
     if (r.empty()) return;
-    auto it = std::find_if(open_.begin(), open_.end(),
-                           [&](const Open& o) { return o.texture.lock() == texture; });
+    auto it =
+        std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.texture.lock() == texture; });
     if (it == open_.end()) {
         open_.push_back({texture, {}, {}});
         it = open_.end() - 1;
@@ -145,8 +145,9 @@ bool StrokeHistory::Apply(Step& step) {
             const uint32_t count = p.runs[k + 1];
             k += 2;
             for (uint32_t n = 0; n < count && k < p.runs.size() && i < total; ++n, ++i, ++k) {
-                uint8_t* d = tex->data() +
-                             ((size_t(p.rect.y) + i / rw) * size_t(w) + size_t(p.rect.x) + i % rw) * size_t(c);
+                uint8_t* d =
+                    tex->data() +
+                    ((size_t(p.rect.y) + i / rw) * size_t(w) + size_t(p.rect.x) + i % rw) * size_t(c);
                 const uint32_t v = TexelAt(d, c) ^ p.runs[k];
                 std::memcpy(d, &v, size_t(c));
             }

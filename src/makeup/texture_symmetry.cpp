@@ -17,7 +17,8 @@ std::optional<float> TextureSymmetry::LineFor(int canvasWidth, std::string& erro
         return std::nullopt;
     }
     if (!std::isfinite(symmetryX) || symmetryX <= 0 || symmetryX >= float(width)) {
-        error = "symmetryX " + std::to_string(symmetryX) + " lies outside the texture's 0.." + std::to_string(width);
+        error = "symmetryX " + std::to_string(symmetryX) + " lies outside the texture's 0.." +
+                std::to_string(width);
         return std::nullopt;
     }
     return symmetryX * float(canvasWidth) / float(width);

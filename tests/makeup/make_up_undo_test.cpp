@@ -1,9 +1,10 @@
+#include "makeup/make_up_undo.h"
+
 #include <cstring>
 #include <vector>
 
 #include "core/global_variables.h"
 #include "makeup/make_up_manager.h"
-#include "makeup/make_up_undo.h"
 #include "makeup/mirror_brush.h"
 #include "makeup/salon_zoom.h"
 #include "makeup/stroke_history.h"
@@ -11,11 +12,11 @@
 #include "platform/base/log.h"
 #include "platform/input/input.h"
 #include "platform/loop/frame_loop.h"
-#include "platform/ui/event_system.h"
 #include "platform/object/transform.h"
 #include "platform/paint/texture_painter.h"
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
+#include "platform/ui/event_system.h"
 #include "platform/view/camera.h"
 #include "platform/view/mesh_collider.h"
 #include "platform/view/mesh_renderer.h"
@@ -143,7 +144,9 @@ TEST_F(SalonUndo, AMirroredStrokePaintsBothCheeksAlikeAndUndoesAsOne) {
     const Texture& mask = *manager->blushesMask;
     auto open = [&](int x, int y) { return mask.data()[(size_t(y) * w + x) * 4 + 3] == 0; };
     int left = 0, right = 0, unmatched = 0;
-    auto changed = [&](int x, int y) { return std::memcmp(&painted[(size_t(y) * w + x) * 4], &clean[(size_t(y) * w + x) * 4], 4) != 0; };
+    auto changed = [&](int x, int y) {
+        return std::memcmp(&painted[(size_t(y) * w + x) * 4], &clean[(size_t(y) * w + x) * 4], 4) != 0;
+    };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < 352; ++x) {
             if (open(x, y) != open(703 - x, y)) continue;

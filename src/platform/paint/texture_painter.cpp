@@ -151,9 +151,8 @@ void TexturePainter::Stamp(int x, int y, const std::optional<std::pair<int, int>
         const int r = brush_.width - 1;
         const int x0 = joined ? std::min(x, from->first) : x, x1 = joined ? std::max(x, from->first) : x;
         const int y0 = joined ? std::min(y, from->second) : y, y1 = joined ? std::max(y, from->second) : y;
-        const PixelRect reach =
-            PixelRect{x0 - r, y0 - r, x1 - x0 + 2 * r + 1, y1 - y0 + 2 * r + 1}.Intersect(
-                {0, 0, canvas_->width(), canvas_->height()});
+        const PixelRect reach = PixelRect{x0 - r, y0 - r, x1 - x0 + 2 * r + 1, y1 - y0 + 2 * r + 1}.Intersect(
+            {0, 0, canvas_->width(), canvas_->height()});
         if (!reach.empty() && brush_.width > 0) onBeforeStamp(*this, reach);
     }
     PixelRect touched;

@@ -206,7 +206,8 @@ class CommandReader {
         if (!Arity(4, 5, "pinch X Y FACTOR [SECONDS]")) return false;
         c_.seconds = 0.5;
         if (!Number(1, "x", c_.x) || !Number(2, "y", c_.y) || !Number(3, "factor", c_.amount)) return false;
-        if (!(c_.amount >= 0.1 && c_.amount <= 10)) return Fail("factor must lie within 0.1..10, found " + w_[3]);
+        if (!(c_.amount >= 0.1 && c_.amount <= 10))
+            return Fail("factor must lie within 0.1..10, found " + w_[3]);
         return w_.size() < 5 || Seconds(4, true, c_.seconds);
     }
     bool SecondTouch() {

@@ -49,7 +49,8 @@ void SdlWindow::HandleEvent(const SDL_Event& e) {
         case SDL_MOUSEWHEEL:
             lastInput_ = Now();
             if (e.wheel.y != 0 && e.wheel.which != SDL_TOUCH_MOUSEID) {
-                const float notches = float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+                const float notches =
+                    float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
                 Input::Push({InputEvent::Kind::Wheel, lastPointer_, {}, notches});
             }
             break;
