@@ -7,7 +7,9 @@
 #include "platform/content/fields.h"
 #include "platform/input/input.h"
 #include "platform/object/game_object.h"
+#include "platform/object/rect_transform.h"
 #include "platform/object/transform.h"
+#include "platform/ui/screen_point.h"
 #include "platform/view/camera.h"
 
 namespace plumage {
@@ -18,6 +20,7 @@ void SalonZoom::Describe(Fields<SalonZoom>& f) {
     f.Field("buttonStep", &SalonZoom::buttonStep, 0.05f, 8.0f);
     f.Field("wheelStep", &SalonZoom::wheelStep, 1.01f, 4.0f);
     f.Field("focus", &SalonZoom::focus);
+    f.Field("followers", &SalonZoom::followers);
     f.Operation("ZoomButton", &SalonZoom::ZoomButton);
 }
 
@@ -29,6 +32,27 @@ void SalonZoom::Start() {
     baseSize_ = cam->orthographicSize;
     basePosition_ = cam->transform().position();
     based_ = true;
+    for (const Ref<GameObject>& f : followers) {
+        GameObject* go = f.get();
+        auto* rect = go ? dynamic_cast<RectTransform*>(&go->transform()) : nullptr;
+        std::optional<Vector2> at = go ? ScreenPointOf(*go) : std::nullopt;
+        if (rect && at) followers_.push_back({f, *at, rect->anchoredPosition, rect->localScale});
+    }
+}
+
+void SalonZoom::MoveFollowers() {
+    Camera* cam = Cam();
+    const float ppu1 = float(Screen::height) / (2 * baseSize_);
+    for (const Follower& f : followers_) {
+        GameObject* go = f.object.get();
+        auto* rect = go ? dynamic_cast<RectTransform*>(&go->transform()) : nullptr;
+        if (!rect) continue;
+        const Vector3 world{basePosition_.x + (f.screen.x - float(Screen::width) / 2) / ppu1,
+                            basePosition_.y + (f.screen.y - float(Screen::height) / 2) / ppu1, 0};
+        const Vector3 now = cam->WorldToScreenPoint(world);
+        rect->anchoredPosition = f.anchoredPosition + Vector2{now.x - f.screen.x, now.y - f.screen.y};
+        rect->localScale = {f.scale.x * zoom_, f.scale.y * zoom_, f.scale.z};
+    }
 }
 
 void SalonZoom::OnDestroy() {
@@ -49,6 +73,7 @@ void SalonZoom::Place(Vector2 centre) {
     const float x = std::clamp(centre.x, basePosition_.x - slackX, basePosition_.x + slackX);
     const float y = std::clamp(centre.y, basePosition_.y - slackY, basePosition_.y + slackY);
     cam->transform().SetPosition({x, y, basePosition_.z});
+    MoveFollowers();
 }
 
 void SalonZoom::ZoomAbout(Vector2 at, float z) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "platform/base/math.h"
 #include "platform/object/component.h"
@@ -26,6 +27,8 @@ class SalonZoom : public Behaviour {
     float buttonStep = 0.5f;  // each press of the button zooms in this much; past maxZoom it goes back to 1
     float wheelStep = 1.15f;  // zoom factor of one wheel notch
     Vector2 focus{288, 600};  // screen point (at zoom 1) the button zooms toward: her face
+    // Interface areas over parts of her (the lashes' target over her eyes): moved and scaled with the view.
+    std::vector<Ref<GameObject>> followers;
 
     void Start() override;
     void Update() override;
@@ -40,6 +43,7 @@ class SalonZoom : public Behaviour {
     Camera* Cam() const;
     // The camera centred on world (x, y) at the current zoom, held inside the unzoomed view.
     void Place(Vector2 centre);
+    void MoveFollowers();
 
     float zoom_ = 1;
     bool based_ = false;
@@ -51,6 +55,13 @@ class SalonZoom : public Behaviour {
         Vector2 world;  // the world point between the fingers at the start
     };
     std::optional<Pinch> pinch_;
+    struct Follower {
+        Ref<GameObject> object;
+        Vector2 screen;  // its centre at zoom 1
+        Vector2 anchoredPosition;
+        Vector3 scale;
+    };
+    std::vector<Follower> followers_;
 };
 
 }  // namespace plumage

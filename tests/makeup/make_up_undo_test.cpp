@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/global_variables.h"
+#include "makeup/item_drag.h"
 #include "makeup/make_up_manager.h"
 #include "makeup/mirror_brush.h"
 #include "makeup/salon_zoom.h"
@@ -17,6 +18,7 @@
 #include "platform/render/material.h"
 #include "platform/render/texture.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/screen_point.h"
 #include "platform/view/camera.h"
 #include "platform/view/mesh_collider.h"
 #include "platform/view/mesh_renderer.h"
@@ -114,6 +116,29 @@ TEST_F(SalonUndo, ThreeStrokesUndoneTwiceAndRedoneOnceLeaveTheFaceOfTwoStrokes) 
     EXPECT_EQ(undo->history().redoCount(), 0u);
 }
 
+TEST_F(SalonUndo, LashesBroughtToHerEyesAreOneStep) {
+    manager->OpenEyeLashesCategory();
+    Frames(40);
+    auto* lashes = Body().gameObject().GetComponent<MeshRenderer>();
+    const std::shared_ptr<Texture> before = lashes->materials[1]->mainTexture();
+    manager->TapEntry(1);  // the long lashes (she wears the natural ones)
+    GameObject* icon = manager->selectionList()->GetChild(1)->Find("Icon");
+    ASSERT_NE(icon, nullptr);
+    Input::Push({InputEvent::Kind::PointerDown, {500, 500}, {}});
+    Frames(1);
+    icon->GetComponent<ItemDrag>()->onTriggerEnter.Invoke();  // the tool reaches her eyes
+    icon->GetComponent<ItemDrag>()->onTriggerEnter.Invoke();  // and again within the same drag
+    const std::shared_ptr<Texture> chosen = lashes->materials[1]->mainTexture();
+    Input::Push({InputEvent::Kind::PointerUp, {500, 500}, {}});
+    Frames(2);
+    ASSERT_NE(chosen, before);
+    EXPECT_EQ(undo->history().undoCount(), 1u);
+    undo->Undo();
+    EXPECT_EQ(lashes->materials[1]->mainTexture(), before);
+    undo->Redo();
+    EXPECT_EQ(lashes->materials[1]->mainTexture(), chosen);
+}
+
 TEST_F(SalonUndo, AnEyeColourChoiceIsOneStepOfItsOwn) {
     auto* eyes = manager->eyesObject->GetComponent<MeshRenderer>();
     const std::shared_ptr<Texture> before = eyes->materials[0]->mainTexture();
@@ -155,11 +180,8 @@ TEST_F(SalonUndo, AMirroredStrokePaintsBothCheeksAlikeAndUndoesAsOne) {
             right += b;
             unmatched += a != b;
         }
-    // A blush moves each texel a small step toward its colour; where her skin is a byte lighter on one
-    // side the step may round to nothing, so a texel or so in a hundred may differ.
     EXPECT_GT(left, 200);
-    EXPECT_LE(std::abs(left - right), left / 100);
-    EXPECT_LE(unmatched, left / 100);
+    EXPECT_EQ(unmatched, 0);
     EXPECT_EQ(undo->history().undoCount(), 1u);
     undo->Undo();
     EXPECT_TRUE(Face() == clean);
@@ -199,7 +221,15 @@ TEST_F(SalonUndo, AZoomedStrokeLandsUnderThePointer) {
     // Beside the cheek's middle, about which the view zooms: zoomed, the same screen point is nearer it.
     const Vector2 at = kLeftCheek + Vector2{40, 0};
     const Vector2 unzoomed = HitAt(at);
+    GameObject* eyesTarget = At("Canvas/EyesTarget");
+    const Vector2 eyes = HitAt(*ScreenPointOf(*eyesTarget));
     zoom->ZoomAbout(kLeftCheek, 2.5f);
+    Frames(1);
+    // The lashes' target stays over her eyes, grown with them.
+    const Vector2 eyesNow = HitAt(*ScreenPointOf(*eyesTarget));
+    EXPECT_NEAR(eyesNow.x, eyes.x, 0.003f);
+    EXPECT_NEAR(eyesNow.y, eyes.y, 0.003f);
+    EXPECT_FLOAT_EQ(eyesTarget->transform().localScale.x, 2.5f);
     EXPECT_FLOAT_EQ(zoom->zoom(), 2.5f);
     const Vector2 uv = HitAt(at);
     ASSERT_GT(std::abs(uv.x - unzoomed.x) + std::abs(uv.y - unzoomed.y), 0.01f);

@@ -133,33 +133,32 @@ void TexturePainter::PaintAt(Vector2 uv) {
         return std::clamp(int(t * float(size)), 0, size - 1);
     };
     const int x = texel(uv.x, w), y = texel(uv.y, h);
-    Stamp(x, y, lastTexel_);
-    if (mirrorX && std::isfinite(*mirrorX)) {
-        // Texel x spans [x, x + 1): its image across the line spans [2m - x - 1, 2m - x).
-        auto image = [m = *mirrorX](int tx) { return int(std::floor(2 * m - float(tx) - 0.5f)); };
-        std::optional<std::pair<int, int>> from;
-        if (lastTexel_) from = std::make_pair(image(lastTexel_->first), lastTexel_->second);
-        Stamp(image(x), y, from);
-    }
+    Stamp(x, y, lastTexel_, std::nullopt);
+    if (mirrorX && std::isfinite(*mirrorX)) Stamp(x, y, lastTexel_, *mirrorX);
     lastTexel_ = std::make_pair(x, y);
 }
 
-void TexturePainter::Stamp(int x, int y, const std::optional<std::pair<int, int>>& from) {
+void TexturePainter::Stamp(int x, int y, const std::optional<std::pair<int, int>>& from,
+                           std::optional<float> mirror) {
     const LockMask* mask = ActiveMask();
     const bool joined = connectStrokes && from;
-    if (onBeforeStamp) {
+    if (onBeforeStamp && brush_.width > 0) {
+        auto image = [&](int tx) { return mirror ? MirrorTexel(tx, *mirror) : tx; };
         const int r = brush_.width - 1;
-        const int x0 = joined ? std::min(x, from->first) : x, x1 = joined ? std::max(x, from->first) : x;
-        const int y0 = joined ? std::min(y, from->second) : y, y1 = joined ? std::max(y, from->second) : y;
-        const PixelRect reach = PixelRect{x0 - r, y0 - r, x1 - x0 + 2 * r + 1, y1 - y0 + 2 * r + 1}.Intersect(
-            {0, 0, canvas_->width(), canvas_->height()});
-        if (!reach.empty() && brush_.width > 0) onBeforeStamp(*this, reach);
+        const int ax = image(x), bx = joined ? image(from->first) : ax, by = joined ? from->second : y;
+        const PixelRect reach = PixelRect{std::min(ax, bx) - r, std::min(y, by) - r,
+                                          std::abs(ax - bx) + 2 * r + 1, std::abs(y - by) + 2 * r + 1}
+                                    .Intersect({0, 0, canvas_->width(), canvas_->height()});
+        if (!reach.empty()) onBeforeStamp(*this, reach);
     }
     PixelRect touched;
-    if (joined)
+    if (joined && mirror)
+        touched = StampLineMirrored(*canvas_, mask, brush_, from->first, from->second, x, y, alphaStrength,
+                                    *mirror);
+    else if (joined)
         touched = StampLine(*canvas_, mask, brush_, from->first, from->second, x, y, alphaStrength);
     else
-        touched = StampBrush(*canvas_, mask, brush_, x, y, alphaStrength);
+        touched = StampBrush(*canvas_, mask, brush_, mirror ? MirrorTexel(x, *mirror) : x, y, alphaStrength);
     pending_ = Union(pending_, touched);
 }
 

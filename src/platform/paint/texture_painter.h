@@ -76,7 +76,8 @@ class TexturePainter : public Behaviour {
     bool EnsureCanvas();
     MeshCollider* OwnCollider() const;
     const LockMask* ActiveMask() const;
-    void Stamp(int x, int y, const std::optional<std::pair<int, int>>& from);
+    // A stamp at (x, y), or at its mirror image across `mirror`, joined to `from` when connecting.
+    void Stamp(int x, int y, const std::optional<std::pair<int, int>>& from, std::optional<float> mirror);
 
     std::shared_ptr<Texture> canvas_;     // held here and by the material
     std::shared_ptr<Material> material_;  // this painter's own copy of the renderer's first material
