@@ -190,6 +190,27 @@ TEST_F(SalonUndo, AMirroredStrokePaintsBothCheeksAlikeAndUndoesAsOne) {
     EXPECT_FALSE(Body().mirrorX.has_value());
 }
 
+TEST_F(SalonUndo, MirroredBrowsArePaintedOnBothSidesAndUndoneTogether) {
+    manager->OpenEyebrowsCategory();
+    Frames(40);
+    auto bold = Assets::Get<Texture>("heroine/eyebrows_bold");
+    ASSERT_NE(bold, nullptr);
+    manager->SetEyeBrow(bold, {});
+    mirror->SetOn(true);
+    TexturePainter& brows = *manager->eyebrows.get();
+    const std::shared_ptr<Texture>& canvas = brows.canvas();
+    const Pixels clean(canvas->data(), canvas->data() + size_t(canvas->width()) * canvas->height() * 4);
+    Stroke({180, 694}, {200, 694});  // her right brow only
+    auto changedAt = [&](float u, float v) {
+        const size_t i = (size_t(v * canvas->height()) * canvas->width() + size_t(u * canvas->width())) * 4;
+        return std::memcmp(canvas->data() + i, &clean[i], 4) != 0;
+    };
+    EXPECT_TRUE(changedAt(0.2256f, 0.334f));
+    EXPECT_TRUE(changedAt(1 - 0.2256f, 0.334f));  // and the other, across the brows' own midline
+    undo->Undo();
+    EXPECT_TRUE(Pixels(canvas->data(), canvas->data() + clean.size()) == clean);
+}
+
 TEST_F(SalonUndo, ASymmetryLineThatDoesNotFitKeepsTheMirrorOffWithAMessage) {
     const struct {
         int32_t width;
