@@ -42,6 +42,7 @@ void Input::BeginFrame() {
             case InputEvent::Kind::PointerUp:
                 s.pointer = e.position;
                 s.pressed = false;
+                s.second.reset();  // a pinch ends with its first finger
                 break;
             case InputEvent::Kind::KeyBack:
                 s.back = true;
