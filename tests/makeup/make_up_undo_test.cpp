@@ -200,13 +200,18 @@ TEST_F(SalonUndo, MirroredBrowsArePaintedOnBothSidesAndUndoneTogether) {
     TexturePainter& brows = *manager->eyebrows.get();
     const std::shared_ptr<Texture>& canvas = brows.canvas();
     const Pixels clean(canvas->data(), canvas->data() + size_t(canvas->width()) * canvas->height() * 4);
-    Stroke({180, 694}, {200, 694});  // her right brow only
-    auto changedAt = [&](float u, float v) {
-        const size_t i = (size_t(v * canvas->height()) * canvas->width() + size_t(u * canvas->width())) * 4;
-        return std::memcmp(canvas->data() + i, &clean[i], 4) != 0;
-    };
-    EXPECT_TRUE(changedAt(0.2256f, 0.334f));
-    EXPECT_TRUE(changedAt(1 - 0.2256f, 0.334f));  // and the other, across the brows' own midline
+    Stroke({180, 694}, {200, 694});  // over her right brow only
+    // Both brows take the bold ones, alike across the brows' own midline (their art is drawn mirrored,
+    // its rasterised edge may differ by a texel or two).
+    const int w = canvas->width();
+    int left = 0, right = 0;
+    for (int y = 0; y < canvas->height(); ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = (size_t(y) * w + x) * 4;
+            if (std::memcmp(canvas->data() + i, &clean[i], 4) != 0) ++(x < w / 2 ? left : right);
+        }
+    EXPECT_GT(left, 100);
+    EXPECT_NEAR(right, left, left / 50 + 2);
     undo->Undo();
     EXPECT_TRUE(Pixels(canvas->data(), canvas->data() + clean.size()) == clean);
 }
