@@ -7,6 +7,7 @@
 #include "core/sound_manager.h"
 #include "makeup/item_drag.h"
 #include "makeup/make_up_pallete.h"
+#include "makeup/make_up_undo.h"
 #include "makeup/makeup_textures.h"
 #include "platform/animation/animator.h"
 #include "platform/base/log.h"
@@ -412,13 +413,16 @@ void MakeUpManager::SetEyeLash(int index, std::shared_ptr<Texture> tex) {
         return;
     }
     Ref<TexturePainter> body = chickBody;
-    drag->onTriggerEnter.AddListener([body, tex] {
+    Ref<MakeUpUndo> undo(gameObject().GetComponent<MakeUpUndo>());
+    drag->onTriggerEnter.AddListener([body, tex, undo] {
         TexturePainter* p = body.get();
         auto* renderer = p ? p->gameObject().GetComponent<MeshRenderer>() : nullptr;
         if (!renderer || renderer->materials.size() < 2 || !renderer->materials[1]) return;
         // Her own lash material: the loaded one is shared with every scene.
         if (!Assets::NameOf(renderer->materials[1].get()).empty())
             renderer->materials[1] = std::make_shared<Material>(*renderer->materials[1]);
+        if (MakeUpUndo* u = undo.get())
+            u->RecordSwap(renderer->materials[1], renderer->materials[1]->mainTexture(), tex);
         renderer->materials[1]->SetMainTexture(tex);
     });
 }
@@ -432,6 +436,8 @@ void MakeUpManager::ChooseEyeColor(std::shared_ptr<Texture> tex) {
     }
     if (!Assets::NameOf(renderer->materials[0].get()).empty())
         renderer->materials[0] = std::make_shared<Material>(*renderer->materials[0]);
+    if (auto* undo = gameObject().GetComponent<MakeUpUndo>())
+        undo->RecordSwap(renderer->materials[0], renderer->materials[0]->mainTexture(), tex);
     renderer->materials[0]->SetMainTexture(std::move(tex));
 }
 

@@ -6,8 +6,12 @@
 #include "makeup/item_drag.h"
 #include "makeup/make_up_manager.h"
 #include "makeup/make_up_pallete.h"
+#include "makeup/make_up_undo.h"
+#include "makeup/mirror_brush.h"
 #include "makeup/paint3d.h"
+#include "makeup/salon_zoom.h"
 #include "makeup/target_condition.h"
+#include "makeup/texture_symmetry.h"
 #include "platform/content/fields.h"
 
 namespace plumage {
@@ -30,6 +34,10 @@ void RegisterMakeUpTypes() {
     r.Component<BasicEffects_AnimatorStateManager>();
     r.Component<BasicEffects_ItemGroupManager>();
     r.Component<Paint3d>();
+    r.Record<TextureSymmetry>();
+    r.Component<MakeUpUndo>();
+    r.Component<MirrorBrush>();
+    r.Component<SalonZoom>();
 }
 
 }  // namespace plumage

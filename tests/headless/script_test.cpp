@@ -38,6 +38,14 @@ TEST(ScriptParse, CommandsCarryTheirCheckedArguments) {
         EXPECT_DOUBLE_EQ(c.seconds, 0.5);
     }
     {
+        ScriptCommand c = Only("pinch 288 530 2.5");
+        EXPECT_EQ(c.kind, K::Pinch);
+        EXPECT_DOUBLE_EQ(c.amount, 2.5);
+        EXPECT_DOUBLE_EQ(c.seconds, 0.5);
+        EXPECT_EQ(Only("wheel 10 20 -3").amount, -3);
+        EXPECT_EQ(Only("touch2 up 1 2").text, "up");
+    }
+    {
         ScriptCommand c = Only("call Canvas MenuManager.LoadSceneWithComingTransition \"Make Up\"");
         EXPECT_EQ(c.kind, K::Call);
         EXPECT_EQ(c.component, "MenuManager");
@@ -134,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"frames 2.5", "not a whole number"}, BadLine{"frames -1", "not a whole number 0 or more"},
         BadLine{"until-scene Menu 0", "seconds must be more than 0"}, BadLine{"press 10", "usage: press X Y"},
         BadLine{"move 1 y", "y \"y\" is not a number"}, BadLine{"drag Canvas 1", "usage: drag PATH DX DY"},
-        BadLine{"key home", "unknown key \"home\""},
+        BadLine{"key home", "unknown key \"home\""}, BadLine{"wheel 1 2", "usage: wheel X Y NOTCHES"},
+        BadLine{"wheel 1 2 1e9", "within -1000..1000"}, BadLine{"pinch 1 2 0", "within 0.1..10"},
+        BadLine{"pinch 1 2 nan", "is not a number"}, BadLine{"touch2 left 1 2", "not down, move or up"},
         BadLine{"call Canvas Bump", "\"Bump\" is not Component.Operation"},
         BadLine{"call Canvas .Bump", "is not Component.Operation"},
         BadLine{"call Canvas", "usage: call PATH Component.Operation [ARG]"},

@@ -145,5 +145,37 @@ TEST_F(PainterTest, AMaskOfAnotherSizeIsRefusedWithALogLineAndDrawingOff) {
     EXPECT_NE(LogErrors().back().find("locked_skin"), std::string::npos);
 }
 
+TEST_F(PainterTest, AMirroredStrokeIsItsExactImageAcrossTheLineAndIsToldBeforeWriting) {
+    // Lines whose halfway points round: mirrored ends would round them to the other side.
+    const struct {
+        float line;
+        int x0, y0, x1, y1;
+    } cases[] = {{32, 5, 10, 12, 13}, {32, 3, 40, 8, 47}, {30.5f, 4, 20, 11, 21}, {32, 20, 5, 27, 60}};
+    for (const auto& c : cases) {
+        painter->SetDrawingTexture(skin);
+        painter->connectStrokes = true;
+        painter->mirrorX = c.line;
+        std::vector<PixelRect> told;
+        painter->onBeforeStamp = [&](TexturePainter&, const PixelRect& r) { told.push_back(r); };
+        Pointer(InputEvent::Kind::PointerDown, Over(c.x0, c.y0));
+        Pointer(InputEvent::Kind::PointerMove, Over(c.x1, c.y1));
+        Pointer(InputEvent::Kind::PointerUp, Over(c.x1, c.y1));
+        EXPECT_EQ(told.size(), 4u);  // each frame's stamp and its image
+        int painted = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const int image = int(std::floor(2 * c.line - x - 0.5f));
+                if (!Painted(x, y) || image < 0 || image >= 64) continue;
+                ++painted;
+                EXPECT_TRUE(Painted(image, y)) << "texel " << x << "," << y << " across " << c.line;
+                bool inside = false;  // every painted texel lies in a rectangle told before
+                for (const PixelRect& r : told)
+                    inside |= x >= r.x && x < r.xMax() && y >= r.y && y < r.yMax();
+                EXPECT_TRUE(inside);
+            }
+        EXPECT_GT(painted, 10);
+    }
+}
+
 }  // namespace
 }  // namespace plumage::testing

@@ -32,12 +32,15 @@ class PauseProbe : public Behaviour {
 
 // "down 0.5,1023.5" and so on, so a whole frame's events compare as one list.
 std::vector<std::string> Describe(const std::vector<InputEvent>& events) {
-    static const char* names[] = {"down", "move", "up", "back", "text", "backspace", "submit"};
+    static const char* names[] = {"down",   "move",  "up",          "back",        "text",     "backspace",
+                                  "submit", "wheel", "second down", "second move", "second up"};
     std::vector<std::string> out;
     for (const InputEvent& e : events) {
         std::ostringstream s;
         s << names[int(e.kind)];
-        if (e.kind <= InputEvent::Kind::PointerUp) s << " " << e.position.x << "," << e.position.y;
+        if (e.kind <= InputEvent::Kind::PointerUp || e.kind >= InputEvent::Kind::SecondTouchDown)
+            s << " " << e.position.x << "," << e.position.y;
+        if (e.kind == InputEvent::Kind::Wheel) s << " " << e.amount;
         if (e.kind == InputEvent::Kind::Text) s << " " << e.text;
         out.push_back(s.str());
     }
@@ -151,7 +154,7 @@ TEST_F(SdlWindowTest, TouchIsTheSinglePointerWithoutMouseCopies) {
     Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
     Button(SDL_MOUSEBUTTONDOWN, 288, 600, SDL_TOUCH_MOUSEID);  // SDL's copy of the touch
     Motion(300, 600, SDL_TOUCH_MOUSEID);
-    Finger(SDL_FINGERDOWN, 8, 0.1f, 0.5f);  // a second finger is not the pointer
+    Finger(SDL_FINGERDOWN, 8, 0.1f, 0.5f);  // a second finger is not the pointer: it pinches
     Finger(SDL_FINGERMOTION, 8, 0.2f, 0.5f);
     Finger(SDL_FINGERMOTION, 7, 0.25f, 0.0f);  // over the top bar: clamped
     Finger(SDL_FINGERUP, 8, 0.2f, 0.5f);
@@ -161,7 +164,33 @@ TEST_F(SdlWindowTest, TouchIsTheSinglePointerWithoutMouseCopies) {
     Button(SDL_MOUSEBUTTONUP, 288, 12, SDL_TOUCH_MOUSEID);
     Finger(SDL_FINGERUP, 9, 0.5f, 0.01f);
     Button(SDL_MOUSEBUTTONDOWN, 288, 600, SDL_TOUCH_MOUSEID);  // a copy without its finger event
-    EXPECT_EQ(Poll(), (Lines{"down 288,512", "move 144,1024", "up 144,392"}));
+    EXPECT_EQ(Poll(), (Lines{"down 288,512", "second down 57.6,512", "second move 115.2,512", "move 144,1024",
+                             "second up 115.2,512", "up 144,392"}));
+    // A third finger is neither; the pinch ends with the pointer's finger.
+    Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);
+    Finger(SDL_FINGERDOWN, 2, 0.1f, 0.5f);
+    Finger(SDL_FINGERDOWN, 3, 0.9f, 0.5f);
+    Finger(SDL_FINGERMOTION, 3, 0.8f, 0.5f);
+    Finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
+    Finger(SDL_FINGERUP, 2, 0.1f, 0.5f);
+    EXPECT_EQ(Poll(), (Lines{"down 288,512", "second down 57.6,512", "second up 288,512", "up 288,512"}));
+}
+
+TEST_F(SdlWindowTest, TheWheelTurnsWhereThePointerIs) {
+    Motion(100, 200);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -2;
+    SDL_PushEvent(&e);
+    e.wheel.y = 1;
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    SDL_PushEvent(&e);
+    const Lines lines = Poll();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].substr(0, 6), "wheel ");
+    EXPECT_EQ(lines[1].substr(lines[1].size() - 3), " -2");
+    EXPECT_EQ(lines[2].substr(lines[2].size() - 3), " -1");
+    EXPECT_FLOAT_EQ(Input::wheel(), -3);
 }
 
 TEST_F(SdlWindowTest, KeysAndText) {

@@ -4,6 +4,7 @@ import re
 import os
 
 from . import art_body, art_face_parts, face_layout, garments, gltf, hair, makeup_overlays, mesh_face, template
+from . import figure as F
 from .layout import AlphaBox, CulledGrid, MeshBuilder, RenderAlpha, Svg
 
 MESHES, ART, MATERIALS = "content/meshes/heroine", "content/art/heroine", "content/materials/heroine"
@@ -55,6 +56,18 @@ def WriteFace(out):
     for name in art_face_parts.BROW_STYLES:
         out.Text(f"{ART}/eyebrows_{name}.svg", art_face_parts.BrowsSvg(name))
         out.Material(f"eyebrows_{name}", f"eyebrows_{name}")
+    WriteSymmetry(out)
+
+
+def WriteSymmetry(out):
+    """Her midline (through the mouth) on the face and brow textures, in texels from the left edge:
+    the line the salon's mirror brush repeats each stroke across."""
+    mid = F.MOUTH[0]
+    brows_width = int(F.BROW_BOX[2] * 4)
+    for name, width, x in (("face", F.TEX, F.HeadTexel(mid, 0)[0]),
+                           ("eyebrows", brows_width, (mid - F.BROW_BOX[0]) * brows_width / F.BROW_BOX[2])):
+        out.Json(f"content/data/heroine/{name}_symmetry.json", {"type": "TextureSymmetry", "width": width, "symmetryX": x},
+                 f"The vertical line the {name} texture mirrors across (made by tools/make_heroine.py).")
 
 
 def WriteFaceRegions(out):

@@ -1,5 +1,7 @@
 #include "platform/input/input.h"
 
+#include <cmath>
+
 namespace plumage {
 namespace {
 
@@ -9,6 +11,8 @@ struct InputState {
     Vector2 pointer;
     bool pressed = false;
     bool back = false;
+    std::optional<Vector2> second;
+    float wheel = 0;
 };
 
 InputState& S() {
@@ -25,6 +29,7 @@ void Input::BeginFrame() {
     s.frame = std::move(s.queue);
     s.queue.clear();
     s.back = false;
+    s.wheel = 0;
     for (const InputEvent& e : s.frame) {
         switch (e.kind) {
             case InputEvent::Kind::PointerDown:
@@ -37,9 +42,20 @@ void Input::BeginFrame() {
             case InputEvent::Kind::PointerUp:
                 s.pointer = e.position;
                 s.pressed = false;
+                s.second.reset();  // a pinch ends with its first finger
                 break;
             case InputEvent::Kind::KeyBack:
                 s.back = true;
+                break;
+            case InputEvent::Kind::Wheel:
+                if (std::isfinite(e.amount)) s.wheel += e.amount;
+                break;
+            case InputEvent::Kind::SecondTouchDown:
+            case InputEvent::Kind::SecondTouchMove:
+                s.second = e.position;
+                break;
+            case InputEvent::Kind::SecondTouchUp:
+                s.second.reset();
                 break;
             default:
                 break;
@@ -52,6 +68,8 @@ std::vector<InputEvent> Input::Take() { return S().frame; }
 Vector2 Input::pointerPosition() { return S().pointer; }
 bool Input::pointerPressed() { return S().pressed; }
 bool Input::backPressed() { return S().back; }
+std::optional<Vector2> Input::secondTouch() { return S().second; }
+float Input::wheel() { return S().wheel; }
 
 void Input::Reset() { S() = InputState{}; }
 

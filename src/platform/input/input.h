@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,16 @@ struct InputEvent {
         Text,     // typed text (UTF-8) for a focused input field
         Backspace,
         Submit,  // Enter
+        Wheel,   // at the pointer's position; amount: notches, positive away from the player
+        // A second finger while the pointer is held (a pinch); the pointer stays the first finger.
+        SecondTouchDown,
+        SecondTouchMove,
+        SecondTouchUp,
     };
     Kind kind = Kind::PointerMove;
     Vector2 position;
     std::string text;
+    float amount = 0;
 };
 
 // The frame's input: backends push, the event system and game code read.
@@ -33,6 +40,10 @@ class Input {
     static bool pointerPressed();
     // The back key went down this frame.
     static bool backPressed();
+    // Where the second finger is while it touches.
+    static std::optional<Vector2> secondTouch();
+    // The wheel's notches this frame.
+    static float wheel();
 
     // Frame loop: starts a frame's view of the queue.
     static void BeginFrame();

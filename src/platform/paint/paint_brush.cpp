@@ -88,4 +88,22 @@ PixelRect StampLine(Texture& canvas, const LockMask* mask, const PaintBrush& bru
     return touched;
 }
 
+int MirrorTexel(int x, float mirrorX) { return int(std::floor(2 * mirrorX - float(x) - 0.5f)); }
+
+PixelRect StampLineMirrored(Texture& canvas, const LockMask* mask, const PaintBrush& brush, int x0, int y0,
+                            int x1, int y1, float alphaStrength, float mirrorX) {
+    // The same points as StampLine's.
+    const float dx = float(x1 - x0), dy = float(y1 - y0);
+    const float length = std::sqrt(dx * dx + dy * dy);
+    const float spacing = std::max(1.0f, brush.width * 0.5f);
+    const int steps = std::max(1, int(std::ceil(length / spacing)));
+    PixelRect touched;
+    for (int i = 1; i <= steps; ++i) {
+        const float t = float(i) / float(steps);
+        const int x = int(std::lround(x0 + dx * t)), y = int(std::lround(y0 + dy * t));
+        touched = Union(touched, StampBrush(canvas, mask, brush, MirrorTexel(x, mirrorX), y, alphaStrength));
+    }
+    return touched;
+}
+
 }  // namespace plumage

@@ -37,6 +37,14 @@ PixelRect StampBrush(Texture& canvas, const LockMask* mask, const PaintBrush& br
 PixelRect StampLine(Texture& canvas, const LockMask* mask, const PaintBrush& brush, int x0, int y0, int x1,
                     int y1, float alphaStrength);
 
+// The stamps of StampLine(x0, y0, x1, y1) at their mirror images across the vertical line `mirrorX`
+// (in texels from the left edge): texel x goes to MirrorTexel(x). Mirroring the line's ends instead would
+// round its halfway points the other way and miss texels on one side.
+PixelRect StampLineMirrored(Texture& canvas, const LockMask* mask, const PaintBrush& brush, int x0, int y0,
+                            int x1, int y1, float alphaStrength, float mirrorX);
+// Texel x (spanning [x, x + 1)) mirrored across the vertical line `mirrorX`.
+int MirrorTexel(int x, float mirrorX);
+
 PixelRect Union(const PixelRect& a, const PixelRect& b);
 
 }  // namespace plumage

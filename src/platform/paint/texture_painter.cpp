@@ -133,15 +133,33 @@ void TexturePainter::PaintAt(Vector2 uv) {
         return std::clamp(int(t * float(size)), 0, size - 1);
     };
     const int x = texel(uv.x, w), y = texel(uv.y, h);
-    const LockMask* mask = ActiveMask();
-    PixelRect touched;
-    if (connectStrokes && lastTexel_)
-        touched =
-            StampLine(*canvas_, mask, brush_, lastTexel_->first, lastTexel_->second, x, y, alphaStrength);
-    else
-        touched = StampBrush(*canvas_, mask, brush_, x, y, alphaStrength);
-    pending_ = Union(pending_, touched);
+    Stamp(x, y, lastTexel_, std::nullopt);
+    if (mirrorX && std::isfinite(*mirrorX)) Stamp(x, y, lastTexel_, *mirrorX);
     lastTexel_ = std::make_pair(x, y);
+}
+
+void TexturePainter::Stamp(int x, int y, const std::optional<std::pair<int, int>>& from,
+                           std::optional<float> mirror) {
+    const LockMask* mask = ActiveMask();
+    const bool joined = connectStrokes && from;
+    if (onBeforeStamp && brush_.width > 0) {
+        auto image = [&](int tx) { return mirror ? MirrorTexel(tx, *mirror) : tx; };
+        const int r = brush_.width - 1;
+        const int ax = image(x), bx = joined ? image(from->first) : ax, by = joined ? from->second : y;
+        const PixelRect reach = PixelRect{std::min(ax, bx) - r, std::min(y, by) - r,
+                                          std::abs(ax - bx) + 2 * r + 1, std::abs(y - by) + 2 * r + 1}
+                                    .Intersect({0, 0, canvas_->width(), canvas_->height()});
+        if (!reach.empty()) onBeforeStamp(*this, reach);
+    }
+    PixelRect touched;
+    if (joined && mirror)
+        touched = StampLineMirrored(*canvas_, mask, brush_, from->first, from->second, x, y, alphaStrength,
+                                    *mirror);
+    else if (joined)
+        touched = StampLine(*canvas_, mask, brush_, from->first, from->second, x, y, alphaStrength);
+    else
+        touched = StampBrush(*canvas_, mask, brush_, mirror ? MirrorTexel(x, *mirror) : x, y, alphaStrength);
+    pending_ = Union(pending_, touched);
 }
 
 void TexturePainter::Flush() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,12 @@ class TexturePainter : public Behaviour {
     bool connectStrokes = false;
     bool restrictedToLockArea = false;  // with an area lock: only that area is painted
     bool maskLayerOnly = false;         // kept for the scenes that set it; painting does not read it
+    // A vertical line of the canvas, in texels from its left edge: set, every stamp is repeated at its
+    // mirror image across it.
+    std::optional<float> mirrorX;
+    // Told before every stamp (and its mirror image) writes, with the rectangle it may change, clipped to
+    // the canvas: what an undo keeps.
+    std::function<void(TexturePainter&, const PixelRect&)> onBeforeStamp;
 
     void Awake() override;
     void Update() override;
@@ -69,6 +76,8 @@ class TexturePainter : public Behaviour {
     bool EnsureCanvas();
     MeshCollider* OwnCollider() const;
     const LockMask* ActiveMask() const;
+    // A stamp at (x, y), or at its mirror image across `mirror`, joined to `from` when connecting.
+    void Stamp(int x, int y, const std::optional<std::pair<int, int>>& from, std::optional<float> mirror);
 
     std::shared_ptr<Texture> canvas_;     // held here and by the material
     std::shared_ptr<Material> material_;  // this painter's own copy of the renderer's first material

@@ -123,6 +123,8 @@ void EventSystem::Process() {
                 break;
             case InputEvent::Kind::KeyBack:
                 break;  // read by the game through Input::backPressed
+            default:
+                break;  // the wheel and a second finger are read through Input
         }
     }
 }

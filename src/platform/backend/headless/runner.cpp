@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <tuple>
 
 #include "platform/backend/headless/object_json.h"
 #include "platform/backend/headless/runner_outcome.h"
@@ -138,6 +139,18 @@ AutomationRunner::Outcome AutomationRunner::Execute(const ScriptCommand& c) {
             return Pointer(c);
         case K::Drag:
             return Drag(c);
+        case K::Wheel:
+            Input::Push({InputEvent::Kind::Wheel, {float(c.x), float(c.y)}, {}, float(c.amount)});
+            RunFrames(1);
+            return Outcome::Ok();
+        case K::Pinch:
+            return Pinch(c);
+        case K::SecondTouch:
+            PushPointer(c.text == "down"   ? InputEvent::Kind::SecondTouchDown
+                        : c.text == "move" ? InputEvent::Kind::SecondTouchMove
+                                           : InputEvent::Kind::SecondTouchUp,
+                        {float(c.x), float(c.y)});
+            return Outcome::Ok();
         case K::KeyBack:
             Input::Push({InputEvent::Kind::KeyBack, {}, {}});
             return Outcome::Ok();
@@ -226,6 +239,31 @@ AutomationRunner::Outcome AutomationRunner::Drag(const ScriptCommand& c) {
     }
     const Vector2 end = *start + offset;
     PushPointer(InputEvent::Kind::PointerUp, end);
+    RunFrames(1);
+    return Outcome::Ok();
+}
+
+// Two fingers 80 px apart on either side of (X, Y), spread (or closed) to FACTOR times that, lifted.
+AutomationRunner::Outcome AutomationRunner::Pinch(const ScriptCommand& c) {
+    const Vector2 centre{float(c.x), float(c.y)};
+    auto fingers = [&](float half) {
+        return std::make_pair(centre - Vector2{half, 0}, centre + Vector2{half, 0});
+    };
+    auto [a, b] = fingers(40);
+    PushPointer(InputEvent::Kind::PointerDown, a);
+    RunFrames(1);
+    PushPointer(InputEvent::Kind::SecondTouchDown, b);
+    RunFrames(1);
+    const long long steps = std::max(1LL, FramesFor(c.seconds));
+    for (long long i = 1; i <= steps; ++i) {
+        const float t = float(i) / float(steps);
+        std::tie(a, b) = fingers(40 * (1 + (float(c.amount) - 1) * t));
+        PushPointer(InputEvent::Kind::PointerMove, a);
+        PushPointer(InputEvent::Kind::SecondTouchMove, b);
+        RunFrames(1);
+    }
+    PushPointer(InputEvent::Kind::SecondTouchUp, b);
+    PushPointer(InputEvent::Kind::PointerUp, a);
     RunFrames(1);
     return Outcome::Ok();
 }

@@ -62,6 +62,7 @@ class AutomationRunner {
     Outcome Tap(const ScriptCommand& c);
     Outcome Drag(const ScriptCommand& c);
     Outcome Pointer(const ScriptCommand& c);
+    Outcome Pinch(const ScriptCommand& c);
     Outcome Call(const ScriptCommand& c);
     Outcome Clock(const ScriptCommand& c);
     Outcome Tree(const ScriptCommand& c);

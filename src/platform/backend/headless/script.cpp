@@ -112,6 +112,9 @@ class CommandReader {
         if (name == "move") return Point(ScriptCommandKind::Move, "move X Y");
         if (name == "release") return Point(ScriptCommandKind::Release, "release X Y");
         if (name == "drag") return Drag();
+        if (name == "wheel") return Wheel();
+        if (name == "pinch") return Pinch();
+        if (name == "touch2") return SecondTouch();
         if (name == "key") return Key();
         if (name == "call") return Call();
         if (name == "clock") return Clock();
@@ -190,6 +193,30 @@ class CommandReader {
         c_.seconds = 0.5;
         return Number(2, "dx", c_.x) && Number(3, "dy", c_.y) &&
                (w_.size() < 5 || Seconds(4, true, c_.seconds));
+    }
+    bool Wheel() {
+        c_.kind = ScriptCommandKind::Wheel;
+        if (!Arity(4, 4, "wheel X Y NOTCHES")) return false;
+        if (!Number(1, "x", c_.x) || !Number(2, "y", c_.y) || !Number(3, "notches", c_.amount)) return false;
+        if (std::abs(c_.amount) > 1000) return Fail("notches must lie within -1000..1000, found " + w_[3]);
+        return true;
+    }
+    bool Pinch() {
+        c_.kind = ScriptCommandKind::Pinch;
+        if (!Arity(4, 5, "pinch X Y FACTOR [SECONDS]")) return false;
+        c_.seconds = 0.5;
+        if (!Number(1, "x", c_.x) || !Number(2, "y", c_.y) || !Number(3, "factor", c_.amount)) return false;
+        if (!(c_.amount >= 0.1 && c_.amount <= 10))
+            return Fail("factor must lie within 0.1..10, found " + w_[3]);
+        return w_.size() < 5 || Seconds(4, true, c_.seconds);
+    }
+    bool SecondTouch() {
+        c_.kind = ScriptCommandKind::SecondTouch;
+        if (!Arity(4, 4, "touch2 down|move|up X Y")) return false;
+        c_.text = w_[1];
+        if (c_.text != "down" && c_.text != "move" && c_.text != "up")
+            return Fail("\"" + c_.text + "\" is not down, move or up");
+        return Number(2, "x", c_.x) && Number(3, "y", c_.y);
     }
     bool Key() {
         c_.kind = ScriptCommandKind::KeyBack;

@@ -17,6 +17,9 @@ enum class ScriptCommandKind {
     Move,           // move X Y
     Release,        // release X Y
     Drag,           // drag PATH DX DY [S]
+    Wheel,          // wheel X Y NOTCHES
+    Pinch,          // pinch X Y FACTOR [S]
+    SecondTouch,    // touch2 down|move|up X Y
     KeyBack,        // key back
     Call,           // call PATH Component.Operation [ARG]
     ClockSet,       // clock YYYY-MM-DDTHH:MM:SS
@@ -60,6 +63,7 @@ struct ScriptCommand {
     double uvMax[2] = {0, 0};
     bool flag = false;  // expect active
     double hours = 0;   // clock +HOURS
+    double amount = 0;  // wheel notches, pinch factor
     TimePoint when{};   // clock YYYY-MM-DDTHH:MM:SS
 };
 

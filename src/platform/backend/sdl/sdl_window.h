@@ -107,6 +107,7 @@ class SdlWindow {
 
     PointerOwner pointerOwner_ = PointerOwner::None;
     int64_t fingerId_ = 0;
+    std::optional<int64_t> secondFinger_;  // a pinch's other finger
     Vector2 lastPointer_;
 
     bool focused_ = true;

@@ -46,6 +46,14 @@ void SdlWindow::HandleEvent(const SDL_Event& e) {
             lastInput_ = Now();
             HandlePointer(e);
             break;
+        case SDL_MOUSEWHEEL:
+            lastInput_ = Now();
+            if (e.wheel.y != 0 && e.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float notches =
+                    float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+                Input::Push({InputEvent::Kind::Wheel, lastPointer_, {}, notches});
+            }
+            break;
         case SDL_KEYDOWN:
             lastInput_ = Now();
             HandleKey(e);
@@ -146,7 +154,24 @@ void SdlWindow::HandlePointer(const SDL_Event& e) {
     Vector2 at{e.tfinger.x * float(winW), e.tfinger.y * float(winH)};
     const int64_t finger = int64_t(e.tfinger.fingerId);
     if (e.type == SDL_FINGERDOWN) {
-        if (!held) PointerDown(MapWindowPoint(at, false), PointerOwner::Finger, finger);
+        if (!held) {
+            PointerDown(MapWindowPoint(at, false), PointerOwner::Finger, finger);
+        } else if (pointerOwner_ == PointerOwner::Finger && !secondFinger_) {
+            if (std::optional<Vector2> p = MapWindowPoint(at, true)) {
+                secondFinger_ = finger;
+                Input::Push({InputEvent::Kind::SecondTouchDown, *p, {}});
+            }
+        }
+        return;
+    }
+    if (secondFinger_ && *secondFinger_ == finger) {
+        const std::optional<Vector2> p = MapWindowPoint(at, true);
+        if (e.type == SDL_FINGERUP) {
+            secondFinger_.reset();
+            Input::Push({InputEvent::Kind::SecondTouchUp, p.value_or(lastPointer_), {}});
+        } else if (p) {
+            Input::Push({InputEvent::Kind::SecondTouchMove, *p, {}});
+        }
         return;
     }
     if (pointerOwner_ != PointerOwner::Finger || fingerId_ != finger) return;
@@ -173,6 +198,10 @@ void SdlWindow::PointerMove(std::optional<Vector2> at) {
 void SdlWindow::PointerUp(std::optional<Vector2> at) {
     Vector2 p = at.value_or(lastPointer_);
     pointerOwner_ = PointerOwner::None;
+    if (secondFinger_) {  // a pinch ends with its first finger
+        secondFinger_.reset();
+        Input::Push({InputEvent::Kind::SecondTouchUp, p, {}});
+    }
     lastPointer_ = p;
     Input::Push({InputEvent::Kind::PointerUp, p, {}});
 }
