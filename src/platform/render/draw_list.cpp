@@ -38,6 +38,12 @@ bool DrawCommand::SameDrawing(const DrawCommand& o) const {
     return false;
 }
 
+bool DrawCommand::UpdateOf(const DrawCommand& o) const {
+    return kind == Kind::Custom && o.kind == Kind::Custom && since != 0 && since == o.stamp &&
+           clip == o.clip && bounds == o.bounds && color == o.color && rect == o.rect &&
+           SameAffine(toScreen, o.toScreen);
+}
+
 std::vector<PixelRect> DrawList::Damage(const DrawList& previous) const {
     std::vector<PixelRect> out;
     auto add = [&out](const PixelRect& r) {
@@ -50,6 +56,10 @@ std::vector<PixelRect> DrawList::Damage(const DrawList& previous) const {
         const DrawCommand* a = i < old.size() ? &old[i] : nullptr;
         const DrawCommand* b = i < commands_.size() ? &commands_[i] : nullptr;
         if (a && b && a->SameDrawing(*b)) continue;
+        if (a && b && b->UpdateOf(*a)) {
+            add(b->changed.Intersect(b->bounds));
+            continue;
+        }
         if (a) add(a->bounds);
         if (b) add(b->bounds);
     }

@@ -45,8 +45,14 @@ struct DrawCommand {
     bool wrap = true;
     float lineSpacing = 1;
     std::function<void(Painter&)> draw;  // Custom
+    // A stamped bitmap that was bitmap `since` before, through the same map, but inside `changed` (screen
+    // pixels): against a command of that stamp only `changed` is damaged. 0: no such promise.
+    uint64_t since = 0;
+    PixelRect changed;
 
     bool SameDrawing(const DrawCommand& o) const;
+    // Whether this is `o`'s bitmap changed only inside `changed` (see `since`).
+    bool UpdateOf(const DrawCommand& o) const;
 };
 
 // The commands of one frame in drawing order, replayable onto a bitmap, and comparable with the previous
