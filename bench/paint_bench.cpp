@@ -81,10 +81,10 @@ BENCHMARK(BM_StampSize20WithUpload)->Unit(benchmark::kMicrosecond);
 // same frames with the pointer up (what painting adds to drawing her).
 void SalonPainting(benchmark::State& state, bool repaintAll, bool rub = true) {
     if (!PrepareContent(state, tempContent) || !LoadAndSettle(state, "MakeUpSalon", 90)) return;
-    GameObject* canvas = World::Instance().FindPath("Canvas");
-    MakeUpManager* manager = canvas ? canvas->GetComponent<MakeUpManager>() : nullptr;
+    GameObject* holder = World::Instance().Find("MakeUpManager");
+    MakeUpManager* manager = holder ? holder->GetComponent<MakeUpManager>() : nullptr;
     if (!manager) {
-        state.SkipWithError("no MakeUpManager on the salon's Canvas");
+        state.SkipWithError("the salon has no MakeUpManager");
         return;
     }
     manager->SetLipstick({0.78f, 0.16f, 0.35f, 1}, {});
