@@ -5,6 +5,7 @@
 #include "makeup/make_up_manager.h"
 #include "makeup/makeup_textures.h"
 #include "platform/content/assets.h"
+#include "platform/frame/frame_renderer.h"
 #include "platform/input/input.h"
 #include "platform/object/world.h"
 #include "platform/paint/lock_mask.h"
@@ -92,15 +93,18 @@ void SalonPainting(benchmark::State& state, bool repaintAll, bool rub = true) {
     if (rub) Input::Push({InputEvent::Kind::PointerDown, {288, 420}, {}});
     FrameLoop::RunFrame(kFrame);
     int i = 0;
+    double damaged = 0;
     auto start = Clock::now();
     for (auto _ : state) {
         Input::Push(
             {InputEvent::Kind::PointerMove, {float(250 + (i * 11) % 76), float(410 + (i * 7) % 20)}, {}});
         if (repaintAll) FrameRenderer::Invalidate();
         FrameLoop::RunFrame(kFrame);
+        damaged += double(FrameRenderer::lastDamage().pixels());
         ++i;
     }
     SetRatios(state, NsPerIteration(start, state));
+    state.counters["screen_share_composited"] = damaged / double(state.iterations()) / (double(kWidth) * kHeight);
     Input::Push({InputEvent::Kind::PointerUp, {288, 420}, {}});
     FrameLoop::RunFrame(kFrame);
     World::Instance().Reset();
