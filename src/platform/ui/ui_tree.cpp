@@ -108,6 +108,7 @@ struct UiCache {
     std::vector<Entry> entries;
     std::vector<UiItem> items;
     bool changed = true;
+    uint64_t layoutStamp = 1;
 };
 
 UiCache& Cache() {
@@ -248,6 +249,7 @@ const std::vector<UiItem>& CollectUi() {
     const bool placed = Place(c);
     const bool scoped = Scopes(c);
     c.changed = c.changed || placed || scoped;
+    if (c.changed) ++c.layoutStamp;
     c.items.clear();
     for (const Entry& e : c.entries) {
         if (!e.graphic->enabled() || e.graphic->destroyed()) continue;
@@ -259,6 +261,7 @@ const std::vector<UiItem>& CollectUi() {
 }
 
 bool UiLayoutChanged() { return Cache().changed; }
+uint64_t UiLayoutStamp() { return Cache().layoutStamp; }
 
 std::vector<UiItem> CollectUiDrawnBy(const Camera* camera, Rect target, bool behindWorld) {
     if (!camera) return CollectUi();
