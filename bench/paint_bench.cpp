@@ -104,7 +104,8 @@ void SalonPainting(benchmark::State& state, bool repaintAll, bool rub = true) {
         ++i;
     }
     SetRatios(state, NsPerIteration(start, state));
-    state.counters["screen_share_composited"] = damaged / double(state.iterations()) / (double(kWidth) * kHeight);
+    state.counters["screen_share_composited"] =
+        damaged / double(state.iterations()) / (double(kWidth) * kHeight);
     Input::Push({InputEvent::Kind::PointerUp, {288, 420}, {}});
     FrameLoop::RunFrame(kFrame);
     World::Instance().Reset();
