@@ -70,11 +70,10 @@ void Record(Bitmap& fb, DrawList& list, const DrawList& before, RendererState& s
     std::string& state = s.uiScratch;
     state.clear();
     bool known = true;
-    for (const UiItem& item : items)
-        if (!item.graphic->AppendDrawState(state)) {
-            known = false;
-            break;
-        }
+    for (size_t i = 0, n = items.size(); i < n && known; ++i) {
+        if (i + 8 < n) __builtin_prefetch(items[i + 8].graphic);  // graphics lie all over the heap
+        known = items[i].graphic->AppendDrawState(state);
+    }
     const uint64_t layout = UiLayoutStamp();
     if (known && s.uiLayout == layout && before.tail() && state == s.uiState) {
         list.SetTail(before.tail());

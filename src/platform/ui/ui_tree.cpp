@@ -149,9 +149,18 @@ void Rebuild(UiCache& c) {
 }
 
 // Each object's rectangle and world matrix again where its transform or one above it changed.
+// Objects lie all over the heap: the transforms a few nodes ahead are fetched while this one is compared.
+constexpr size_t kAhead = 8;
+
 bool Place(UiCache& c) {
     bool any = false;
-    for (Node& n : c.nodes) {
+    for (size_t i = 0, count = c.nodes.size(); i < count; ++i) {
+        Node& n = c.nodes[i];
+        if (i + kAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(c.nodes[i + kAhead].transform);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);  // a RectTransform's own fields
+        }
         const LocalState now = LocalState::Of(*n.transform, n.rect);
         if (n.parent < 0) {
             // A canvas: its parents are outside the cache, so its whole chain is read (one per canvas).
@@ -251,7 +260,9 @@ const std::vector<UiItem>& CollectUi() {
     c.changed = c.changed || placed || scoped;
     if (c.changed) ++c.layoutStamp;
     c.items.clear();
-    for (const Entry& e : c.entries) {
+    for (size_t i = 0, count = c.entries.size(); i < count; ++i) {
+        const Entry& e = c.entries[i];
+        if (i + kAhead < count) __builtin_prefetch(c.entries[i + kAhead].graphic);
         if (!e.graphic->enabled() || e.graphic->destroyed()) continue;
         const Scope& s = c.scopes[size_t(e.scope)];
         c.items.push_back({e.graphic, s.alpha, s.clip, s.blocks && e.graphic->raycastTarget,
