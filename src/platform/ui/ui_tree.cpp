@@ -259,15 +259,18 @@ const std::vector<UiItem>& CollectUi() {
     const bool scoped = Scopes(c);
     c.changed = c.changed || placed || scoped;
     if (c.changed) ++c.layoutStamp;
-    c.items.clear();
+    // Written in place: the list keeps its room from frame to frame.
+    c.items.resize(c.entries.size());
+    size_t kept = 0;
     for (size_t i = 0, count = c.entries.size(); i < count; ++i) {
         const Entry& e = c.entries[i];
         if (i + kAhead < count) __builtin_prefetch(c.entries[i + kAhead].graphic);
         if (!e.graphic->enabled() || e.graphic->destroyed()) continue;
         const Scope& s = c.scopes[size_t(e.scope)];
-        c.items.push_back({e.graphic, s.alpha, s.clip, s.blocks && e.graphic->raycastTarget,
-                           c.nodes[size_t(e.node)].worldRect});
+        c.items[kept++] = {e.graphic, s.alpha, s.clip, s.blocks && e.graphic->raycastTarget,
+                           c.nodes[size_t(e.node)].worldRect};
     }
+    c.items.resize(kept);
     return c.items;
 }
 
