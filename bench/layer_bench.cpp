@@ -16,6 +16,7 @@
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
 #include "platform/object/world.h"
+#include "platform/paint/paint_brush.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/image_blitter.h"
 #include "platform/render/material.h"
@@ -103,8 +104,8 @@ BENCHMARK(BM_HomeFrameBlinking)->Unit(benchmark::kMicrosecond);
 void BM_HomeFrameBlinkingWholeRedraw(benchmark::State& state) { HomeFrameBlinking(state, true); }
 BENCHMARK(BM_HomeFrameBlinkingWholeRedraw)->Unit(benchmark::kMicrosecond);
 
-// A paint stamp on her face every frame (its pixels change, so its premultiplied copy and mip chain are made
-// again too): the layer is drawn again every frame.
+// The whole face texture applied every frame (one texel written, the premultiplied copy and mip chain made
+// again in full): the layer is drawn again every frame.
 void BM_HomeFrameLayerRedrawn(benchmark::State& state) {
     if (!LoadHome(state)) return;
     GameObject* body = Body();
@@ -136,6 +137,50 @@ void BM_HomeFrameLayerRedrawn(benchmark::State& state) {
     World::Instance().Reset();
 }
 BENCHMARK(BM_HomeFrameLayerRedrawn)->Unit(benchmark::kMicrosecond);
+
+// A paint stamp of radius 20 on her lips every frame, applied by its rectangle as the painter does: the
+// face's drawing copies are renewed under it and her layer is drawn again where it shows.
+void HomeFramePaintStamp(benchmark::State& state, bool repaintAll) {
+    if (!LoadHome(state)) return;
+    GameObject* body = Body();
+    auto* renderer = body ? body->GetComponent<MeshRenderer>() : nullptr;
+    Texture* face = renderer && !renderer->materials.empty() && renderer->materials[0]
+                        ? renderer->materials[0]->mainTexture().get()
+                        : nullptr;
+    if (!face) {
+        state.SkipWithError("the heroine's body has no face texture");
+        return;
+    }
+    if (Animator* blink = body->GetComponent<Animator>()) blink->SetEnabled(false);
+    PaintBrush brush;
+    brush.width = brush.height = 20;
+    brush.mayPaintOnBlack = true;
+    CachedGroup* group = Heroine();
+    FrameLoop::RunFrame(kFrame);
+    const uint64_t redraws = group->redraws();
+    int i = 0;
+    auto start = Clock::now();
+    for (auto _ : state) {
+        brush.color = Color(0.9f, 0.3f + 0.01f * float(i % 40), 0.5f, 1);
+        // Across the lips of the face layout, back and forth.
+        const int x = 300 + (i * 7) % 100, y = 345 + (i * 3) % 40;
+        face->Apply(StampBrush(*face, nullptr, brush, x, y, 1));
+        ++i;
+        if (repaintAll) FrameRenderer::Invalidate();
+        FrameLoop::RunFrame(kFrame);
+    }
+    SetRatios(state, NsPerIteration(start, state));
+    state.counters["layer_redraws_per_frame"] =
+        double(group->redraws() - redraws) / double(state.iterations());
+    state.counters["layer_rows_redrawn"] = group->lastRedrawRows();
+    state.counters["layer_rows"] = group->layer().height();
+    World::Instance().Reset();
+}
+void BM_HomeFramePaintStamp(benchmark::State& state) { HomeFramePaintStamp(state, true); }
+BENCHMARK(BM_HomeFramePaintStamp)->Unit(benchmark::kMicrosecond);
+// The same with only what changed composited: the frame as the game shows it.
+void BM_HomeFramePaintStampDamageOnly(benchmark::State& state) { HomeFramePaintStamp(state, false); }
+BENCHMARK(BM_HomeFramePaintStampDamageOnly)->Unit(benchmark::kMicrosecond);
 
 // The resample alone: her layer at mid-breath onto a frame, the general bilinear row then OVER (0) against
 // the one-pass rows of a scale near one (1).
@@ -286,7 +331,12 @@ int main(int argc, char** argv) {
     std::printf(
         "home, blinking, whole layer redrawn %s\n",
         plumage::bench::Versus("", reporter.Ns("BM_HomeFrameBlinkingWholeRedraw"), pixman, 8).c_str());
-    std::printf("home, paint stamp every frame %s\n",
+    std::printf("home, whole face texture applied every frame %s\n",
                 plumage::bench::Versus("", reporter.Ns("BM_HomeFrameLayerRedrawn"), pixman, 8).c_str());
+    std::printf("home, paint stamp every frame %s\n",
+                plumage::bench::Versus("", reporter.Ns("BM_HomeFramePaintStamp"), pixman, 8).c_str());
+    std::printf(
+        "home, paint stamp every frame, changes only %s\n",
+        plumage::bench::Versus("", reporter.Ns("BM_HomeFramePaintStampDamageOnly"), pixman, 8).c_str());
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "makeup/make_up_manager.h"
 #include "makeup/makeup_textures.h"
 #include "platform/content/assets.h"
+#include "platform/frame/frame_renderer.h"
 #include "platform/input/input.h"
 #include "platform/object/world.h"
 #include "platform/paint/lock_mask.h"
@@ -81,10 +82,10 @@ BENCHMARK(BM_StampSize20WithUpload)->Unit(benchmark::kMicrosecond);
 // same frames with the pointer up (what painting adds to drawing her).
 void SalonPainting(benchmark::State& state, bool repaintAll, bool rub = true) {
     if (!PrepareContent(state, tempContent) || !LoadAndSettle(state, "MakeUpSalon", 90)) return;
-    GameObject* canvas = World::Instance().FindPath("Canvas");
-    MakeUpManager* manager = canvas ? canvas->GetComponent<MakeUpManager>() : nullptr;
+    GameObject* holder = World::Instance().Find("MakeUpManager");
+    MakeUpManager* manager = holder ? holder->GetComponent<MakeUpManager>() : nullptr;
     if (!manager) {
-        state.SkipWithError("no MakeUpManager on the salon's Canvas");
+        state.SkipWithError("the salon has no MakeUpManager");
         return;
     }
     manager->SetLipstick({0.78f, 0.16f, 0.35f, 1}, {});
@@ -92,15 +93,19 @@ void SalonPainting(benchmark::State& state, bool repaintAll, bool rub = true) {
     if (rub) Input::Push({InputEvent::Kind::PointerDown, {288, 420}, {}});
     FrameLoop::RunFrame(kFrame);
     int i = 0;
+    double damaged = 0;
     auto start = Clock::now();
     for (auto _ : state) {
         Input::Push(
             {InputEvent::Kind::PointerMove, {float(250 + (i * 11) % 76), float(410 + (i * 7) % 20)}, {}});
         if (repaintAll) FrameRenderer::Invalidate();
         FrameLoop::RunFrame(kFrame);
+        damaged += double(FrameRenderer::lastDamage().pixels());
         ++i;
     }
     SetRatios(state, NsPerIteration(start, state));
+    state.counters["screen_share_composited"] =
+        damaged / double(state.iterations()) / (double(kWidth) * kHeight);
     Input::Push({InputEvent::Kind::PointerUp, {288, 420}, {}});
     FrameLoop::RunFrame(kFrame);
     World::Instance().Reset();

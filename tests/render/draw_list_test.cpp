@@ -91,6 +91,75 @@ TEST_F(DrawListTest, DamageListsWhatDiffersBetweenTwoFrames) {
     EXPECT_GT(record(nullptr).Damage(first).size(), 4u);  // every draw of the picture
 }
 
+TEST_F(DrawListTest, ABitmapChangedInsideARectangleDamagesOnlyThatAgainstTheStampItWas) {
+    const Affine at = Affine::RectToRect({0, 0, 8, 8}, {20, 10, 8, 8});
+    auto record = [&](const std::function<void(Painter&)>& draw) {
+        DrawList list;
+        Painter p(back, list);
+        draw(p);
+        return list;
+    };
+    const DrawList shown = record([&](Painter& p) { p.DrawBitmap(back, 5, {0, 0, 8, 8}, at); });
+    const PixelRect part{22, 12, 3, 2};
+    struct Case {
+        const char* what;
+        std::function<void(Painter&)> draw;
+        std::vector<PixelRect> damage;
+    };
+    const Case cases[] = {
+        {"the stamp it was",
+         [&](Painter& p) {
+             p.DrawBitmap(back, 6, 5, part, {0, 0, 8, 8}, at);
+         },
+         {part}},
+        {"a part reaching past it, cut to its bounds",
+         [&](Painter& p) {
+             p.DrawBitmap(back, 6, 5, {25, 15, 40, 40}, {0, 0, 8, 8}, at);
+         },
+         {{25, 15, 3, 3}}},
+        {"another stamp than the one shown",
+         [&](Painter& p) {
+             p.DrawBitmap(back, 6, 4, part, {0, 0, 8, 8}, at);
+         },
+         {{20, 10, 8, 8}, {20, 10, 8, 8}}},
+        {"the same stamp through another map",
+         [&](Painter& p) {
+             p.DrawBitmap(back, 6, 5, part, {0, 0, 8, 8}, Affine::RectToRect({0, 0, 8, 8}, {21, 10, 8, 8}));
+         },
+         {{20, 10, 8, 8}, {21, 10, 8, 8}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(record(c.draw).Damage(shown), c.damage) << c.what;
+}
+
+TEST_F(DrawListTest, ASharedTailIsNotComparedAndReplaysAfterTheListsOwn) {
+    auto tailOf = [&](Color c) {
+        DrawList part;
+        Painter p(back, part);
+        p.FillRect({5, 5, 20, 20}, c);
+        return std::make_shared<const std::vector<DrawCommand>>(part.TakeCommands());
+    };
+    auto [direct, replayed, list] = DrawAndRecord([this](Painter& p) {
+        Scene(p);
+        p.FillRect({5, 5, 20, 20}, {0.1f, 0.7f, 0.3f, 0.6f});
+    });
+    DrawList head;
+    {
+        Painter p(back, head);
+        Scene(p);
+    }
+    head.SetTail(tailOf({0.1f, 0.7f, 0.3f, 0.6f}));
+    head.Replay(replayed, {0, 0, 80, 60});
+    EXPECT_EQ(replayed, direct);
+    DrawList same;
+    same.SetTail(head.tail());
+    DrawList other;
+    other.SetTail(tailOf({0.9f, 0.7f, 0.3f, 0.6f}));
+    DrawList none;
+    EXPECT_EQ(same.Damage(head).size(), head.commands().size());  // the own commands went, the tail stays
+    EXPECT_EQ(none.Damage(same).size(), 1u);
+    EXPECT_EQ(other.Damage(same), (std::vector<PixelRect>{{5, 5, 20, 20}, {5, 5, 20, 20}}));
+}
+
 TEST_F(DrawListTest, CustomDrawingStaysInItsBoundsWhetherDrawnOrReplayed) {
     auto [direct, replayed, list] = DrawAndRecord([](Painter& p) {
         p.DrawCustom({10, 10, 20, 5}, [](Painter& q) { q.FillRect({0, 0, 80, 60}, {0, 1, 0, 1}); });

@@ -222,6 +222,137 @@ TEST_F(CachedGroupTest, APartialRedrawGivesTheLayerAWholeRedrawGives) {
     }
 }
 
+// A picture with no two neighbours alike, so any texel read from the wrong place shows.
+std::shared_ptr<Texture> Noise(int side) {
+    auto t = std::make_shared<Texture>(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            t->SetPixel(x, y,
+                        {float((x * 37 + y * 11) % 256) / 255, float((x * 5 + y * 71) % 256) / 255,
+                         float((x * y + 40) % 256) / 255, (x + y) % 7 ? 1.0f : 0.6f});
+    t->Apply();
+    return t;
+}
+
+// New texels in `r` (bottom-left origin), applied by their rectangle as the painter does.
+void Stamp(Texture& t, PixelRect r, Color c) {
+    for (int y = r.y; y < r.yMax(); ++y)
+        for (int x = r.x; x < r.xMax(); ++x) t.SetPixel(x, y, c);
+    t.Apply(r);
+}
+
+TEST_F(CachedGroupTest, NewTexelsRedrawOnlyWhereTheyShowAndGiveTheWholeRedrawsPixels) {
+    enum class Redrawn { Part, Rows, Nothing, Whole };
+    struct Case {
+        const char* what;
+        float scale;  // the group's: small drawings sample smaller mip levels
+        std::function<void(CachedGroupTest&)> change;
+        Redrawn redrawn;
+    };
+    const Case cases[] = {
+        {"a stamp", 1,
+         [](CachedGroupTest& t) {
+             Stamp(*t.face, {60, 70, 9, 9}, {0.9f, 0.1f, 0.3f, 1});
+         },
+         Redrawn::Part},
+        {"a stamp at the texture's corner", 1,
+         [](CachedGroupTest& t) {
+             Stamp(*t.face, {0, 0, 5, 4}, {0.1f, 0.9f, 0.3f, 0.5f});
+         },
+         Redrawn::Part},
+        {"two stamps before one frame", 1,
+         [](CachedGroupTest& t) {
+             Stamp(*t.face, {10, 60, 6, 6}, {0.2f, 0.2f, 0.9f, 1});
+             Stamp(*t.face, {70, 20, 6, 6}, {0.9f, 0.9f, 0.1f, 1});
+         },
+         Redrawn::Part},
+        {"a stamp drawn small (a mip level)", 0.3f,
+         [](CachedGroupTest& t) {
+             Stamp(*t.face, {64, 64, 4, 4}, {0, 0, 0, 1});
+         },
+         Redrawn::Part},
+        {"a stamp drawn very small", 0.08f,
+         [](CachedGroupTest& t) {
+             Stamp(*t.face, {33, 57, 3, 3}, {1, 1, 1, 1});
+         },
+         Redrawn::Part},
+        {"a stamp while the group breathes", 1,
+         [](CachedGroupTest& t) {
+             t.mover->transform().localScale = {1.0003f, 1.0004f, 1};
+             Stamp(*t.face, {40, 40, 8, 8}, {0.5f, 0.9f, 0.9f, 1});
+         },
+         Redrawn::Part},
+        {"a stamp and a blink", 1,
+         [](CachedGroupTest& t) {
+             Stamp(*t.face, {40, 40, 8, 8}, {0.5f, 0.9f, 0.9f, 1});
+             t.body->SetBlendShapeWeight(0, 70);
+         },
+         Redrawn::Rows},
+        {"the whole texture applied", 1,
+         [](CachedGroupTest& t) {
+             t.face->SetPixel(3, 3, {0, 0, 1, 1});
+             t.face->Apply();
+         },
+         Redrawn::Rows},
+        {"another texture", 1, [](CachedGroupTest& t) { t.body->materials[0]->SetMainTexture(Noise(64)); },
+         Redrawn::Rows},
+        {"a stamp where the mesh shows none of it", 1,
+         [](CachedGroupTest& t) {
+             Stamp(*t.face, {120, 120, 8, 8}, {0, 1, 0, 1});
+         },
+         Redrawn::Nothing},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        group->holdSubpixelMoves = true;
+        auto strip = Strip();
+        for (Vector2& uv : strip->uv) uv = {uv.x * 0.7f, uv.y * 0.7f};  // the texture's top and right unseen
+        body->sharedMesh = strip;
+        face = Noise(128);
+        body->materials[0]->SetMainTexture(face);
+        mover->transform().localScale = {c.scale, c.scale, 1};
+        group->Invalidate();
+        Frames(2);
+        const uint64_t partial = group->partialRedraws(), redraws = group->redraws();
+        c.change(*this);
+        Frames(1);
+        EXPECT_EQ(group->redraws(), redraws + 1) << c.what;
+        EXPECT_EQ(group->partialRedraws(), partial + (c.redrawn != Redrawn::Whole)) << c.what;
+        const Bitmap part = group->layer();
+        const PixelRect partAt = group->layerRect(), area = group->lastRedrawArea();
+        switch (c.redrawn) {
+            case Redrawn::Part:
+                EXPECT_FALSE(area.empty()) << c.what;
+                EXPECT_LT(int64_t(area.width) * area.height, int64_t(part.width()) * part.height()) << c.what;
+                break;
+            case Redrawn::Rows:
+                EXPECT_EQ(area.width, part.width()) << c.what;
+                break;
+            case Redrawn::Nothing:
+                EXPECT_TRUE(area.empty()) << c.what;
+                break;
+            case Redrawn::Whole:
+                break;
+        }
+        // The frame composited only what changed: the screen a whole repaint gives.
+        const Bitmap shown = FrameRenderer::framebuffer();
+        if (c.redrawn == Redrawn::Part) {
+            EXPECT_LT(FrameRenderer::lastDamage().pixels(), int64_t(shown.width()) * shown.height() / 2)
+                << c.what;
+        }
+        FrameRenderer::Invalidate();
+        FrameRenderer::Render();
+        EXPECT_TRUE(shown == FrameRenderer::framebuffer()) << c.what << ": the screen differs from a repaint";
+        // The whole layer drawn again at rest, at the same place: the same pixels.
+        mover->transform().localScale = {c.scale, c.scale, 1};
+        group->Invalidate();
+        Frames(1);
+        EXPECT_TRUE(SameOnScreen(part, partAt, group->layer(), group->layerRect()))
+            << c.what << ": the partial redraw differs";
+        TearDown();
+    }
+}
+
 TEST_F(CachedGroupTest, MovingTheWholeGroupResamplesWithoutRedrawing) {
     const uint64_t redraws = group->redraws();
     for (int i = 1; i <= 10; ++i) {

@@ -5,6 +5,8 @@
 
 #include "platform/base/screen.h"
 #include "platform/object/world.h"
+#include "platform/render/painter.h"
+#include "platform/render/texture.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tree.h"
@@ -135,6 +137,96 @@ TEST_F(UiCacheTest, CanvasesAndCamerasAreFoundAsTheyComeAndGo) {
     World::Instance().Destroy(a);
     World::Instance().FlushDestroyed();
     EXPECT_TRUE(Camera::AllCameras().empty());
+}
+
+// An Image kind that draws a field of its own on top: it cannot say what it reads.
+class Striped : public Image {
+   public:
+    float stripe = 0.5f;
+    void Draw(Painter& painter, float alpha) const override {
+        Image::Draw(painter, alpha);
+        const Rect r = ScreenRect();
+        painter.FillRect({r.x, r.y, r.width * stripe, 4}, {0, 0, 0, 1});
+    }
+};
+
+std::shared_ptr<Texture> Tiles(float blue = 0.5f) {
+    auto t = std::make_shared<Texture>(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) t->SetPixel(x, y, {x / 15.0f, y / 15.0f, blue, 1});
+    t->Apply();
+    return t;
+}
+
+TEST_F(UiCacheTest, AStillInterfaceKeepsItsRecordingAndEveryChangeOfAGraphicShowsAtOnce) {
+    auto tiles = Tiles();
+    auto sprite = std::make_shared<Sprite>(Sprite::FromTexture(tiles));
+    Image* picture = Filled(Box(canvas, "Picture", {300, 100, 120, 90}), {1, 1, 1, 1});
+    picture->sprite = sprite;
+    auto* raw = Box(canvas, "Raw", {60, 700, 100, 100})->AddComponent<RawImage>();
+    raw->texture = Tiles();
+    auto* striped = Box(canvas, "Striped", {200, 600, 100, 40})->AddComponent<Striped>();
+    striped->color = {0.8f, 0.8f, 0.2f, 1};
+    striped->SetEnabled(false);
+    Frames(2);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"text", [&] { label->text = "99"; }},
+        {"font size", [&] { label->fontSize = 40; }},
+        {"alignment", [&] { label->alignment = TextAnchor::LowerLeft; }},
+        {"colour",
+         [&] {
+             swatch->color = {0.1f, 0.9f, 0.1f, 1};
+         }},
+        {"a button's tint",
+         [&] {
+             swatch->stateTint = {0.5f, 0.5f, 0.5f, 1};
+         }},
+        {"another sprite",
+         [&] { picture->sprite = std::make_shared<Sprite>(Sprite::FromTexture(Tiles(0.9f))); }},
+        {"no sprite", [&] { picture->sprite = nullptr; }},
+        {"the sprite back", [&] { picture->sprite = sprite; }},
+        {"the sprite's rectangle",
+         [&] {
+             sprite->rect = {4, 4, 8, 8};
+         }},
+        {"the sprite's pixels",
+         [&] {
+             tiles->SetPixel(6, 6, {1, 0, 0, 1});
+             tiles->Apply({6, 6, 1, 1});
+         }},
+        {"kept aspect", [&] { picture->preserveAspect = true; }},
+        {"a raw image's part",
+         [&] {
+             raw->uvRect = {0, 0, 0.5f, 0.5f};
+         }},
+        {"a raw image's pixels",
+         [&] {
+             raw->texture->SetPixel(2, 2, {0, 0, 0, 1});
+             raw->texture->Apply();
+         }},
+        {"a graphic enabled", [&] { striped->SetEnabled(true); }},
+    };
+    for (const auto& [what, change] : changes) {
+        Frames(1);
+        const uint64_t records = FrameRenderer::interfaceRecords();
+        const Bitmap before = FrameRenderer::framebuffer();
+        Frames(1);
+        EXPECT_EQ(FrameRenderer::interfaceRecords(), records) << what << ": a still frame recorded it again";
+        change();
+        Frames(1);
+        EXPECT_EQ(FrameRenderer::interfaceRecords(), records + 1) << what;
+        EXPECT_FALSE(before == FrameRenderer::framebuffer()) << what << " did not reach the screen";
+        ExpectSameAsFreshLayout(what);
+    }
+    // A kind that cannot tell what it reads is drawn again every frame, so its own changes show too.
+    const uint64_t records = FrameRenderer::interfaceRecords();
+    Frames(2);
+    EXPECT_EQ(FrameRenderer::interfaceRecords(), records + 2);
+    const Bitmap before = FrameRenderer::framebuffer();
+    striped->stripe = 1;
+    Frames(1);
+    EXPECT_FALSE(before == FrameRenderer::framebuffer());
+    ExpectSameAsFreshLayout("a field of an Image kind");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/frame/frame_renderer.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 #include "platform/base/screen.h"
 #include "platform/input/input.h"
@@ -21,6 +23,10 @@ struct RendererState {
     FrameDamage damage;
     uint64_t composites = 0;
     uint64_t pixels = 0;
+    // What the interface's drawing read when it was last recorded (see Graphic::AppendDrawState).
+    std::string uiState, uiScratch;
+    uint64_t uiLayout = 0;  // UiLayoutStamp() then; 0: not recorded, or not to be kept
+    uint64_t uiRecords = 0;
 };
 
 RendererState& State() {
@@ -49,19 +55,42 @@ std::vector<PixelRect> Bands(std::vector<PixelRect> rects, int width, int height
 // Everything the frame shows goes through this recording painter; drawing it cannot express (meshes, say)
 // goes in as Painter::DrawCustom, which repaints its bounds every frame. Drawing straight into the
 // framebuffer here would be overwritten by the replay or left standing on skipped frames.
-void Record(Bitmap& fb, DrawList& list) {
+// The world is recorded every frame; the interface, the list's tail, only when its layout or what one of
+// its graphics reads changed since it was (or when a graphic cannot tell).
+void Record(Bitmap& fb, DrawList& list, const DrawList& before, RendererState& s) {
     list.Clear();
-    Painter painter(fb, list);
-    auto cameras = Camera::AllCameras();
-    if (cameras.empty()) painter.Clear(Color{0.12f, 0.08f, 0.14f, 1});
-    for (Camera* c : cameras)
-        if (!c->targetTexture) c->RenderInto(painter);
-    for (const UiItem& item : CollectUi()) {
+    {
+        Painter painter(fb, list);
+        auto cameras = Camera::AllCameras();
+        if (cameras.empty()) painter.Clear(Color{0.12f, 0.08f, 0.14f, 1});
+        for (Camera* c : cameras)
+            if (!c->targetTexture) c->RenderInto(painter);
+    }
+    const std::vector<UiItem>& items = CollectUi();
+    std::string& state = s.uiScratch;
+    state.clear();
+    bool known = true;
+    for (size_t i = 0, n = items.size(); i < n && known; ++i) {
+        if (i + 8 < n) __builtin_prefetch(items[i + 8].graphic);  // graphics lie all over the heap
+        known = items[i].graphic->AppendDrawState(state);
+    }
+    const uint64_t layout = UiLayoutStamp();
+    if (known && s.uiLayout == layout && before.tail() && state == s.uiState) {
+        list.SetTail(before.tail());
+        return;
+    }
+    DrawList ui;
+    Painter painter(fb, ui);
+    for (const UiItem& item : items) {
         if (item.clip.width <= 0 || item.clip.height <= 0) continue;
         painter.PushClip(item.clip);
         item.graphic->DrawIn(painter, item.alpha, item.rect);
         painter.PopClip();
     }
+    list.SetTail(std::make_shared<const std::vector<DrawCommand>>(ui.TakeCommands()));
+    ++s.uiRecords;
+    s.uiLayout = known ? layout : 0;
+    std::swap(s.uiState, state);
 }
 
 }  // namespace
@@ -83,7 +112,7 @@ void FrameRenderer::Render() {
     RendererState& s = State();
     DrawList& now = s.lists[s.current];
     const DrawList& before = s.lists[1 - s.current];
-    Record(fb, now);
+    Record(fb, now, before, s);
 
     const PixelRect all{0, 0, fb.width(), fb.height()};
     // Comparing lists only tells what changed when both start from a known picture and nothing else drew
@@ -105,6 +134,10 @@ void FrameRenderer::Render() {
 const FrameDamage& FrameRenderer::lastDamage() { return State().damage; }
 uint64_t FrameRenderer::composites() { return State().composites; }
 uint64_t FrameRenderer::compositedPixels() { return State().pixels; }
-void FrameRenderer::Invalidate() { State().havePrevious = false; }
+void FrameRenderer::Invalidate() {
+    State().havePrevious = false;
+    State().uiLayout = 0;
+}
+uint64_t FrameRenderer::interfaceRecords() { return State().uiRecords; }
 
 }  // namespace plumage

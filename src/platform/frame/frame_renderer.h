@@ -27,8 +27,10 @@ class FrameRenderer {
     // Frames that composited anything, and pixels composited, since the start (for measurements).
     static uint64_t composites();
     static uint64_t compositedPixels();
-    // The next frame repaints the whole screen.
+    // The next frame records and repaints the whole screen.
     static void Invalidate();
+    // Frames that recorded the interface anew (a still one keeps the last frame's), since the start.
+    static uint64_t interfaceRecords();
 };
 
 }  // namespace plumage

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,18 +46,36 @@ struct DrawCommand {
     bool wrap = true;
     float lineSpacing = 1;
     std::function<void(Painter&)> draw;  // Custom
+    // A stamped bitmap that was bitmap `since` before, through the same map, but inside `changed` (screen
+    // pixels): against a command of that stamp only `changed` is damaged. 0: no such promise.
+    uint64_t since = 0;
+    PixelRect changed;
 
     bool SameDrawing(const DrawCommand& o) const;
+    // Whether this is `o`'s bitmap changed only inside `changed` (see `since`).
+    bool UpdateOf(const DrawCommand& o) const;
 };
 
 // The commands of one frame in drawing order, replayable onto a bitmap, and comparable with the previous
 // frame's list to find what changed.
 class DrawList {
    public:
-    void Clear() { commands_.clear(); }
+    void Clear() {
+        commands_.clear();
+        tail_.reset();
+    }
     void Add(DrawCommand command) { commands_.push_back(std::move(command)); }
+    // The list's own commands; the tail's follow them.
     const std::vector<DrawCommand>& commands() const { return commands_; }
-    bool empty() const { return commands_.empty(); }
+    bool empty() const { return commands_.empty() && (!tail_ || tail_->empty()); }
+    std::vector<DrawCommand> TakeCommands() { return std::move(commands_); }
+
+    // Commands drawn after the list's own, which lists of several frames may share (an interface that did
+    // not change keeps the last frame's). Lists are compared part by part: the own commands with the
+    // other's own, the tail with its tail, a shared tail not at all.
+    using Tail = std::shared_ptr<const std::vector<DrawCommand>>;
+    void SetTail(Tail tail) { tail_ = std::move(tail); }
+    const Tail& tail() const { return tail_; }
 
     // The pixels whose value may differ between drawing `previous` and drawing this list onto the same
     // starting bitmap: the bounds of every command that is not the same at its place in the other list.
@@ -74,8 +93,13 @@ class DrawList {
 
    private:
     size_t FirstVisible(const PixelRect& area) const;
+    size_t size() const { return commands_.size() + (tail_ ? tail_->size() : 0); }
+    const DrawCommand& At(size_t i) const {
+        return i < commands_.size() ? commands_[i] : (*tail_)[i - commands_.size()];
+    }
 
     std::vector<DrawCommand> commands_;
+    Tail tail_;
 };
 
 }  // namespace plumage

@@ -148,6 +148,21 @@ void Painter::DrawBitmap(const Bitmap& image, uint64_t stamp, const Rect& src, c
     blitter_.Draw(*target_, clip(), image, src, toScreen, ToPremultiplied(tint));
 }
 
+void Painter::DrawBitmap(const Bitmap& image, uint64_t stamp, uint64_t since, const PixelRect& changed,
+                         const Rect& src, const Affine& toScreen) {
+    if (!record_) return DrawBitmap(image, stamp, src, toScreen);
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Custom;
+    c.stamp = stamp;
+    c.since = since;
+    c.changed = changed;
+    c.rect = src;
+    c.toScreen = toScreen;
+    c.color = Color::White();
+    c.draw = [&image, src, toScreen](Painter& p) { p.DrawBitmap(image, src, toScreen); };
+    Record(std::move(c), MappedBounds(image, src, toScreen));
+}
+
 void Painter::DrawTexture(const Texture& texture, const Rect& src, const Affine& toScreen,
                           const Color& tint) {
     if (record_) {

@@ -51,6 +51,10 @@ class Painter {
     // that draws it again with the same stamp, source and map repaints nothing for it.
     void DrawBitmap(const Bitmap& image, uint64_t stamp, const Rect& src, const Affine& toScreen,
                     const Color& tint = Color::White());
+    // The same, for a bitmap that held the pixels of stamp `since` until it changed inside `changed` (screen
+    // pixels, through this map): against a frame that drew `since` so, only `changed` repaints.
+    void DrawBitmap(const Bitmap& image, uint64_t stamp, uint64_t since, const PixelRect& changed,
+                    const Rect& src, const Affine& toScreen);
     // Draws what the texture held at its last Apply().
     void DrawTexture(const Texture& texture, const Rect& src, const Affine& toScreen,
                      const Color& tint = Color::White());

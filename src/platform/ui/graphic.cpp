@@ -30,6 +30,15 @@ void Graphic::DrawIn(Painter& painter, float alpha, const Rect& screenRect) cons
 
 bool Graphic::Raycast(Vector2 p) const { return ScreenRect().Contains(p); }
 
+bool Graphic::AppendDrawState(std::string&) const { return false; }
+
+void Graphic::AppendBaseState(std::string& out) const {
+    const Graphic* self = this;
+    out.append(reinterpret_cast<const char*>(&self), sizeof self);
+    out.append(reinterpret_cast<const char*>(&color), sizeof color);
+    out.append(reinterpret_cast<const char*>(&stateTint), sizeof stateTint);
+}
+
 Color Graphic::DrawColor(float alpha) const {
     Color c = color * stateTint;
     c.a *= alpha;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/animation/color_target.h"
 #include "platform/base/color.h"
 #include "platform/base/math.h"
@@ -33,9 +35,15 @@ class Graphic : public Behaviour, public ColorTarget {
     // Draw, its ScreenRect() meanwhile `screenRect` (the frame's own, kept while no transform changes).
     void DrawIn(Painter& painter, float alpha, const Rect& screenRect) const;
     virtual bool Raycast(Vector2 screenPoint) const;
+    // Appends the bytes of everything its drawing reads beyond its rectangle, alpha and clip, so that a frame
+    // whose bytes are those of the frame before may keep that frame's drawing. False: it cannot tell, and
+    // it is drawn again every frame (the default, so a new kind of graphic is never shown stale).
+    virtual bool AppendDrawState(std::string& out) const;
 
    protected:
     Color DrawColor(float alpha) const;
+    // This graphic, its colour and tint.
+    void AppendBaseState(std::string& out) const;
 
    private:
     mutable const Rect* drawRect_ = nullptr;

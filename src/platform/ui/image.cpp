@@ -1,11 +1,13 @@
 #include "platform/ui/image.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "platform/content/fields.h"
 #include "platform/object/rect_transform.h"
 #include "platform/render/nine_slice.h"
 #include "platform/render/painter.h"
+#include "platform/render/texture.h"
 
 namespace plumage {
 namespace {
@@ -76,6 +78,30 @@ void Image::Draw(Painter& painter, float alpha) const {
     }
 }
 
+namespace {
+
+template <typename T>
+void Append(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+}  // namespace
+
+bool Image::AppendDrawState(std::string& out) const {
+    // A kind drawn from an Image may read more than these.
+    if (typeid(*this) != typeid(Image)) return false;
+    AppendBaseState(out);
+    Append(out, sprite.get());
+    if (sprite) {
+        Append(out, sprite->texture.get());
+        Append(out, sprite->texture ? sprite->texture->changeStamp() : uint64_t(0));
+        Append(out, sprite->rect);
+        Append(out, sprite->border);
+    }
+    Append(out, char(int(preserveAspect) | int(fillCenter) << 1));
+    return true;
+}
+
 void RawImage::Describe(Fields<RawImage>& f) {
     f.Inherit<Graphic>();
     f.Field("texture", &RawImage::texture);
@@ -93,6 +119,15 @@ void RawImage::Draw(Painter& painter, float alpha) const {
     float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
     Rect src{uvRect.x * w, uvRect.y * h, uvRect.width * w, uvRect.height * h};
     painter.DrawTexture(*texture, src, r, c);
+}
+
+bool RawImage::AppendDrawState(std::string& out) const {
+    if (typeid(*this) != typeid(RawImage)) return false;
+    AppendBaseState(out);
+    Append(out, texture.get());
+    Append(out, texture ? texture->changeStamp() : uint64_t(0));
+    Append(out, uvRect);
+    return true;
 }
 
 }  // namespace plumage

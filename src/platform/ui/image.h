@@ -18,6 +18,7 @@ class Image : public Graphic {
     bool fillCenter = true;
 
     void Draw(Painter& painter, float alpha) const override;
+    bool AppendDrawState(std::string& out) const override;
 };
 
 // A texture (or part of one, by `uvRect` in 0..1) in a rectangle.
@@ -30,6 +31,7 @@ class RawImage : public Graphic {
     Rect uvRect{0, 0, 1, 1};
 
     void Draw(Painter& painter, float alpha) const override;
+    bool AppendDrawState(std::string& out) const override;
 };
 
 }  // namespace plumage

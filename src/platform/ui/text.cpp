@@ -1,5 +1,7 @@
 #include "platform/ui/text.h"
 
+#include <typeinfo>
+
 #include "platform/content/assets.h"
 #include "platform/content/fields.h"
 #include "platform/render/painter.h"
@@ -33,6 +35,21 @@ void Text::Draw(Painter& painter, float alpha) const {
                                           HorizontalAlign::Right};
     static const VerticalAlign kV[3] = {VerticalAlign::Top, VerticalAlign::Middle, VerticalAlign::Bottom};
     painter.DrawText(UsedFont(), text, fontSize, ScreenRect(), c, kH[a % 3], kV[a / 3], wrap, lineSpacing);
+}
+
+bool Text::AppendDrawState(std::string& out) const {
+    if (typeid(*this) != typeid(Text)) return false;
+    AppendBaseState(out);
+    const Font* used = &UsedFont();
+    const auto put = [&out](const auto& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    put(used);
+    put(fontSize);
+    put(alignment);
+    put(wrap);
+    put(lineSpacing);
+    put(text.size());
+    out.append(text);
+    return true;
 }
 
 Vector2 Text::PreferredSize() const {

@@ -36,6 +36,7 @@ class Text : public Graphic {
 
     Text() { raycastTarget = false; }
     void Draw(Painter& painter, float alpha) const override;
+    bool AppendDrawState(std::string& out) const override;
     // Size the text wants at its width (for layouts).
     Vector2 PreferredSize() const;
 

@@ -108,6 +108,7 @@ struct UiCache {
     std::vector<Entry> entries;
     std::vector<UiItem> items;
     bool changed = true;
+    uint64_t layoutStamp = 1;
 };
 
 UiCache& Cache() {
@@ -148,9 +149,18 @@ void Rebuild(UiCache& c) {
 }
 
 // Each object's rectangle and world matrix again where its transform or one above it changed.
+// Objects lie all over the heap: the transforms a few nodes ahead are fetched while this one is compared.
+constexpr size_t kAhead = 8;
+
 bool Place(UiCache& c) {
     bool any = false;
-    for (Node& n : c.nodes) {
+    for (size_t i = 0, count = c.nodes.size(); i < count; ++i) {
+        Node& n = c.nodes[i];
+        if (i + kAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(c.nodes[i + kAhead].transform);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);  // a RectTransform's own fields
+        }
         const LocalState now = LocalState::Of(*n.transform, n.rect);
         if (n.parent < 0) {
             // A canvas: its parents are outside the cache, so its whole chain is read (one per canvas).
@@ -248,17 +258,24 @@ const std::vector<UiItem>& CollectUi() {
     const bool placed = Place(c);
     const bool scoped = Scopes(c);
     c.changed = c.changed || placed || scoped;
-    c.items.clear();
-    for (const Entry& e : c.entries) {
+    if (c.changed) ++c.layoutStamp;
+    // Written in place: the list keeps its room from frame to frame.
+    c.items.resize(c.entries.size());
+    size_t kept = 0;
+    for (size_t i = 0, count = c.entries.size(); i < count; ++i) {
+        const Entry& e = c.entries[i];
+        if (i + kAhead < count) __builtin_prefetch(c.entries[i + kAhead].graphic);
         if (!e.graphic->enabled() || e.graphic->destroyed()) continue;
         const Scope& s = c.scopes[size_t(e.scope)];
-        c.items.push_back({e.graphic, s.alpha, s.clip, s.blocks && e.graphic->raycastTarget,
-                           c.nodes[size_t(e.node)].worldRect});
+        c.items[kept++] = {e.graphic, s.alpha, s.clip, s.blocks && e.graphic->raycastTarget,
+                           c.nodes[size_t(e.node)].worldRect};
     }
+    c.items.resize(kept);
     return c.items;
 }
 
 bool UiLayoutChanged() { return Cache().changed; }
+uint64_t UiLayoutStamp() { return Cache().layoutStamp; }
 
 std::vector<UiItem> CollectUiDrawnBy(const Camera* camera, Rect target, bool behindWorld) {
     if (!camera) return CollectUi();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -26,6 +27,8 @@ const std::vector<UiItem>& CollectUi();
 // Whether the last CollectUi found anything changed since the one before: the order, a rectangle, a
 // canvas group's alpha or a mask.
 bool UiLayoutChanged();
+// Renewed by every CollectUi that finds something changed; so one caller of several a frame can tell.
+uint64_t UiLayoutStamp();
 // The graphics of the canvases `camera` draws in its own space, clipped to `target` (nullptr: the overlay
 // canvases, as CollectUi); `behindWorld` picks its canvases of negative sorting order, else the others.
 class Camera;

@@ -38,6 +38,9 @@ struct LayerEntry {
     uint64_t version = 0;
     std::vector<float> weights;
     std::vector<uint64_t> stamps;  // per material slot (sprites: the texture); 0 when there is none
+    // Not compared: per material slot, the texture and its version, to tell which texels a new stamp changed.
+    std::vector<std::weak_ptr<const Texture>> textures;
+    std::vector<uint64_t> versions;
     std::vector<Color> colors;
     Rect rect;
     Vector2 pivot;
@@ -53,6 +56,13 @@ struct LayerEntry {
                pivot == o.pivot && pixelsPerUnit == o.pixelsPerUnit;
     }
     bool operator==(const LayerEntry& o) const { return SameButWeights(o) && weights == o.weights; }
+    // Equal but for the textures' stamps (new pixels in the same textures).
+    bool SameButStamps(const LayerEntry& o) const {
+        return kind == o.kind && who == o.who && parent == o.parent && !life.expired() && !o.life.expired() &&
+               std::memcmp(&matrix, &o.matrix, sizeof matrix) == 0 && order == o.order && mesh == o.mesh &&
+               version == o.version && weights == o.weights && colors == o.colors && rect == o.rect &&
+               pivot == o.pivot && pixelsPerUnit == o.pixelsPerUnit && stamps.size() == o.stamps.size();
+    }
 };
 
 namespace {
@@ -106,13 +116,82 @@ std::optional<Rect> Union(const std::optional<Rect>& p, const std::optional<Rect
     return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
+// What of the layer to draw again: rows, and columns where only texels changed (their triangles' pixels are
+// all that can change; elsewhere a changed triangle may move its neighbours' pixels along a row).
 struct Rows {
     float y0 = INFINITY, y1 = -INFINITY;  // screen, bottom-left origin
-    void Add(float lo, float hi) { y0 = std::min(y0, lo), y1 = std::max(y1, hi); }
+    float x0 = INFINITY, x1 = -INFINITY;
+    bool wholeRows = false;
+    void Add(float lo, float hi) { y0 = std::min(y0, lo), y1 = std::max(y1, hi), wholeRows = true; }
     void Add(const std::optional<Rect>& r) {
         if (r) Add(r->y, r->yMax());
     }
+    void AddBox(float left, float bottom, float right, float top) {
+        y0 = std::min(y0, bottom), y1 = std::max(y1, top), x0 = std::min(x0, left), x1 = std::max(x1, right);
+    }
 };
+
+// The screen pixels a change of texels alone can touch: those of the triangles that sample, at their mip
+// level, a texel averaged from a changed one. False when it cannot tell (another texture, all of it new).
+bool TexelArea(MeshRenderer& renderer, const LayerEntry& before, const LayerEntry& now,
+               const Matrix4& worldToScreen, Rows& rows) {
+    const Mesh* mesh = renderer.DrawnMesh();
+    if (!mesh || mesh->uv.size() != mesh->vertices.size() || before.textures.size() != now.textures.size() ||
+        before.versions.size() != now.versions.size() || now.textures.size() != now.stamps.size())
+        return false;
+    const Matrix4 toScreen = worldToScreen * renderer.transform().LocalToWorld();
+    const size_t n = mesh->vertices.size();
+    for (size_t s = 0; s < now.stamps.size(); ++s) {
+        if (now.stamps[s] == before.stamps[s]) continue;
+        const std::shared_ptr<const Texture> was = before.textures[s].lock(), is = now.textures[s].lock();
+        if (!is || was != is) return false;
+        if (s >= mesh->subMeshes.size()) continue;  // a slot past the mesh's parts draws nothing
+        const PixelRect changed = is->ChangedSince(before.versions[s]);
+        const int w = is->width(), h = is->height();
+        if (changed.empty() || changed == PixelRect{0, 0, w, h}) return false;
+        const int levels = is->Mips().levelCount();
+        const auto& tris = mesh->subMeshes[s];
+        for (size_t t = 0; t + 2 < tris.size(); t += 3) {
+            const uint32_t v[3] = {tris[t], tris[t + 1], tris[t + 2]};
+            if (v[0] >= n || v[1] >= n || v[2] >= n) continue;
+            Vector3 p[3];
+            for (int k = 0; k < 3; ++k) p[k] = toScreen.MultiplyPoint(mesh->vertices[v[k]]);
+            const double det = (double(p[1].x) - p[0].x) * (double(p[2].y) - p[0].y) -
+                               (double(p[2].x) - p[0].x) * (double(p[1].y) - p[0].y);
+            if (!std::isfinite(det)) return false;
+            if (!(std::fabs(det) > 1e-9)) continue;  // no pixel centre inside, as the rasteriser skips it
+            // The level the rasteriser picks (texel steps per pixel).
+            const Vector2 a = mesh->uv[v[0]], b = mesh->uv[v[1]], c = mesh->uv[v[2]];
+            const double inv = 1.0 / det;
+            const double dsdx = ((b.x - a.x) * (p[2].y - p[0].y) - (c.x - a.x) * (p[1].y - p[0].y)) * inv * w;
+            const double dsdy = ((c.x - a.x) * (p[1].x - p[0].x) - (b.x - a.x) * (p[2].x - p[0].x)) * inv * w;
+            const double dtdx = ((b.y - a.y) * (p[2].y - p[0].y) - (c.y - a.y) * (p[1].y - p[0].y)) * inv * h;
+            const double dtdy = ((c.y - a.y) * (p[1].x - p[0].x) - (b.y - a.y) * (p[2].x - p[0].x)) * inv * h;
+            double scale4 = (dsdx * dsdx + dtdx * dtdx) * (dsdy * dsdy + dtdy * dtdy);
+            int level = 0;
+            while (scale4 >= 16 && level + 1 < levels) scale4 /= 16, ++level;
+            if (!std::isfinite(scale4)) return false;
+            // A texel of that level averages 2^level of the base each way, and bilinear reads its neighbour:
+            // twice that, and a texel more, is safe.
+            const double margin = double(4 << std::min(level, 20)) + 2;
+            auto clampU = [w](float u) { return std::clamp(double(u) * w, 0.0, double(w)); };
+            auto clampV = [h](float u) { return std::clamp(double(u) * h, 0.0, double(h)); };
+            if (!std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y)) return false;
+            const double u0 = std::min({clampU(a.x), clampU(b.x), clampU(c.x)});
+            const double u1 = std::max({clampU(a.x), clampU(b.x), clampU(c.x)});
+            const double t0 = std::min({clampV(a.y), clampV(b.y), clampV(c.y)});
+            const double t1 = std::max({clampV(a.y), clampV(b.y), clampV(c.y)});
+            if (u1 < changed.x - margin || u0 > changed.xMax() + margin || t1 < changed.y - margin ||
+                t0 > changed.yMax() + margin)
+                continue;
+            const float x0 = std::min({p[0].x, p[1].x, p[2].x}), x1 = std::max({p[0].x, p[1].x, p[2].x});
+            const float y0 = std::min({p[0].y, p[1].y, p[2].y}), y1 = std::max({p[0].y, p[1].y, p[2].y});
+            if (!std::isfinite(x0 + x1 + y0 + y1)) return false;
+            rows.AddBox(std::floor(x0) - 1, std::floor(y0) - 1, std::ceil(x1) + 1, std::ceil(y1) + 1);
+        }
+    }
+    return true;
+}
 
 // The screen rows a change of blend-shape weights alone can touch: those of the triangles with a vertex
 // the changed shapes move, in the pose drawn before and in the pose now. False when it cannot tell.
@@ -267,9 +346,13 @@ void CachedGroup::Signature(const Camera& camera, const Matrix4& groupToWorld,
                 e.mesh = filter->mesh;
             }
             if (e.mesh) e.version = e.mesh->version();
+            e.textures.clear();
+            e.versions.clear();
             for (const auto& m : item.mesh->materials) {
-                const Texture* t = m ? m->mainTexture().get() : nullptr;
+                std::shared_ptr<const Texture> t = m ? m->mainTexture() : nullptr;
                 e.stamps.push_back(t ? t->changeStamp() : 0);
+                e.versions.push_back(t ? t->version() : 0);
+                e.textures.push_back(t);
                 e.colors.push_back(m ? m->color : Color::Clear());
             }
         } else {
@@ -356,6 +439,8 @@ bool CachedGroup::Redraw(const Bitmap& target, const Matrix4& toScreen, const Af
     fallback_.clear();
     ++redraws_;
     lastRedrawRows_ = layer_.height();
+    lastRedrawArea_ = {0, 0, layer_.width(), layer_.height()};
+    wholeSinceShown_ = true;
     return true;
 }
 
@@ -377,8 +462,10 @@ bool CachedGroup::RedrawPart(const Bitmap& target, const Matrix4& toScreenNow, c
             const WorldItem& item = items_[i - 1];
             e.bounds = ItemBounds(item, toScreen);
             auto* skinned = item.mesh ? dynamic_cast<SkinnedMeshRenderer*>(item.mesh) : nullptr;
-            if (!(skinned && e.SameButWeights(was) &&
-                  MovedRows(*skinned, was.weights, e.weights, toScreen, rows)))
+            const bool texels =
+                item.mesh && e.SameButStamps(was) && TexelArea(*item.mesh, was, e, toScreen, rows);
+            if (!texels && !(skinned && e.SameButWeights(was) &&
+                             MovedRows(*skinned, was.weights, e.weights, toScreen, rows)))
                 rows.Add(was.bounds), rows.Add(e.bounds);
         }
         all = Union(all, e.bounds);
@@ -393,19 +480,42 @@ bool CachedGroup::RedrawPart(const Bitmap& target, const Matrix4& toScreenNow, c
     if (!(place.Intersect(layerRect_) == place)) return false;
     content_ = {content.x - layerRect_.x, content.y - layerRect_.y, content.width, content.height};
     // Whole rows of the layer: a mesh's spans join along a row, so a changed triangle may move the pixels
-    // of its neighbours there, and rows are drawn independently of each other.
+    // of its neighbours there, and rows are drawn independently of each other. Where only texels changed,
+    // the columns of their triangles, on the 16-column groups of the row kernels (a sprite, whose rotated
+    // rows step from the clip's left edge, keeps whole rows).
     PixelRect band;
     if (rows.y0 < rows.y1) {
         const PixelRect r = PixelRect::Covering({0, rows.y0, 1, rows.y1 - rows.y0});
-        band = PixelRect{0, r.y - layerRect_.y, layer_.width(), r.height}.Intersect(
-            {0, 0, layer_.width(), layer_.height()});
+        band = PixelRect{0, r.y - layerRect_.y, layer_.width(), r.height};
+        const bool sprites =
+            std::any_of(items_.begin(), items_.end(), [](const WorldItem& w) { return w.sprite; });
+        if (!rows.wholeRows && !sprites && rows.x0 < rows.x1 && std::isfinite(rows.x0) &&
+            std::isfinite(rows.x1)) {
+            const double left = std::floor(double(rows.x0)) - layerRect_.x;
+            const double right = std::ceil(double(rows.x1)) - layerRect_.x;
+            const int x0 = int(std::clamp(std::floor(left / 16) * 16, 0.0, double(layer_.width())));
+            const int x1 = int(std::clamp(std::ceil(right / 16) * 16, 0.0, double(layer_.width())));
+            band.x = x0, band.width = x1 - x0;
+        }
+        band = band.Intersect({0, 0, layer_.width(), layer_.height()});
     }
     if (!band.empty()) DrawItems(band, toScreen, target.height());
+    if (!band.empty()) {
+        if (changedSinceShown_.empty()) {
+            changedSinceShown_ = band;
+        } else {
+            const PixelRect& c = changedSinceShown_;
+            const int x0 = std::min(c.x, band.x), y0 = std::min(c.y, band.y);
+            changedSinceShown_ = {x0, y0, std::max(c.xMax(), band.xMax()) - x0,
+                                  std::max(c.yMax(), band.yMax()) - y0};
+        }
+    }
     layerStamp_ = NewStamp();
     std::swap(drawn_, now_);
     ++redraws_;
     ++partialRedraws_;
     lastRedrawRows_ = band.height;
+    lastRedrawArea_ = band;
     return true;
 }
 
@@ -467,11 +577,44 @@ void CachedGroup::Draw(Painter& painter, const Camera& camera, const Matrix4& to
     Affine map = layerToScreen();
     // A move of less than half a pixel at every corner since the frame last shown does not show: the same
     // picture through the same map repaints nothing (a breath at rest, most frames).
-    if (holdSubpixelMoves && shownStamp_ == layerStamp_ && WithinHalfPixel(map, shown_, content_))
+    // Partly redrawn since, the rest of the layer is the picture shown then, so the same holds for it.
+    const bool sameSize = !wholeSinceShown_ && shownStamp_ != 0;
+    if (holdSubpixelMoves && (shownStamp_ == layerStamp_ || sameSize) &&
+        WithinHalfPixel(map, shown_, content_))
         map = shown_;
+    const Rect all{0, 0, float(layer_.width()), float(layer_.height())};
+    if (sameSize && shownStamp_ != layerStamp_ && SameAffine(map, shown_)) {
+        // Only the redrawn part of the picture is new: the frame repaints the screen pixels it maps to (and
+        // the bilinear pixel around them).
+        PixelRect changed;
+        if (!changedSinceShown_.empty()) {
+            const PixelRect& c = changedSinceShown_;
+            float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+            for (float x : {float(c.x), float(c.xMax())})
+                for (float y : {float(c.y), float(c.yMax())}) {
+                    const Vector2 p = map.Map({x, y});
+                    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+                    y1 = std::max(y1, p.y);
+                }
+            if (std::isfinite(x0 + y0 + x1 + y1)) {
+                const float lo = -1e8f, hi = 1e8f;
+                const int ix0 = int(std::clamp(std::floor(x0), lo, hi)) - 2,
+                          iy0 = int(std::clamp(std::floor(y0), lo, hi)) - 2;
+                const int ix1 = int(std::clamp(std::ceil(x1), lo, hi)) + 2,
+                          iy1 = int(std::clamp(std::ceil(y1), lo, hi)) + 2;
+                changed = {ix0, iy0, ix1 - ix0, iy1 - iy0};
+            } else {
+                changed = {-(1 << 20), -(1 << 20), 1 << 21, 1 << 21};  // cannot tell: all of it
+            }
+        }
+        painter.DrawBitmap(layer_, layerStamp_, shownStamp_, changed, all, map);
+    } else {
+        painter.DrawBitmap(layer_, layerStamp_, all, map);
+    }
     shown_ = map;
     shownStamp_ = layerStamp_;
-    painter.DrawBitmap(layer_, layerStamp_, Rect{0, 0, float(layer_.width()), float(layer_.height())}, map);
+    changedSinceShown_ = {};
+    wholeSinceShown_ = false;
 }
 
 }  // namespace plumage

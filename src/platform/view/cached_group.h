@@ -60,6 +60,8 @@ class CachedGroup : public Behaviour {
     uint64_t redraws() const { return redraws_; }
     uint64_t partialRedraws() const { return partialRedraws_; }
     int lastRedrawRows() const { return lastRedrawRows_; }
+    // The layer pixels the last redraw drew (bottom-left origin).
+    const PixelRect& lastRedrawArea() const { return lastRedrawArea_; }
     bool drawnFromLayer() const { return fromLayer_; }
     const Bitmap& layer() const { return layer_; }
     // The layer's place on the screen when it was drawn (pixels, bottom-left origin).
@@ -96,6 +98,10 @@ class CachedGroup : public Behaviour {
     uint64_t redraws_ = 0;
     uint64_t partialRedraws_ = 0;
     int lastRedrawRows_ = 0;
+    PixelRect lastRedrawArea_;
+    // What partial redraws changed in the layer since it was last shown, unless a whole one happened.
+    PixelRect changedSinceShown_;
+    bool wholeSinceShown_ = true;
     bool fromLayer_ = false;
     std::string fallback_;  // why it draws directly, logged once until the layer works again
 };
