@@ -8,6 +8,8 @@
 // clang-format: the two includes above must come first
 #include <hwy/highway.h>
 
+#include <cstring>
+
 #include "photo/filter_rows.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -94,6 +96,110 @@ void FloatPass(uint8_t* p, size_t count) {
     Scalar(Formula(F), p + i * 4, count - i, 4);
 }
 
+// Byte pairs times weight pairs summed into 16-bit lanes (no sum here reaches 32767). One instruction on
+// AVX2 and AVX-512; elsewhere, the 128-bit x86 targets included, the portable form, which the tests thus
+// run as well.
+template <class D16>
+HWY_INLINE hn::Vec<D16> MulAddBytePairs(D16 d16, hn::Vec<D16> bytes, hn::Vec<D16> weights) {
+#if HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL
+    (void)d16;
+    return hn::Vec<D16>{_mm512_maddubs_epi16(bytes.raw, weights.raw)};
+#elif HWY_TARGET == HWY_AVX2
+    (void)d16;
+    return hn::Vec<D16>{_mm256_maddubs_epi16(bytes.raw, weights.raw)};
+#else
+    const auto low = hn::Set(d16, 0xFF);
+    return hn::Add(hn::Mul(hn::And(bytes, low), hn::And(weights, low)),
+                   hn::Mul(hn::ShiftRight<8>(bytes), hn::ShiftRight<8>(weights)));
+#endif
+}
+
+// The scalar sepia formula for one RGBA pixel, rounded as lround without the library call (x - trunc(x)
+// is exact below 2^23).
+HWY_INLINE void SepiaPixel(uint8_t* p) {
+    const float r = p[0] / 255.0f, g = p[1] / 255.0f, b = p[2] / 255.0f;
+    auto byte = [](float v) {
+        const float x = (v < 1 ? v : 1) * 255.0f;
+        const int t = int(x);
+        return uint8_t(t + (x - float(t) >= 0.5f));
+    };
+    p[0] = byte(0.393f * r + 0.769f * g + 0.189f * b);
+    p[1] = byte(0.349f * r + 0.686f * g + 0.168f * b);
+    p[2] = byte(0.272f * r + 0.534f * g + 0.131f * b);
+    p[3] = 255;
+}
+
+// Sepia in whole numbers. 255 times each sum is S / 1000 for S = 393 r + 769 g + 189 b (and the other two
+// rows), to within 2e-4 of a byte, so its byte is (S + 500) div 1000 unless S ends in 500, where the float
+// rounding noise decides: those pixels (about 3 in 1000) are redone by the scalar formula. n = S + 500 is
+// kept as 8 A + B (16 A + B for red, whose pair sum would not fit), A and B byte-pair sums in 16-bit lanes;
+// n div 8 < 59124, so n div 1000 = (n div 8) * 33555 >> 22 exactly. Two pixel vectors share one pair of
+// 16-bit vectors: red-green and blue-alpha halves, one pixel of each vector per 32-bit lane.
+void SepiaPass(uint8_t* p, size_t count) {
+#if HWY_TARGET == HWY_SCALAR
+    return FloatPass<int(Formula::Sepia)>(p, count);
+#else
+    const hn::ScalableTag<uint32_t> d32;
+    const hn::Repartition<uint16_t, decltype(d32)> d16;
+    const size_t n = hn::Lanes(d32);
+    auto pair = [&](int even, int odd) { return hn::Set(d16, uint16_t(even | odd << 8)); };
+    const auto low16 = hn::Set(d32, 0xFFFFu), high16 = hn::Set(d32, 0xFFFF0000u);
+    const auto blueMask = hn::Set(d16, 0x00FF), alphaFour = hn::Set(d16, 0x0400);
+    const auto k255 = hn::Set(d16, 255), k33555 = hn::Set(d16, 33555);
+    // m is a multiple of 125 exactly when m times 125's inverse modulo 2^16 is at most 65535 / 125 = 524;
+    // B's low three bits, moved to the top, keep the sum above that unless n is a multiple of 8 as well.
+    const auto kInverse125 = hn::Set(d16, 30933), k525 = hn::Set(d16, 525);
+    // The byte of one row of weights, and in `rest` at most 524 exactly where n is a multiple of 1000.
+    auto channel = [&](auto rg, auto b4, auto aRg, auto aB, auto lRg, auto lB4, bool sixteen, auto& rest) {
+        auto a = hn::Add(MulAddBytePairs(d16, rg, aRg), MulAddBytePairs(d16, b4, aB));
+        const auto b = hn::Add(MulAddBytePairs(d16, rg, lRg), MulAddBytePairs(d16, b4, lB4));
+        if (sixteen) a = hn::Add(a, a);
+        const auto m = hn::Add(a, hn::ShiftRight<3>(b));
+        const auto q = hn::ShiftRight<6>(hn::MulHigh(m, k33555));
+        rest = hn::Or(hn::Mul(m, kInverse125), hn::ShiftLeft<13>(b));
+        return q;
+    };
+    // Weight w = 8 a + l (16 a + l for red); the blue-alpha half has alpha 4, weighted 125 for the 500.
+    const auto rA = pair(24, 48), rAb = pair(11, 0), rL = pair(9, 1), rLb = pair(13, 125);
+    const auto gA = pair(43, 85), gAb = pair(21, 0), gL = pair(5, 6), gLb = pair(0, 125);
+    const auto bA = pair(34, 66), bAb = pair(16, 0), bL = pair(0, 6), bLb = pair(3, 125);
+    uint32_t* px = reinterpret_cast<uint32_t*>(p);
+    size_t i = 0;
+    for (; i + 2 * n <= count; i += 2 * n) {
+        const auto v0 = hn::LoadU(d32, px + i), v1 = hn::LoadU(d32, px + i + n);
+        const auto rg = hn::BitCast(d16, hn::OrAnd(hn::ShiftLeft<16>(v1), v0, low16));
+        const auto ba = hn::BitCast(d16, hn::OrAnd(hn::ShiftRight<16>(v0), v1, high16));
+        const auto b4 = hn::OrAnd(alphaFour, ba, blueMask);
+        hn::Vec<decltype(d16)> restR, restG, restB;
+        const auto qr = hn::Min(channel(rg, b4, rA, rAb, rL, rLb, true, restR), k255);
+        const auto qg = hn::Min(channel(rg, b4, gA, gAb, gL, gLb, false, restG), k255);
+        const auto qb = channel(rg, b4, bA, bAb, bL, bLb, false, restB);
+        const auto outRg = hn::BitCast(d32, hn::Or(qr, hn::ShiftLeft<8>(qg)));
+        const auto outBa = hn::BitCast(d32, hn::Or(qb, hn::Set(d16, 0xFF00)));
+        hn::StoreU(hn::OrAnd(hn::ShiftLeft<16>(outBa), outRg, low16), d32, px + i);
+        hn::StoreU(hn::OrAnd(hn::ShiftRight<16>(outRg), outBa, high16), d32, px + i + n);
+        const auto tie = hn::Lt(hn::Min(hn::Min(restR, restG), restB), k525);
+        if (HWY_UNLIKELY(!hn::AllFalse(d16, tie))) {
+            // Even 16-bit lanes hold the first vector's pixels, odd ones the second's.
+            uint8_t bytes[8] = {};
+            hn::StoreMaskBits(d16, tie, bytes);
+            uint64_t bits;
+            std::memcpy(&bits, bytes, sizeof bits);
+            uint32_t before[2][HWY_MAX_BYTES / 4];
+            hn::StoreU(v0, d32, before[0]);
+            hn::StoreU(v1, d32, before[1]);
+            for (; bits; bits &= bits - 1) {
+                const size_t lane = size_t(__builtin_ctzll(bits));
+                uint32_t* at = px + i + (lane & 1) * n + lane / 2;
+                *at = before[lane & 1][lane / 2];
+                SepiaPixel(reinterpret_cast<uint8_t*>(at));
+            }
+        }
+    }
+    Scalar(Formula::Sepia, p + i * 4, count - i, 4);
+#endif
+}
+
 // round((r + g + b) / 3): the float average is a third, two thirds or whole plus rounding noise far below
 // 1/6, so it never sits near .5 and equals (sum + 1) / 3, here (sum + 1) * 43691 >> 17.
 void AveragePass(uint8_t* p, size_t count) {
@@ -124,7 +230,7 @@ void FormulaPass(int f, uint8_t* p, size_t count) {
         case Formula::GreyClassic:
             return FloatPass<int(Formula::GreyClassic)>(p, count);
         case Formula::Sepia:
-            return FloatPass<int(Formula::Sepia)>(p, count);
+            return SepiaPass(p, count);
     }
 }
 
