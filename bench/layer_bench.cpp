@@ -56,6 +56,17 @@ GameObject* Body() {
         "Stage/ChickHolder/AnimationHolder/chick_dressUp/grp_CHICK_CTRL/grp_chickMesh/chick_body01");
 }
 
+// The ratios of a timed loop of layer frames and how much of the layer each redrew.
+void EndLayerFrames(benchmark::State& state, Clock::time_point start, const CachedGroup& group,
+                    uint64_t redrawsBefore) {
+    SetRatios(state, NsPerIteration(start, state));
+    state.counters["layer_redraws_per_frame"] =
+        double(group.redraws() - redrawsBefore) / double(state.iterations());
+    state.counters["layer_rows_redrawn"] = group.lastRedrawRows();
+    state.counters["layer_rows"] = group.layer().height();
+    World::Instance().Reset();
+}
+
 // She breathes, her blinks held back; nothing else changes: the layer is resampled every frame, drawn once.
 void BM_HomeFrameBreathing(benchmark::State& state) {
     if (!LoadHome(state)) return;
@@ -92,12 +103,7 @@ void HomeFrameBlinking(benchmark::State& state, bool whole) {
         FrameRenderer::Invalidate();
         FrameLoop::RunFrame(kFrame);
     }
-    SetRatios(state, NsPerIteration(start, state));
-    state.counters["layer_redraws_per_frame"] =
-        double(group->redraws() - redraws) / double(state.iterations());
-    state.counters["layer_rows_redrawn"] = group->lastRedrawRows();
-    state.counters["layer_rows"] = group->layer().height();
-    World::Instance().Reset();
+    EndLayerFrames(state, start, *group, redraws);
 }
 void BM_HomeFrameBlinking(benchmark::State& state) { HomeFrameBlinking(state, false); }
 BENCHMARK(BM_HomeFrameBlinking)->Unit(benchmark::kMicrosecond);
@@ -129,12 +135,7 @@ void BM_HomeFrameLayerRedrawn(benchmark::State& state) {
         FrameRenderer::Invalidate();
         FrameLoop::RunFrame(kFrame);
     }
-    SetRatios(state, NsPerIteration(start, state));
-    state.counters["layer_redraws_per_frame"] =
-        double(group->redraws() - redraws) / double(state.iterations());
-    state.counters["layer_rows_redrawn"] = group->lastRedrawRows();
-    state.counters["layer_rows"] = group->layer().height();
-    World::Instance().Reset();
+    EndLayerFrames(state, start, *group, redraws);
 }
 BENCHMARK(BM_HomeFrameLayerRedrawn)->Unit(benchmark::kMicrosecond);
 
@@ -169,12 +170,7 @@ void HomeFramePaintStamp(benchmark::State& state, bool repaintAll) {
         if (repaintAll) FrameRenderer::Invalidate();
         FrameLoop::RunFrame(kFrame);
     }
-    SetRatios(state, NsPerIteration(start, state));
-    state.counters["layer_redraws_per_frame"] =
-        double(group->redraws() - redraws) / double(state.iterations());
-    state.counters["layer_rows_redrawn"] = group->lastRedrawRows();
-    state.counters["layer_rows"] = group->layer().height();
-    World::Instance().Reset();
+    EndLayerFrames(state, start, *group, redraws);
 }
 void BM_HomeFramePaintStamp(benchmark::State& state) { HomeFramePaintStamp(state, true); }
 BENCHMARK(BM_HomeFramePaintStamp)->Unit(benchmark::kMicrosecond);

@@ -73,8 +73,12 @@ PixelRect StampBrush(Texture& canvas, const LockMask* mask, const PaintBrush& br
     return box;
 }
 
-PixelRect StampLine(Texture& canvas, const LockMask* mask, const PaintBrush& brush, int x0, int y0, int x1,
-                    int y1, float alphaStrength) {
+namespace {
+
+// The points of a line, about half a brush apart, each mapped through `at` to where the stamp goes.
+template <typename MapX>
+PixelRect StampAlong(Texture& canvas, const LockMask* mask, const PaintBrush& brush, int x0, int y0, int x1,
+                     int y1, float alphaStrength, MapX at) {
     const float dx = float(x1 - x0), dy = float(y1 - y0);
     const float length = std::sqrt(dx * dx + dy * dy);
     const float spacing = std::max(1.0f, brush.width * 0.5f);
@@ -83,27 +87,26 @@ PixelRect StampLine(Texture& canvas, const LockMask* mask, const PaintBrush& bru
     for (int i = 1; i <= steps; ++i) {
         const float t = float(i) / float(steps);
         const int x = int(std::lround(x0 + dx * t)), y = int(std::lround(y0 + dy * t));
-        touched = Union(touched, StampBrush(canvas, mask, brush, x, y, alphaStrength));
+        touched = Union(touched, StampBrush(canvas, mask, brush, at(x), y, alphaStrength));
     }
     return touched;
+}
+
+}  // namespace
+
+PixelRect StampLine(Texture& canvas, const LockMask* mask, const PaintBrush& brush, int x0, int y0, int x1,
+                    int y1, float alphaStrength) {
+    return StampAlong(canvas, mask, brush, x0, y0, x1, y1, alphaStrength, [](int x) { return x; });
 }
 
 int MirrorTexel(int x, float mirrorX) { return int(std::floor(2 * mirrorX - float(x) - 0.5f)); }
 
 PixelRect StampLineMirrored(Texture& canvas, const LockMask* mask, const PaintBrush& brush, int x0, int y0,
                             int x1, int y1, float alphaStrength, float mirrorX) {
-    // The same points as StampLine's.
-    const float dx = float(x1 - x0), dy = float(y1 - y0);
-    const float length = std::sqrt(dx * dx + dy * dy);
-    const float spacing = std::max(1.0f, brush.width * 0.5f);
-    const int steps = std::max(1, int(std::ceil(length / spacing)));
-    PixelRect touched;
-    for (int i = 1; i <= steps; ++i) {
-        const float t = float(i) / float(steps);
-        const int x = int(std::lround(x0 + dx * t)), y = int(std::lround(y0 + dy * t));
-        touched = Union(touched, StampBrush(canvas, mask, brush, MirrorTexel(x, mirrorX), y, alphaStrength));
-    }
-    return touched;
+    // The mirror image of each of StampLine's points, not a line between mirrored ends: rounding the
+    // halfway points of that would put them a texel off.
+    return StampAlong(canvas, mask, brush, x0, y0, x1, y1, alphaStrength,
+                      [mirrorX](int x) { return MirrorTexel(x, mirrorX); });
 }
 
 }  // namespace plumage
