@@ -1,7 +1,7 @@
 // The installable app in Debian's headless Chromium: the manifest as the browser's install check sees
 // it, a game that starts and plays with the network cut after the first visit, an update that replaces
 // the whole game, and a page that plays on when its offline copy cannot be made.
-//   node web/pwa_test.js BUILD_WEB_SRC
+//   node web/pwa_test.js BUILD_WEB_SRC [WORDS]   (WORDS: only the checks whose name holds them)
 'use strict';
 const assert = require('assert');
 const childProcess = require('child_process');
@@ -13,7 +13,7 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const pageDir = path.resolve(process.argv[2]);
-const only = process.argv[3];  // the checks whose name holds these words, when given
+const only = process.argv[3];
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'plumage-app-'));
 const kScreen = {width: 576, height: 1024};
 // Logical points (origin bottom-left) of what the test taps: the make-up salon's button, a box of the
