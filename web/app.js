@@ -26,7 +26,7 @@
 
   // A worker that reaches "installed" while another one runs this page is an update; one that becomes
   // redundant without getting there could not keep the game (it says why in a message).
-  function follow(worker) {
+  function follow(worker, registration) {
     if (!worker || worker.plumageFollowed) return;
     worker.plumageFollowed = true;
     var installed = false;
@@ -35,7 +35,8 @@
         installed = true;
         if (container.controller) updateReady();
       } else if (worker.state === 'redundant' && !installed) {
-        say('no offline copy of the game was made; it plays from the network');
+        say(registration.active ? 'the update was not kept; the build kept before plays on'
+                                : 'no offline copy of the game was made; it plays from the network');
       }
     });
   }
@@ -46,10 +47,10 @@
 
   function register() {
     container.register('service_worker.js', {scope: './'}).then(function (registration) {
-      follow(registration.installing);
+      follow(registration.installing, registration);
       if (registration.waiting && container.controller) updateReady();
       registration.addEventListener('updatefound', function () {
-        follow(registration.installing);
+        follow(registration.installing, registration);
       });
     }, function (e) {
       say('the game cannot be kept for offline play (' + e + ')');

@@ -188,6 +188,11 @@ async function main() {
   const origin = `http://127.0.0.1:${server.address().port}`;
   const url = origin + '/plumage.html';
   const table = workerTable(pageDir);
+  const a = markedBuild('A'), b = markedBuild('B');
+  const tableA = workerTable(a), tableB = workerTable(b);
+  // Which build the page runs, from its document and its script.
+  const build = (page) => page.evaluate(() => [document.querySelector('meta[name="plumage-build"]').content,
+                                               window.plumageBuild].join(''));
   let passed = 0, failed = 0;
   async function check(name, body) {
     if (only && !name.includes(only)) return;
@@ -248,11 +253,7 @@ async function main() {
       }));
 
     await check('an update replaces the whole game at the next start, and only then', async () => {
-      const a = markedBuild('A'), b = markedBuild('B');
-      const tableA = workerTable(a), tableB = workerTable(b);
       assert.notStrictEqual(tableA.build, tableB.build);
-      const build = (page) => page.evaluate(() => [document.querySelector('meta[name="plumage-build"]').content,
-                                                   window.plumageBuild].join(''));
       site.dir = a;
       await withPage('update', url, async (page) => {
         await firstStart(page);
@@ -288,6 +289,25 @@ async function main() {
           assert.strictEqual(await loaded.get(name), tableB.files[name], name + ' is not build B\'s');
         }
         assert.deepStrictEqual(await cacheCounts(page), {['plumage-' + tableB.build]: Object.keys(tableB.files).length});
+        assert.deepStrictEqual(await workerState(page), {active: true, waiting: false, controlled: true});
+      });
+    });
+
+    await check('an update that cannot be kept leaves the running build whole', async () => {
+      site.dir = a;
+      await withPage('failed-update', url, async (page) => {
+        await firstStart(page);
+        await untilKept(page, tableA);
+        Object.assign(site, {dir: b, missing: 'plumage.wasm'});
+        await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+        await until('the word that no copy was made', () => page.said.some((t) => /plumage\.wasm: HTTP 404/.test(t)));
+        assert.deepStrictEqual(await cacheCounts(page), {['plumage-' + tableA.build]: Object.keys(tableA.files).length});
+        // A still starts, whole, with the network cut.
+        site.down = true;
+        await page.setOfflineMode(true);
+        await page.reload();
+        await plays(page);
+        assert.strictEqual(await build(page), 'AA');
         assert.deepStrictEqual(await workerState(page), {active: true, waiting: false, controlled: true});
       });
     });

@@ -35,7 +35,9 @@ self.addEventListener('install', (event) => {
   event.waitUntil(fill().catch(async (e) => {
     // Half a cache is no cache: the page goes on from the network, and the next visit tries again.
     await caches.delete(kCache).catch(() => {});
-    log('the game could not be kept for offline play (' + e + '); it plays from the network');
+    log(self.registration.active
+            ? 'the new build could not be kept for offline play (' + e + '); the one kept before plays on'
+            : 'the game could not be kept for offline play (' + e + '); it plays from the network');
     throw e;
   }));
 });
