@@ -17,3 +17,4 @@ target_link_options(plumage PRIVATE
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/app.js"
   --preload-file ${CMAKE_BINARY_DIR}/content@/content
   --exclude-file "*.part")
+include(${CMAKE_SOURCE_DIR}/cmake/web_app.cmake)

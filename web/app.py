@@ -3,7 +3,8 @@
 
     web/app.py PAGE_DIR
 
-PAGE_DIR holds the built page (plumage.html, .js, .wasm, .data). The service worker names its cache
+The build runs it after linking the page; PAGE_DIR holds that page (plumage.html, .js, .wasm, .data)
+and RSVG_CONVERT may name the SVG baker. The service worker names its cache
 after a hash of every file it keeps, so a new build always fills a new cache. It is written last:
 a browser that sees it finds every file it lists already in place.
 """
@@ -64,7 +65,7 @@ def maskable_svg():
 
 
 def bake(svg, size, out):
-    png = subprocess.run(['rsvg-convert', '--format=png', '--width=%d' % size, '--height=%d' % size],
+    png = subprocess.run([os.environ.get('RSVG_CONVERT') or 'rsvg-convert', '--format=png', '--width=%d' % size, '--height=%d' % size],
                          input=svg, stdout=subprocess.PIPE, check=True).stdout
     write_atomically(out, png)
 
