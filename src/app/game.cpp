@@ -278,6 +278,8 @@ int RunGame(const CommandLine& cl) {
     } else {
         status = RunWindow(cl, dataDir, contentDir);
     }
+    // Content that lets nothing be played ends the game as a script or content error does.
+    if (Application::failed() && status == 0) status = 2;
     World::Instance().Reset();
     const bool saved = Prefs::Close();
     Log::SetProblemStream(nullptr);

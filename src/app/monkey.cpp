@@ -171,7 +171,7 @@ class Monkey {
             ++perScene_[scene];
             const std::string what = PlayOne();
             if (run_.trace) out_ << "monkey: " << event_ << " " << scene << ": " << what << '\n';
-            failure = BrokenGameInvariant();
+            failure = failed_.empty() ? BrokenGameInvariant() : failed_;
             if (failure.empty()) failure = Stuck();
             if (!failure.empty()) failure += " (after " + what + ")";
         }
@@ -245,6 +245,11 @@ class Monkey {
                 if (!reachedBy_.count(after)) reachedBy_[after] = jumping_ ? "jump" : "play";
             }
             if (Application::quitRequested()) {
+                if (Application::failed()) {
+                    failed_ = "the game ended: it cannot go on (see the message above)";
+                    stopped_ = true;
+                    return;
+                }
                 if (run_.stopRequested && run_.stopRequested()) {
                     stopped_ = true;
                     return;
@@ -379,6 +384,7 @@ class Monkey {
     long long quits_ = 0;
     bool jumping_ = false;
     bool stopped_ = false;
+    std::string failed_;
 };
 
 }  // namespace
