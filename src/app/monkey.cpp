@@ -165,9 +165,10 @@ class Monkey {
         for (event_ = 0; event_ < run_.events && failure.empty() && !stopped_; ++event_) {
             const std::string scene = Scenes::ActiveName();
             std::snprintf(progress.line, sizeof progress.line,
-                          "seed %llu event %lld (%s); replay: plumage --headless --monkey %llu %lld",
+                          "seed %llu event %lld (%s); replay: plumage --headless --fps %g --monkey %llu %lld",
                           static_cast<unsigned long long>(run_.seed), event_, scene.c_str(),
-                          static_cast<unsigned long long>(run_.seed), event_ + 1);
+                          static_cast<double>(run_.fps), static_cast<unsigned long long>(run_.seed),
+                          event_ + 1);
             ++perScene_[scene];
             const std::string what = PlayOne();
             if (run_.trace) out_ << "monkey: " << event_ << " " << scene << ": " << what << '\n';
