@@ -184,6 +184,8 @@ TEST_P(HostileGame, EndsInAMessageAndAPlayableGameSoonAndSmall) {
             run.err.find(c.message) != std::string::npos || run.log.find(c.message) != std::string::npos;
         EXPECT_TRUE(said) << "no \"" << c.message << "\" in stderr or log.txt:\n" << run.log.substr(0, 3000);
     }
+    // Said in a few lines, not with the hostile input itself.
+    EXPECT_LE(run.err.size() + run.log.size(), clean.err.size() + clean.log.size() + 64 * 1024);
     EXPECT_LE(run.seconds, clean.seconds + kExtraSeconds) << "a clean start took " << clean.seconds << " s";
     std::printf("hostile: %s: %.2f s of processor (clean %.2f), %ld kB (clean %ld), status %d\n", c.name,
                 run.seconds, clean.seconds, run.maxRssKb, clean.maxRssKb, run.status);
