@@ -52,6 +52,17 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             cl.seed = seed;
+        } else if (a == "--monkey") {
+            uint64_t seed = 0;
+            std::string events;
+            if (!value(v) || !value(events)) return std::nullopt;
+            if (!ParseNumber(v, seed) || !ParseNumber(events, cl.monkeyEvents) || cl.monkeyEvents < 0) {
+                error = "--monkey needs a seed and a number of events, got \"" + v + " " + events + "\"";
+                return std::nullopt;
+            }
+            cl.monkeySeed = seed;
+        } else if (a == "--monkey-trace") {
+            cl.monkeyTrace = true;
         } else if (a == "--fps") {
             if (!value(v)) return std::nullopt;
             if (!ParseNumber(v, cl.fps) || cl.fps < 1 || cl.fps > 1000) {
@@ -69,7 +80,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
-    if (!cl.script.empty() && !cl.headless) cl.headless = true;
+    if ((!cl.script.empty() || cl.monkeySeed) && !cl.headless) cl.headless = true;
+    if (cl.monkeySeed && !cl.script.empty()) {
+        error = "--monkey plays instead of a script; give one of them";
+        return std::nullopt;
+    }
     return cl;
 }
 
@@ -83,6 +98,7 @@ std::string CommandLineHelp() {
            "  --fps N               headless frames per second (default 60)\n"
            "  --scene NAME          start in scene NAME instead of the splash\n"
            "  --window-scale F      window size as a factor of 576x1024\n"
+           "  --monkey SEED EVENTS  play EVENTS random events headless (--monkey-trace lists them)\n"
            "  --help, --version\n";
 }
 

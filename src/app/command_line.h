@@ -14,6 +14,10 @@ struct CommandLine {
     int fps = 60;
     std::string scene;      // start here instead of the splash
     float windowScale = 0;  // 0: fit the display
+    // --monkey SEED EVENTS: random play headless instead of a script.
+    std::optional<uint64_t> monkeySeed;
+    long long monkeyEvents = 0;
+    bool monkeyTrace = false;
     bool help = false;
     bool version = false;
 };

@@ -11,6 +11,7 @@
 #include "app/automation_hooks.h"
 #include "app/content_location.h"
 #include "app/frame_pacing.h"
+#include "app/monkey.h"
 #include "contest/contest_types.h"
 #include "core/core_types.h"
 #include "core/global_variables.h"
@@ -29,6 +30,7 @@
 #include "platform/backend/web/browser_page.h"
 #endif
 #include "platform/base/application.h"
+#include "platform/base/date_time.h"
 #include "platform/base/file_read.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
@@ -241,9 +243,12 @@ int RunGame(const CommandLine& cl) {
     AdsProviders::UseDataFolder(dataDir);
     PhotoExport::UseDataFolder(dataDir);
     SavedLooks::UseDataFolder(dataDir);
-    Random::Seed(cl.seed
-                     ? *cl.seed
+    Random::Seed(cl.seed ? *cl.seed
+                 : cl.monkeySeed
+                     ? *cl.monkeySeed
                      : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    // The same seed plays the same game: the clock starts at one fixed local time.
+    if (cl.monkeySeed) WallClock::Set(*ParseAutomationDateTime("2026-03-02T10:00:00"));
     Content::SetRoot(contentDir);
     RegisterAllTypes();
     FrameRenderer::framebuffer();
@@ -251,6 +256,18 @@ int RunGame(const CommandLine& cl) {
     int status = 0;
     if (!StartScene(cl)) {
         status = 2;
+    } else if (cl.monkeySeed) {
+        InstallGameFrameHooks(nullptr);
+        Scenes::SetWaitForBackgroundLoads(true);
+        MonkeyRun run;
+        run.seed = *cl.monkeySeed;
+        run.events = cl.monkeyEvents;
+        run.fps = static_cast<float>(cl.fps);
+        run.trace = cl.monkeyTrace;
+        run.dataDir = dataDir;
+        run.stopRequested = [] { return stopSignal != 0; };
+        status = RunMonkey(run, std::cout, std::cerr);
+        if (stopSignal) status = 128 + stopSignal;
     } else if (cl.headless) {
         if (cl.script.empty()) {
             std::cerr << "plumage: --headless needs --script FILE (or - for standard input)\n";
@@ -265,6 +282,8 @@ int RunGame(const CommandLine& cl) {
     } else {
         status = RunWindow(cl, dataDir, contentDir);
     }
+    // Content that lets nothing be played ends the game as a script or content error does.
+    if (Application::failed() && status == 0) status = 2;
     World::Instance().Reset();
     const bool saved = Prefs::Close();
     Log::SetProblemStream(nullptr);

@@ -92,7 +92,7 @@ void GlobalRanking::Load() {
     playerName = RankingName(storedName);
     if (playerName != storedName)
         Log::Error("GlobalRanking: the stored player name \"" + storedName.substr(0, 40) +
-                   "\" is read as \"" + playerName + "\"");
+                   "\" is read as \"" + playerName.substr(0, 40) + "\"");
 
     if (!LoadFromPrefs()) LoadFromFile();
     EnsurePlayerEntry();
@@ -157,7 +157,8 @@ std::vector<std::string> GlobalRanking::RivalNames() const {
         std::string name = RankingName(line);
         if (name.empty()) continue;
         if (name != line)
-            Log::Error("GlobalRanking: the rival name \"" + line + "\" is read as \"" + name + "\"");
+            Log::Error("GlobalRanking: the rival name \"" + line.substr(0, 40) + "\" is read as \"" +
+                       name.substr(0, 40) + "\"");
         out.push_back(std::move(name));
     }
     if (out.empty())

@@ -62,8 +62,9 @@ void GameBalance::ReadStoredCoins() {
     const int low = Prefs::GetInt(kCoinsKey, INT_MIN);
     if (low != Prefs::GetInt(kCoinsKey, INT_MAX)) {
         Log::Error(std::string("GameBalance: \"") + kCoinsKey +
-                   "\" in the preferences is not a whole number (\"" + Prefs::GetString(kCoinsKey) +
-                   "\"); starting from " + std::to_string(startingCoins) + " coins");
+                   "\" in the preferences is not a whole number (\"" +
+                   Prefs::GetString(kCoinsKey).substr(0, 40) + "\"); starting from " +
+                   std::to_string(startingCoins) + " coins");
         currentCoins = startingCoins;
         SaveCurrentCoins();
         return;

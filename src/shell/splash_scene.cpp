@@ -1,5 +1,6 @@
 #include "shell/splash_scene.h"
 
+#include "platform/base/application.h"
 #include "platform/base/log.h"
 #include "platform/content/fields.h"
 #include "platform/content/scenes.h"
@@ -15,7 +16,9 @@ Routine SplashScene::LoadNext(std::string scene) {
     try {
         Scenes::Load(scene);
     } catch (const SceneLoadError& e) {
-        Log::Report(std::string("Can't load scene: ") + e.what());
+        // Nothing is playable past a splash that leads nowhere: the game ends instead of showing it forever.
+        Log::Report(std::string("Can't load scene: ") + e.what() + "; the game cannot start");
+        Application::QuitFailed();
     }
 }
 

@@ -159,7 +159,7 @@ TEST_F(GameProcess, ProblemsReachTheConsoleWithTheirFile) {
          "until-scene HomeScene 5\n",
          2,
          {"Can't load scene: scenes/HomeScene.json: at roots[0].name: expected a text",
-          "scene \"HomeScene\" was not reached"}},
+          "; the game cannot start"}},
         {"a home scene that is a pipe",
          [copyContent](GameProcess& t) {
              copyContent(t);

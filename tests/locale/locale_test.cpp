@@ -8,7 +8,11 @@
 #include <chrono>
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <locale>
+#include <string>
 
 #include "app/command_line.h"
 #include "platform/backend/headless/script.h"
@@ -122,6 +126,54 @@ TEST_F(LocaleTest, StoredFloatsAndDatesReadBackUnderTheOtherLocale) {
             EXPECT_EQ(e.value.find(','), std::string::npos) << e.key << " = " << e.value;
         }
         ASSERT_TRUE(Prefs::Close());
+    }
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The game on `data` under `locale`, which it takes from its environment; "" when it ran clean, else why not.
+std::string PlayUnder(const char* locale, const std::filesystem::path& data, const std::string& script) {
+    const std::filesystem::path file = data.parent_path() / (data.filename().string() + "-script.txt");
+    std::ofstream(file) << script;
+    const std::filesystem::path err = data.parent_path() / (data.filename().string() + "-err.txt");
+    const std::string cmd = std::string("LC_ALL=") + locale + " LD_PRELOAD=" PLUMAGE_ADOPT_LOCALE +
+                            " ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 " PLUMAGE_BINARY_DIR
+                            "/src/plumage --headless --seed 5 --content " PLUMAGE_BINARY_DIR
+                            "/content --data-dir " +
+                            data.string() + " --script " + file.string() + " >/dev/null 2>" + err.string();
+    const int status = std::system(cmd.c_str());
+    const std::string said = ReadAll(err);
+    if (said.find(std::string("adopt_locale: ") + locale) == std::string::npos)
+        return "the game did not take the locale " + std::string(locale) + ": " + said;
+    if (status != 0) return "the game ended with " + std::to_string(status) + ": " + said;
+    return "";
+}
+
+// One run claims the gift and starts the ranking's clock; the next, under the other locale a day and a
+// minute later, reads both times: the gift is offered again and the rivals grow by one day.
+TEST_F(LocaleTest, TheGiftAndTheRankingCarryOverALocaleChangeBetweenRuns) {
+    const std::string first =
+        "clock 2031-03-10T10:00:00\nuntil-scene HomeScene 5\nwait 0.6\n"
+        "expect active Canvas/PopUps/PopUpGift true\nclock 2031-03-10T10:00:00\n"
+        "tap Canvas/PopUps/PopUpGift/AnimationHolder/Body/GiftsHolder/Gift1\nexpect coins 500\n"
+        "expect pref DailyRewardClaimed \"2031-03-10 10:00:00\"\n";
+    const std::string second =
+        "clock 2031-03-11T10:01:00\nuntil-scene HomeScene 5\nwait 0.6\n"
+        "expect active Canvas/PopUps/PopUpGift true\n";
+    for (const auto& [writer, reader] : {std::pair{"C", kComma}, std::pair{kComma, "C"}}) {
+        SCOPED_TRACE(std::string(writer) + " -> " + reader);
+        const TempFolder folder("plumage-locale-runs");
+        const std::filesystem::path game = folder.path() / "data";
+        ASSERT_EQ(PlayUnder(writer, game, first), "");
+        ASSERT_EQ(PlayUnder(reader, game, second), "");
+        const std::string log = ReadAll(game / "log.txt");
+        EXPECT_NE(log.find("GlobalRanking: 24 h since the last growth, 1 whole days"), std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("not a date and time"), std::string::npos) << log;
+        EXPECT_EQ(log.find("lies"), std::string::npos) << log;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "platform/render/font.h"
@@ -115,6 +116,21 @@ TEST_F(TextTest, GlyphsAtTheLargestSizeStayWithinTheCacheBudget) {
     Painter(b).DrawText(*fresh, utf8, 512, {0, 0, 576, 1024}, Color::Black());
     EXPECT_LE(fresh->cachedGlyphs(), 8u) << "only the glyphs on screen are rendered";
     EXPECT_LE(fresh->cachedGlyphBytes(), Font::kGlyphBytes);
+}
+
+TEST_F(TextTest, AMegabyteOfTextAndAHugeLineSpacingLayOutWhatAScreenCanShow) {
+    // Laid out whole, a megabyte of letters 512 pixels tall stalls every frame that draws it.
+    const TextLayout big = LayoutText(*font, std::string(1 << 20, 'M'), 512, {0, 0, 576, 1024});
+    size_t glyphs = 0;
+    for (const TextLine& line : big.lines) glyphs += line.glyphs.size();
+    EXPECT_EQ(glyphs, 20000u);
+    for (float spacing : {3e38f, -3e38f}) {
+        const TextLayout spaced = LayoutText(*font, "a\nb\nc", 16, {0, 0, 100, 100}, HorizontalAlign::Left,
+                                             VerticalAlign::Middle, true, spacing);
+        ASSERT_EQ(spaced.lines.size(), 3u);
+        for (const TextLine& line : spaced.lines) EXPECT_TRUE(std::isfinite(line.baseline)) << spacing;
+        EXPECT_TRUE(std::isfinite(spaced.size.y));
+    }
 }
 
 TEST_F(TextTest, WrapsAtSpacesWithinTheBox) {

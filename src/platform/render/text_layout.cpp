@@ -11,6 +11,12 @@ namespace {
 
 bool IsSpace(char32_t c) { return c == ' ' || c == '\t'; }
 
+// No screen shows more: a longer text (a damaged name, a modder's megabyte) is cut here, or laying it out
+// on every frame that draws it stalls the game.
+constexpr size_t kMaxCodePoints = 20000;
+// A baseline step beyond this many line heights puts every line but the first off any screen.
+constexpr float kMaxLineSpacing = 1000;
+
 // Greedy line breaking over code points; widths come from the font's advances and kerning, kept as running
 // sums so a long paragraph costs linear time.
 class LineBreaker {
@@ -129,10 +135,14 @@ TextLayout LayoutText(const Font& font, std::string_view text, int pixelSize, co
     layout.box = box;
     if (text.empty()) return layout;
     LineBreaker breaker(font, layout.pixelSize, std::max(0.0f, box.width), wrap);
-    std::vector<std::u32string> lines = breaker.Break(DecodeUtf8(text));
+    std::u32string codePoints = DecodeUtf8(text.substr(0, kMaxCodePoints * 4));
+    if (codePoints.size() > kMaxCodePoints) codePoints.resize(kMaxCodePoints);
+    std::vector<std::u32string> lines = breaker.Break(codePoints);
 
     const FontMetrics m = font.Metrics(layout.pixelSize);
-    const float step = m.lineHeight * (std::isfinite(lineSpacing) ? lineSpacing : 1.0f);
+    const float spacing =
+        std::isfinite(lineSpacing) ? std::clamp(lineSpacing, -kMaxLineSpacing, kMaxLineSpacing) : 1.0f;
+    const float step = m.lineHeight * spacing;
     const float blockHeight = (m.ascender - m.descender) + step * float(lines.size() - 1);
     float top = box.yMax();
     if (vertical == VerticalAlign::Middle) top = box.y + (box.height + blockHeight) / 2;
