@@ -11,7 +11,9 @@ set(PLUMAGE_BENCH OFF CACHE BOOL "" FORCE)
 
 # libc++ 13 has only <experimental/coroutine>: web/include/coroutine puts it in std. Symmetric
 # transfer in the routines' awaiters needs tail calls; the SSE2 kernels run on WebAssembly SIMD.
-set(plumage_web_flags -fexceptions -msimd128 -msse2 -mtail-call)
+# Only those tail calls: clang 14 also turns a call returning a struct through the caller's own stack
+# into one (Matrix4::TRS came back zeroed, her transforms with it), so no sibling calls otherwise.
+set(plumage_web_flags -fexceptions -msimd128 -msse2 -mtail-call -fno-optimize-sibling-calls)
 add_compile_options(${plumage_web_flags} -Wno-deprecated-experimental-coroutine)
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
 add_link_options(${plumage_web_flags})
