@@ -218,9 +218,9 @@ async function main() {
       const page = await open(browser, url);
       await untilScene(page, 'HomeScene');
       await pause(1);
-      await takeGift(page);
       const audioBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
                                                     Module.SDL2.audioContext.state);
+      await takeGift(page);
       await tap(page, kSettings);
       await pause(0.6);
       await tap(page, kMusic);  // one tap, one toggle: two events would switch it back on
