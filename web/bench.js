@@ -40,15 +40,15 @@ function native(lines) {
   return {seconds, points};
 }
 
-// Milliseconds a frame natively: the run with the stretch less the run without it, best of three.
+// Milliseconds a frame natively: the run with the stretch less the run without it, each the best of
+// three (a still home frame costs less than the start's spread: it is timed over more frames).
 function nativeFrame(before, stretch, frames) {
-  let best = Infinity;
+  let base = Infinity, whole = Infinity;
   for (let i = 0; i < 3; ++i) {
-    const base = native(before).seconds;
-    const whole = native([...before, ...stretch]).seconds;
-    best = Math.min(best, ((whole - base) * 1000) / frames);
+    base = Math.min(base, native(before).seconds);
+    whole = Math.min(whole, native([...before, ...stretch]).seconds);
   }
-  return best;
+  return ((whole - base) * 1000) / frames;
 }
 
 function serve() {
@@ -101,7 +101,7 @@ async function main() {
   const salon = native([...kToHome, ...kToLipsticks]).points;
   const body = salon[salon.length - 1];
   const frames = kSeconds * 60;
-  const nativeHome = nativeFrame(kToHome, [`frames ${frames}`], frames);
+  const nativeHome = nativeFrame(kToHome, [`frames ${frames * 15}`], frames * 15);
   const nativeBusy = nativeFrame([...kToHome, ...kToLipsticks],
     [`drag ${kLipstick}/LipstickBody ${kDrag[0]} ${kDrag[1]} ${kSeconds}`], frames + 2);
 
