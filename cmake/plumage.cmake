@@ -34,5 +34,9 @@ function(plumage_test name dir)
   target_compile_definitions(${name} PRIVATE
     PLUMAGE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PLUMAGE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(EMSCRIPTEN)
+    plumage_web_test(${name} "${web_native_only_${name}}" "${web_open_${name}}")
+    return()
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()

@@ -13,7 +13,7 @@ rm -rf "$work" "$prefix"
 mkdir -p "$work" "$prefix"
 
 # Source packages, fetched once and unpacked (with Debian's patches) for every build.
-packages=(zlib libpng1.6 freetype sqlite3 libsdl2 libsdl2-mixer box2d tinygltf)
+packages=(zlib libpng1.6 freetype sqlite3 libsdl2 libsdl2-mixer box2d tinygltf highway)
 mkdir -p "$sources"
 (cd "$sources" && for p in "${packages[@]}"; do
   ls "${p}"_*.dsc >/dev/null 2>&1 || apt-get source -qq --download-only "$p"
@@ -91,6 +91,10 @@ step tinygltf
 cm "$(src tinygltf)" -DTINYGLTF_BUILD_LOADER_EXAMPLE=OFF -DTINYGLTF_BUILD_GL_EXAMPLES=OFF \
   -DTINYGLTF_BUILD_VALIDATOR_EXAMPLE=OFF -DBUILD_TESTING=OFF -Dstb_INCLUDE_DIRS="$prefix/include" -Dstb_LIBRARY= \
   -DCMAKE_CXX_FLAGS="$flags -DTINYGLTF_NO_STB_IMAGE -DTINYGLTF_NO_STB_IMAGE_WRITE"
+
+step highway
+# The photo filters' vector passes: on WebAssembly its SIMD128 target, picked at build time.
+cm "$(src highway)" -DHWY_ENABLE_TESTS=OFF -DHWY_ENABLE_EXAMPLES=OFF -DHWY_ENABLE_CONTRIB=OFF -DHWY_FORCE_STATIC_LIBS=ON
 
 step googletest
 gt=$work/googletest

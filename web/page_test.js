@@ -1,8 +1,9 @@
 // The page test: the browser build in Debian's headless Chromium, driven as a player on a phone would.
 //   node web/page_test.js BUILD_WEB_SRC NATIVE_PLUMAGE NATIVE_CONTENT
 // Loads the page, taps through the settings (music off) to a salon, compares the salon with the native
-// game's picture of it, reloads and finds the setting kept; then the pages for a browser without
-// WebAssembly SIMD or tail calls, and for storage that is denied or full.
+// game's picture of it, reloads and finds the setting kept; plays every scene by taps, the back key as
+// Esc and as the browser's back; then the pages for a browser without WebAssembly SIMD or tail calls,
+// and for storage that is denied or full.
 'use strict';
 const assert = require('assert');
 const childProcess = require('child_process');
@@ -15,8 +16,10 @@ const puppeteer = require('puppeteer-core');
 const [pageDir, nativeGame, nativeContent] = process.argv.slice(2);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'plumage-page-'));
 const kScreen = {width: 576, height: 1024};
-// Logical points (origin bottom-left) of what the test taps, as the native game places them.
-const kSettings = [60, 964], kMusic = [378, 546], kClose = [288, 353], kMakeUp = [98, 124];
+// Logical points (origin bottom-left) of what the test taps, where the native game places them (read
+// from its `locate` lines by nativePicture): the first day's gift box and its message's button, the
+// settings, the music switch, the panel's close button and the make-up card.
+let kGift, kGiftOk, kSettings, kMusic, kClose, kMakeUp;
 
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png'};
 function serve() {
@@ -81,15 +84,69 @@ async function open(browser, url, prepare, ...args) {
   return page;
 }
 
+// From the splash through every scene by taps, and back by Esc and by the browser's back button: a
+// step taps an object (where the native game says it is), waits for a scene, or presses back.
+const P = 'Canvas/AnimationHolder/BottomUI/';
+const kRoute = [
+  {scene: 'HomeScene'}, {tap: 'Canvas/PopUps/PopUpGift/AnimationHolder/Body/GiftsHolder/Gift1', wait: 0.6},
+  {tap: 'Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk', wait: 0.6},
+  {tap: 'Canvas/Salons/MakeUpButton'}, {scene: 'MakeUpSalon'}, {tap: 'Canvas/NextButton'}, {scene: 'HairSalon'},
+  {tap: 'Canvas/NextButton'}, {scene: 'DressUp'}, {tap: 'Canvas/StylistButton'}, {scene: 'HireStylist'},
+  {tap: 'Canvas/Bag'}, {scene: 'LikeDislikeFashionStylistChoice'}, {tap: 'Canvas/Like'}, {scene: 'MakeUpSalon'},
+  {tap: 'Canvas/NextButton'}, {scene: 'HairSalon'}, {tap: 'Canvas/NextButton'}, {scene: 'DressUp'},
+  {tap: 'Canvas/NextButton'}, {scene: 'ChoosePhotoshootingLocation'}, {back: 'Escape'}, {scene: 'DressUp'},
+  {tap: 'Canvas/NextButton'}, {scene: 'ChoosePhotoshootingLocation'}, {back: 'history'}, {scene: 'DressUp'},
+  {tap: 'Canvas/NextButton'}, {scene: 'ChoosePhotoshootingLocation'}, {tap: 'Canvas/ChooseButton'},
+  {scene: 'PhotoShootingScene'}, {tap: P + 'Shutter', wait: 0.5}, {tap: P + 'Shutter', wait: 0.5},
+  {tap: P + 'Shutter', wait: 0.5}, {tap: P + 'Shutter', wait: 1.5},
+  {tap: 'Canvas/AnimationHolder/Pictures/Picture1', wait: 1}, {tap: P + 'NextButton', wait: 0.6},
+  {tap: P + 'NextButton', wait: 0.6}, {tap: P + 'NextButton'}, {scene: 'Contest'},
+];
+
+// Where each tap of the route lands, as the native game plays the same route (its `locate` lines).
+function routePoints() {
+  const lines = [];
+  for (const step of kRoute) {
+    if (step.scene) lines.push(`until-scene ${step.scene} 8`, 'wait 1');
+    if (step.tap) lines.push(`locate ${step.tap}`, `tap ${step.tap}`, `wait ${step.wait || 0}`);
+    if (step.back) lines.push('key back');
+  }
+  const script = path.join(work, 'route.txt');
+  fs.writeFileSync(script, lines.join('\n') + '\n');
+  const out = childProcess.execFileSync(nativeGame, ['--headless', '--script', script, '--data-dir',
+    path.join(work, 'native-route'), '--content', nativeContent, '--seed', '1'], {stdio: ['ignore', 'pipe', 'inherit']});
+  const points = out.toString().split('\n').filter((l) => l.startsWith('{"path"')).map((l) => JSON.parse(l));
+  assert.strictEqual(points.length, kRoute.filter((s) => s.tap).length, 'the native game did not play the route');
+  return points;
+}
+
 // The native game's picture of the same moment, for the comparison.
 function nativePicture() {
   const script = path.join(work, 'salon.txt');
-  fs.writeFileSync(script, ['until-scene HomeScene 5', 'wait 1', 'tap Canvas/SettingsButton', 'wait 0.6',
-    'tap Canvas/SettingsPanel/AnimationHolder/Body/MusicButton', 'wait 0.3',
-    'tap Canvas/SettingsPanel/AnimationHolder/Body/ButtonClose', 'wait 0.6', 'tap Canvas/Salons/MakeUpButton',
-    'until-scene MakeUpSalon 5', 'wait 1.5', `screenshot ${path.join(work, 'native.png')}`, ''].join('\n'));
-  childProcess.execFileSync(nativeGame, ['--headless', '--script', script, '--data-dir', path.join(work, 'native'),
-    '--content', nativeContent, '--seed', '1'], {stdio: ['ignore', 'ignore', 'inherit']});
+  const tapThere = (target, wait) => [`locate ${target}`, `tap ${target}`, `wait ${wait}`];
+  fs.writeFileSync(script, ['until-scene HomeScene 5', 'wait 1',
+    ...tapThere('Canvas/PopUps/PopUpGift/AnimationHolder/Body/GiftsHolder/Gift1', 0.6),
+    ...tapThere('Canvas/PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk', 0.6),
+    ...tapThere('Canvas/SettingsButton', 0.6), ...tapThere('Canvas/SettingsPanel/AnimationHolder/Body/MusicButton', 0.3),
+    ...tapThere('Canvas/SettingsPanel/AnimationHolder/Body/ButtonClose', 0.6),
+    ...tapThere('Canvas/Salons/MakeUpButton', 0), 'until-scene MakeUpSalon 5', 'wait 1.5',
+    `screenshot ${path.join(work, 'native.png')}`, ''].join('\n'));
+  const out = childProcess.execFileSync(nativeGame, ['--headless', '--script', script, '--data-dir',
+    path.join(work, 'native'), '--content', nativeContent, '--seed', '1'], {stdio: ['ignore', 'pipe', 'inherit']});
+  const points = out.toString().split('\n').filter((l) => l.startsWith('{"path"')).map((l) => {
+    const p = JSON.parse(l);
+    return [p.x, p.y];
+  });
+  assert.strictEqual(points.length, 6, 'the native game did not locate what the test taps');
+  [kGift, kGiftOk, kSettings, kMusic, kClose, kMakeUp] = points;
+}
+
+// The first day's gift, taken as a player does before anything else on the home screen.
+async function takeGift(page) {
+  await tap(page, kGift);
+  await pause(0.6);
+  await tap(page, kGiftOk);
+  await pause(0.6);
 }
 
 // Mean difference (0..255 a channel) between the canvas and the native picture scaled to it.
@@ -163,6 +220,7 @@ async function main() {
       await pause(1);
       const audioBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext &&
                                                     Module.SDL2.audioContext.state);
+      await takeGift(page);
       await tap(page, kSettings);
       await pause(0.6);
       await tap(page, kMusic);  // one tap, one toggle: two events would switch it back on
@@ -187,6 +245,30 @@ async function main() {
       assert.strictEqual(await savedPref(page, 'MusicOn'), '0', 'the saved setting was lost on reload');
       const log = await readLog(page);
       assert(!/moved aside|not being saved/.test(log), log);
+      await page.close();
+    });
+
+    await check('plays every scene by taps; back as Esc and as the browser\'s back', async () => {
+      const points = routePoints();
+      const page = await open(browser, url);
+      const loads = {};
+      let next = 0;
+      for (const step of kRoute) {
+        if (step.scene) {
+          loads[step.scene] = (loads[step.scene] || 0) + 1;
+          await untilScene(page, step.scene, loads[step.scene]);
+          await pause(1);
+        }
+        if (step.tap) {
+          const point = points[next++];
+          assert.strictEqual(point.path, step.tap);
+          await tap(page, [point.x, point.y]);
+          await pause(step.wait || 0);
+        }
+        if (step.back === 'Escape') await page.keyboard.press('Escape');
+        if (step.back === 'history') await page.evaluate(() => history.back());
+      }
+      console.log(`     ${Object.keys(loads).length} scenes, ${next} taps: ${Object.keys(loads).join(', ')}`);
       await page.close();
     });
 
@@ -215,6 +297,7 @@ async function main() {
       const notice = await page.$eval('#notice', (n) => !n.hidden && n.textContent);
       assert(notice && notice.includes('does not let Plumage keep your progress'), String(notice));
       await pause(1);
+      await takeGift(page);
       await tap(page, kMakeUp);
       await untilScene(page, 'MakeUpSalon');
       await page.close();
@@ -229,6 +312,7 @@ async function main() {
       });
       await untilScene(page, 'HomeScene');
       await pause(1);
+      await takeGift(page);
       await tap(page, kSettings);
       await pause(0.6);
       await tap(page, kMusic);

@@ -2,13 +2,24 @@
 
 #include <charconv>
 #include <cstdint>
+#include <type_traits>
+
+#include "platform/base/float_chars.h"
 
 namespace plumage {
 namespace {
 
 template <typename T>
 bool ParseNumber(const std::string& text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    const char* first = text.data();
+    const char* last = first + text.size();
+    std::from_chars_result r;
+    if constexpr (std::is_floating_point_v<T>) {
+        r = FloatFromChars(first, last, out);
+    } else {
+        r = std::from_chars(first, last, out);
+    }
+    auto [end, ec] = r;
     return ec == std::errc() && end == text.data() + text.size();
 }
 

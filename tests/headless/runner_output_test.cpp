@@ -194,12 +194,23 @@ TEST_F(RunnerTest, TapPressesForOneFrameThenReleasesAndClicksTheButton) {
     EXPECT_EQ(ProbeAt("Canvas")->counter, 2 + 1);  // the event system clicked the button once
 }
 
+TEST_F(RunnerTest, LocatePrintsWhereTapWouldPressAndPressesNothing) {
+    AddPlayButton();
+    RunResult r = Play("locate Ui/Play\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"path\":\"Ui/Play\",\"x\":100.0,\"y\":200.0}\n");
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(RunnerTest, TapOnAnObjectOffScreenIsAScriptError) {
     AddPlayButton();
-    for (const char* path : {"Canvas/Panel", "Canvas"}) {  // inactive; a world object with no camera
-        RunResult r = Play(std::string("tap ") + path);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, std::string("line 1: tap ") + path + ": \"" + path + "\" is not on screen\n");
+    for (const char* command : {"tap", "locate"}) {
+        for (const char* path : {"Canvas/Panel", "Canvas"}) {  // inactive; a world object with no camera
+            RunResult r = Play(std::string(command) + " " + path);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err, std::string("line 1: ") + command + " " + path + ": \"" + path +
+                                 "\" is not on screen\n");
+        }
     }
     EXPECT_TRUE(events.empty());
 }

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect active Canvas yes", "expected true or false"},
         BadLine{"expect text Canvas/Label", "usage: expect text PATH \"TEXT\""},
         BadLine{"expect coins lots", "coins \"lots\" is not a whole number"},
-        BadLine{"raycast 10", "usage: raycast X Y"},
+        BadLine{"raycast 10", "usage: raycast X Y"}, BadLine{"locate", "usage: locate PATH"},
         BadLine{"expect hit 1 2 Face 0 0 1", "usage: expect hit X Y PATH U0 V0 U1 V1"},
         BadLine{"expect hit 1 2 Face 0 0 1 v", "v1 \"v\" is not a number"},
         BadLine{"expect hit 1 2 Face 0.5 0 0.2 1", "needs U0 <= U1 and V0 <= V1"},

@@ -43,7 +43,13 @@ constexpr const char* kZones[] = {
     "<+1245>-12:45<+1345>,M9.5.0/2:45,M4.1.0/3:45",  // quarter-hour offset, southern summer
 };
 
-TimePoint At(int64_t unixSeconds) { return system_clock::from_time_t(static_cast<time_t>(unixSeconds)); }
+// Not through time_t, which is 32 bits in the browser build.
+TimePoint At(int64_t unixSeconds) { return TimePoint(seconds(unixSeconds)); }
+
+// Whether the clock reaches the year 9999 (one of microseconds does, as the browser build's).
+bool ClockHoldsYear9999() {
+    return duration_cast<seconds>(system_clock::duration::max()).count() > 253402300799;
+}
 
 TEST(DateTime, FormatsAndParsesKnownMoments) {
     ZoneGuard utc("UTC0");
@@ -53,9 +59,11 @@ TEST(DateTime, FormatsAndParsesKnownMoments) {
     EXPECT_EQ(ParseLocalDateTime("2024-02-29 12:34:56"), At(1709210096));
     EXPECT_EQ(ParseLocalDateTime("1969-12-31 23:59:59"), At(-1));
     EXPECT_EQ(ParseAutomationDateTime("2024-02-29T12:34:56"), At(1709210096));
+#ifndef __EMSCRIPTEN__  // which ignores TZ: local time there is the browser's
     ZoneGuard cet(kZones[1]);
     EXPECT_EQ(ParseLocalDateTime("2024-02-29 12:34:56"), At(1709210096 - 3600));
     EXPECT_EQ(ParseLocalDateTime("2024-07-01 12:00:00"), At(1719835200 - 7200));  // daylight time
+#endif
 }
 
 TEST(DateTime, RejectsMalformedText) {
@@ -87,12 +95,15 @@ TEST(DateTime, RejectsMalformedText) {
         "2024-01-01 00:00:60",
         "31.12.2024 23:59:5",
         "12/31/2024 11:59 PM",
-        "\xef\xbc\x92\xef\xbc\x90"
-        "24-01-01 00:00",       // full-width digits
-        "9999-12-31 23:59:59",  // beyond what the clock can hold: refused, not overflowed
-        "0000-01-01 00:00:00",
+        ("\xef\xbc\x92\xef\xbc\x90"
+         "24-01-01 00:00"),  // full-width digits
     };
     for (const char* text : bad) EXPECT_EQ(ParseLocalDateTime(text), std::nullopt) << '"' << text << '"';
+    // Beyond what the clock can hold: refused, not overflowed.
+    if (!ClockHoldsYear9999()) {
+        EXPECT_EQ(ParseLocalDateTime("9999-12-31 23:59:59"), std::nullopt);
+        EXPECT_EQ(ParseLocalDateTime("0000-01-01 00:00:00"), std::nullopt);
+    }
     EXPECT_EQ(ParseLocalDateTime(std::string_view("2024-01-01 00:00:00\0", 20)), std::nullopt);
     EXPECT_EQ(ParseAutomationDateTime("2024-01-01 00:00:00"), std::nullopt);
     EXPECT_EQ(ParseAutomationDateTime("2024-02-30T00:00:00"), std::nullopt);

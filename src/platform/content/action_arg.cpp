@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/base/float_chars.h"
 #include "platform/object/game_object.h"
 #include "platform/object/world.h"
 
@@ -29,7 +30,7 @@ std::optional<double> ArgToNumber(const ActionArg& a, std::string& error) {
         const char* end = begin + a.text.size();
         if (begin != end && *begin == '+') ++begin;
         double v = 0;
-        const auto [ptr, ec] = std::from_chars(begin, end, v);
+        const auto [ptr, ec] = FloatFromChars(begin, end, v);
         if (begin != end && ec == std::errc() && ptr == end) return v;
     }
     error = "the operation takes a number";

@@ -183,6 +183,8 @@ AutomationRunner::Outcome AutomationRunner::Execute(const ScriptCommand& c) {
         }
         case K::Raycast:
             return Raycast(c);
+        case K::Locate:
+            return Locate(c);
         case K::Quit: {
             Outcome o;
             o.quit = true;
@@ -221,6 +223,15 @@ AutomationRunner::Outcome AutomationRunner::Tap(const ScriptCommand& c) {
     RunFrames(1);
     PushPointer(InputEvent::Kind::PointerUp, *p);
     RunFrames(1);
+    return Outcome::Ok();
+}
+
+// Where `tap PATH` would press, for a driver of another build of the game (the browser's page test).
+AutomationRunner::Outcome AutomationRunner::Locate(const ScriptCommand& c) {
+    Outcome failure;
+    std::optional<Vector2> p = ScreenPointOf(c, failure);
+    if (!p) return failure;
+    out_ << JsonLine({{"path", c.path}, {"x", p->x}, {"y", p->y}}) << '\n';
     return Outcome::Ok();
 }
 

@@ -60,6 +60,7 @@ class AutomationRunner {
 
     Outcome Until(const ScriptCommand& c);
     Outcome Tap(const ScriptCommand& c);
+    Outcome Locate(const ScriptCommand& c);
     Outcome Drag(const ScriptCommand& c);
     Outcome Pointer(const ScriptCommand& c);
     Outcome Pinch(const ScriptCommand& c);

@@ -125,6 +125,8 @@ class CommandReader {
         if (name == "screenshot")
             return Arity(2, 2, "screenshot FILE") && Set(ScriptCommandKind::Screenshot, &c_.path, 1);
         if (name == "raycast") return Point(ScriptCommandKind::Raycast, "raycast X Y");
+        if (name == "locate")
+            return Arity(2, 2, "locate PATH") && Set(ScriptCommandKind::Locate, &c_.path, 1);
         if (name == "expect") return Expect();
         if (name == "quit") return Arity(1, 1, "quit") && Set(ScriptCommandKind::Quit, nullptr, 0);
         unknown_ = true;

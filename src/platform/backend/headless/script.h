@@ -31,6 +31,7 @@ enum class ScriptCommandKind {
     Dump,           // dump
     Screenshot,     // screenshot FILE
     Raycast,        // raycast X Y
+    Locate,         // locate PATH
     ExpectScene,    // expect scene NAME
     ExpectActive,   // expect active PATH true|false
     ExpectText,     // expect text PATH "TEXT"
