@@ -25,6 +25,12 @@ endfunction()
 # One GoogleTest binary per tests/ folder, linked against the listed libraries.
 function(plumage_test name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(EMSCRIPTEN)
+    # Whole files of what the browser does not have (other processes' use of the machine).
+    foreach(native IN LISTS web_native_files_${name})
+      list(FILTER sources EXCLUDE REGEX "/${native}$")
+    endforeach()
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -26,6 +26,11 @@ namespace {
 const Color kPaper{1, 1, 1, 1};
 
 #ifdef __EMSCRIPTEN__
+// Under Node (the tests) there is no page to download from, but the files are the machine's own.
+bool OnAPage() {
+    return EM_ASM_INT({ return typeof document != = 'undefined' ? 1 : 0; }) != 0;
+}
+
 // The browser keeps no pictures folder: the page offers the PNG as a download.
 PhotoExport::Saved Download(const PixelImage& image, TimePoint when) {
     PhotoExport::Saved s;
@@ -124,13 +129,21 @@ Routine PhotoShootingManager::SavePhotoC() {
     }
     const PixelImage pixels = photo->ToImage();
 #ifdef __EMSCRIPTEN__
-    const PhotoExport::Saved saved = Download(pixels, WallClock::Now());
+    const bool download = OnAPage();
 #else
-    // Without a data folder (a test that gives none) there is no second place to try.
-    const std::filesystem::path data = PhotoExport::DataFolder();
-    const PhotoExport::Saved saved = PhotoExport::Save(
-        pixels, PhotoExport::PicturesFolder(), data.empty() ? data : data / "photos", WallClock::Now());
+    const bool download = false;
 #endif
+    PhotoExport::Saved saved;
+    if (download) {
+#ifdef __EMSCRIPTEN__
+        saved = Download(pixels, WallClock::Now());
+#endif
+    } else {
+        // Without a data folder (a test that gives none) there is no second place to try.
+        const std::filesystem::path data = PhotoExport::DataFolder();
+        saved = PhotoExport::Save(pixels, PhotoExport::PicturesFolder(),
+                                  data.empty() ? data : data / "photos", WallClock::Now());
+    }
     if (!saved.ok) {
         Log::Error("Photo not saved: " + saved.problem);
         if (menu)
@@ -142,16 +155,16 @@ Routine PhotoShootingManager::SavePhotoC() {
     if (SoundManager* s = SoundManager::Instance()) s->Play_ActionCompleted2Sound();
     if (!menu) co_return;
     const std::string name = saved.path.filename().string();
-#ifdef __EMSCRIPTEN__
-    menu->ShowPopUpMessage("Photo saved", "Your browser downloads it as\n" + name);
-#else
+    if (download) {
+        menu->ShowPopUpMessage("Photo saved", "Your browser downloads it as\n" + name);
+        co_return;
+    }
     const std::string where = PhotoExport::Shown(saved.path.parent_path());
     if (saved.fellBack)
         menu->ShowPopUpMessage("Photo saved",
                                "Pictures could not be used, so it is in\n" + where + "\nas " + name);
     else
         menu->ShowPopUpMessage("Photo saved", "Find it in\n" + where + "\nas " + name);
-#endif
 }
 
 }  // namespace plumage

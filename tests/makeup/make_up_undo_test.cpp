@@ -181,6 +181,7 @@ TEST_F(SalonUndo, AMirroredStrokePaintsBothCheeksAlikeAndUndoesAsOne) {
             unmatched += a != b;
         }
     EXPECT_GT(left, 200);
+    EXPECT_EQ(right, left);
     EXPECT_EQ(unmatched, 0);
     EXPECT_EQ(undo->history().undoCount(), 1u);
     undo->Undo();
