@@ -69,7 +69,7 @@ void Announce(const std::string& name) {
 #ifdef __EMSCRIPTEN__
     EM_ASM(
         {
-            if (typeof document == = 'undefined') return;  // under Node: no page
+            if (typeof document == 'undefined') return;  // under Node: no page
             var region = document.getElementById('colour-name');
             if (region) region.textContent = UTF8ToString($0);
         },

@@ -28,7 +28,7 @@ const Color kPaper{1, 1, 1, 1};
 #ifdef __EMSCRIPTEN__
 // Under Node (the tests) there is no page to download from, but the files are the machine's own.
 bool OnAPage() {
-    return EM_ASM_INT({ return typeof document != = 'undefined' ? 1 : 0; }) != 0;
+    return EM_ASM_INT({ return typeof document != 'undefined' ? 1 : 0; }) != 0;
 }
 
 // The browser keeps no pictures folder: the page offers the PNG as a download.
