@@ -12,16 +12,15 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const {kScreen, types, until, pause, tap} = require('./test_support');
 
 const [pageDir, nativeGame, nativeContent] = process.argv.slice(2);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'plumage-page-'));
-const kScreen = {width: 576, height: 1024};
 // Logical points (origin bottom-left) of what the test taps, where the native game places them (read
 // from its `locate` lines by nativePicture): the first day's gift box and its message's button, the
 // settings, the music switch, the panel's close button and the make-up card.
 let kGift, kGiftOk, kSettings, kMusic, kClose, kMakeUp;
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png'};
 function serve() {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
@@ -34,16 +33,6 @@ function serve() {
     });
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-async function until(what, test, seconds = 30) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await test();
-    if (value) return value;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-    await new Promise((r) => setTimeout(r, 100));
-  }
 }
 
 const readLog = (page) => page.evaluate(() => {
@@ -61,13 +50,6 @@ async function untilScene(page, scene, count = 1) {
 }
 
 // A tap with a finger at a logical point of the game's screen.
-async function tap(page, [x, y]) {
-  const box = await (await page.$('#canvas')).boundingBox();
-  await page.touchscreen.tap(box.x + (x / kScreen.width) * box.width,
-                             box.y + (1 - y / kScreen.height) * box.height);
-}
-
-const pause = (s) => new Promise((r) => setTimeout(r, s * 1000));
 
 // Each page in a context of its own, so that no check sees the saves (and logs) of another; a
 // reload stays in its page's context.

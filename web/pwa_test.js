@@ -11,11 +11,11 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const {kScreen, types, until, pause, tap} = require('./test_support');
 
 const pageDir = path.resolve(process.argv[2]);
 const only = process.argv[3];
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'plumage-app-'));
-const kScreen = {width: 576, height: 1024};
 // Logical points (origin bottom-left) of what the test taps: the make-up salon's button, a box of the
 // first start's gift and the button that closes its message.
 const kMakeUp = [98, 124], kGiftBox = [288, 456], kGiftOk = [288, 367];
@@ -34,8 +34,6 @@ function workerTable(dir) {
 
 // Serves site.dir; while site.down every connection is cut (and counted), site.missing answers 404,
 // site.swapped[name] names the file whose bytes are served instead.
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png',
-               '.webmanifest': 'application/manifest+json'};
 function serve(site) {
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '');
@@ -54,17 +52,6 @@ function serve(site) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-async function until(what, test, seconds = 30) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const value = await test();
-    if (value) return value;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-    await new Promise((r) => setTimeout(r, 100));
-  }
-}
-
-const pause = (s) => new Promise((r) => setTimeout(r, s * 1000));
 
 // The log of the game running in this document: what follows its start line, once main has run
 // (before that the log read back from storage is the last run's).
@@ -82,12 +69,6 @@ const loaded = (log, scene) => log.split('\n').filter((l) => l.endsWith('Scene l
 
 async function untilScene(page, scene) {
   await until('scene ' + scene, async () => loaded(await runLog(page), scene) > 0, 60);
-}
-
-async function tap(page, [x, y]) {
-  const box = await (await page.$('#canvas')).boundingBox();
-  await page.touchscreen.tap(box.x + (x / kScreen.width) * box.width,
-                             box.y + (1 - y / kScreen.height) * box.height);
 }
 
 // The home screen, then a tap into a salon.
