@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/object/rect_transform.h"
 #include "platform/render/bitmap.h"
@@ -19,8 +20,11 @@ std::shared_ptr<Texture> Read(const Bitmap& source, Rect area, Color fill, std::
     const int w = std::clamp(int(area.width), 1, 4096), h = std::clamp(int(area.height), 1, 4096);
     auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGB24);
     tex->name = std::move(name);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) tex->SetPixel(x, y, fill);
+    // One pixel converted, then its bytes repeated: the fill is a single colour.
+    tex->SetPixel(0, 0, fill);
+    uint8_t* bytes = tex->data();
+    const size_t pixel = size_t(tex->channels()), total = size_t(w) * size_t(h) * pixel;
+    for (size_t i = pixel; i < total; i += pixel) std::memcpy(bytes + i, bytes, pixel);
     // Only the part inside the render target is read.
     const int ax = int(area.x), ay = int(area.y);
     const int x0 = std::max(ax, 0), y0 = std::max(ay, 0);

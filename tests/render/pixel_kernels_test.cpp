@@ -30,6 +30,11 @@ TEST(PixelKernels, SimdMatchesScalarOnRandomSpans) {
             auto src = RandomSpan(rng, n), dst = RandomSpan(rng, n);
             uint32_t tint = test::RandomPremultiplied(rng), color = test::RandomPremultiplied(rng);
             if (round % 4 == 0) color |= 0xFF000000u;  // opaque colours take the plain-store path
+            if (round % 4 == 1) {  // an opaque tint over runs of opaque pixels covers what is under them
+                tint |= 0xFF000000u;
+                for (auto& p : src)
+                    if (rng() % 4) p |= 0xFF000000u;
+            }
             std::vector<uint8_t> coverage(static_cast<size_t>(n));
             for (auto& c : coverage) c = uint8_t(rng() % 3 == 0 ? (rng() % 2) * 255 : rng() % 256);
 

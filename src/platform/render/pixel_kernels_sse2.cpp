@@ -51,13 +51,17 @@ void Over(uint32_t* dst, const uint32_t* src, int n) {
 void OverTinted(uint32_t* dst, const uint32_t* src, int n, uint32_t tint) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i t16 = _mm_unpacklo_epi8(_mm_set1_epi32(int(tint)), zero);
+    // An opaque tint of opaque pixels stays opaque: it covers what is under it, unread.
+    const bool opaqueTint = (tint >> 24) == 255;
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         __m128i s = Load(src + i);
-        if (AlphaClass(s) & 1) continue;
+        const int c = AlphaClass(s);
+        if (c & 1) continue;
         __m128i lo = MulRound(_mm_unpacklo_epi8(s, zero), t16);
         __m128i hi = MulRound(_mm_unpackhi_epi8(s, zero), t16);
-        Store(dst + i, Over4(_mm_packus_epi16(lo, hi), Load(dst + i)));
+        const __m128i tinted = _mm_packus_epi16(lo, hi);
+        Store(dst + i, opaqueTint && (c & 2) ? tinted : Over4(tinted, Load(dst + i)));
     }
     ScalarKernels().overTinted(dst + i, src + i, n - i, tint);
 }
