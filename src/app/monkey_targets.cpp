@@ -8,6 +8,7 @@
 #include "platform/object/game_object.h"
 #include "platform/object/world.h"
 #include "platform/physics2d/collider2d.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/screen_point.h"
 #include "platform/ui/ui_tree.h"
@@ -16,23 +17,6 @@
 
 namespace plumage {
 namespace {
-
-using Wants = bool (Behaviour::*)() const;
-
-// The behaviour the event system would hand this kind of event to, as it looks for it.
-Behaviour* HandlerAbove(GameObject* go, Wants wants) {
-    for (GameObject* g = go; g; g = g->parent())
-        for (auto& c : g->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled() && (b->*wants)())
-                return b;
-    return nullptr;
-}
-
-Rect Intersect(Rect a, Rect b) {
-    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
 
 bool OnScreen(Vector2 p) {
     return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(Screen::width) &&
@@ -48,8 +32,8 @@ std::vector<MonkeyTarget> FindMonkeyTargets() {
     auto add = [&](Vector2 p) {
         Graphic* top = RaycastUi(p);
         if (!top) return;
-        Behaviour* press = HandlerAbove(&top->gameObject(), &Behaviour::HandlesPointer);
-        Behaviour* drag = HandlerAbove(&top->gameObject(), &Behaviour::HandlesDrag);
+        Behaviour* press = EventSystem::HandlerAbove(&top->gameObject(), &Behaviour::HandlesPointer);
+        Behaviour* drag = EventSystem::HandlerAbove(&top->gameObject(), &Behaviour::HandlesDrag);
         Behaviour* handler = press ? press : drag;
         if (!handler || !seen.insert(handler).second) return;
         out.push_back({MonkeyTarget::Kind::Ui, p, drag != nullptr, handler->gameObject().Path()});
@@ -58,7 +42,7 @@ std::vector<MonkeyTarget> FindMonkeyTargets() {
     const std::vector<UiItem> overlay = CollectUi();
     for (const UiItem& item : overlay) {
         if (!item.hittable || !(item.alpha > 0)) continue;
-        const Rect r = Intersect(Intersect(item.rect, item.clip), screen);
+        const Rect r = item.rect.Intersect(item.clip).Intersect(screen);
         if (r.width >= 1 && r.height >= 1) add(r.center());
     }
     // The canvases drawn in a camera's space, where the pointer meets their rectangles' centres.

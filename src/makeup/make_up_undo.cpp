@@ -70,21 +70,16 @@ void MakeUpUndo::ShowButtons() {
     if (Button* b = redoButton.get()) b->interactable = history_->redoCount() > 0;
 }
 
-void MakeUpUndo::Undo() {
-    if (!history_) return;
-    ForgetIfCanvasReplaced();
-    for (const Ref<TexturePainter>& p : watched_)
-        if (TexturePainter* painter = p.get()) painter->EndStroke();
-    history_->Undo();
-    ShowButtons();
-}
+void MakeUpUndo::Undo() { Step(&StrokeHistory::Undo); }
 
-void MakeUpUndo::Redo() {
+void MakeUpUndo::Redo() { Step(&StrokeHistory::Redo); }
+
+void MakeUpUndo::Step(bool (StrokeHistory::*move)()) {
     if (!history_) return;
     ForgetIfCanvasReplaced();
     for (const Ref<TexturePainter>& p : watched_)
         if (TexturePainter* painter = p.get()) painter->EndStroke();
-    history_->Redo();
+    ((*history_).*move)();
     ShowButtons();
 }
 

@@ -40,6 +40,7 @@ class MakeUpUndo : public Behaviour {
     void Watch(TexturePainter* painter);
     void ShowButtons();
     void ForgetIfCanvasReplaced();
+    void Step(bool (StrokeHistory::*move)());
 
     std::shared_ptr<StrokeHistory> history_;
     Ref<TexturePainter> watched_[2];

@@ -164,25 +164,20 @@ bool StrokeHistory::Apply(Step& step) {
     return true;
 }
 
-bool StrokeHistory::Undo() {
+// A step applied is its own inverse: undoing moves it to the redo list, redoing back.
+bool StrokeHistory::ApplyLast(std::deque<Step>& from, std::deque<Step>& to) {
     if (strokeOpen()) EndStroke();
-    if (undo_.empty()) return false;
-    Step step = std::move(undo_.back());
-    undo_.pop_back();
+    if (from.empty()) return false;
+    Step step = std::move(from.back());
+    from.pop_back();
     Apply(step);
-    redo_.push_back(std::move(step));
+    to.push_back(std::move(step));
     return true;
 }
 
-bool StrokeHistory::Redo() {
-    if (strokeOpen()) EndStroke();
-    if (redo_.empty()) return false;
-    Step step = std::move(redo_.back());
-    redo_.pop_back();
-    Apply(step);
-    undo_.push_back(std::move(step));
-    return true;
-}
+bool StrokeHistory::Undo() { return ApplyLast(undo_, redo_); }
+
+bool StrokeHistory::Redo() { return ApplyLast(redo_, undo_); }
 
 void StrokeHistory::Clear() {
     undo_.clear();

@@ -68,6 +68,7 @@ class StrokeHistory {
     static bool Encode(Open& open, Texture& now, Patch& out);
 
     size_t depth_;
+    bool ApplyLast(std::deque<Step>& from, std::deque<Step>& to);
     std::deque<Step> undo_, redo_;
     std::vector<Open> open_;
     std::vector<Swap> swaps_;

@@ -42,6 +42,12 @@ struct Rect {
         return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
     }
     constexpr bool operator==(const Rect&) const = default;
+    // The part both cover; empty (zero size) when they do not meet.
+    constexpr Rect Intersect(const Rect& o) const {
+        const float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+        const float x1 = std::min(xMax(), o.xMax()), y1 = std::min(yMax(), o.yMax());
+        return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
 };
 
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }

@@ -134,23 +134,18 @@ void Painter::DrawBitmap(const Bitmap& image, const Rect& src, const Affine& toS
 
 void Painter::DrawBitmap(const Bitmap& image, uint64_t stamp, const Rect& src, const Affine& toScreen,
                          const Color& tint) {
-    if (record_) {
-        DrawCommand c;
-        c.kind = DrawCommand::Kind::Custom;
-        c.stamp = stamp;
-        c.rect = src;
-        c.toScreen = toScreen;
-        c.color = tint;
-        c.draw = [&image, src, toScreen, tint](Painter& p) { p.DrawBitmap(image, src, toScreen, tint); };
-        Record(std::move(c), MappedBounds(image, src, toScreen));
-        return;
-    }
+    if (record_) return RecordBitmap(image, stamp, 0, {}, src, toScreen, tint);
     blitter_.Draw(*target_, clip(), image, src, toScreen, ToPremultiplied(tint));
 }
 
 void Painter::DrawBitmap(const Bitmap& image, uint64_t stamp, uint64_t since, const PixelRect& changed,
                          const Rect& src, const Affine& toScreen) {
     if (!record_) return DrawBitmap(image, stamp, src, toScreen);
+    RecordBitmap(image, stamp, since, changed, src, toScreen, Color::White());
+}
+
+void Painter::RecordBitmap(const Bitmap& image, uint64_t stamp, uint64_t since, const PixelRect& changed,
+                           const Rect& src, const Affine& toScreen, const Color& tint) {
     DrawCommand c;
     c.kind = DrawCommand::Kind::Custom;
     c.stamp = stamp;
@@ -158,8 +153,8 @@ void Painter::DrawBitmap(const Bitmap& image, uint64_t stamp, uint64_t since, co
     c.changed = changed;
     c.rect = src;
     c.toScreen = toScreen;
-    c.color = Color::White();
-    c.draw = [&image, src, toScreen](Painter& p) { p.DrawBitmap(image, src, toScreen); };
+    c.color = tint;
+    c.draw = [&image, src, toScreen, tint](Painter& p) { p.DrawBitmap(image, src, toScreen, tint); };
     Record(std::move(c), MappedBounds(image, src, toScreen));
 }
 

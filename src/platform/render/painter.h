@@ -78,6 +78,8 @@ class Painter {
     void DrawCustom(const Rect& bounds, std::function<void(Painter&)> draw);
 
    private:
+    void RecordBitmap(const Bitmap& image, uint64_t stamp, uint64_t since, const PixelRect& changed,
+                      const Rect& src, const Affine& toScreen, const Color& tint);
     friend class DrawList;
     void SetClip(const PixelRect& clip) { clips_.assign(1, clip); }
     void Execute(const DrawCommand& command);

@@ -26,17 +26,6 @@ PointerState& P() {
     return s;
 }
 
-using Wants = bool (Behaviour::*)() const;
-
-// The first behaviour on `go` or above it that takes this kind of event.
-Behaviour* HandlerAbove(GameObject* go, Wants wants) {
-    for (GameObject* g = go; g; g = g->parent())
-        for (auto& c : g->components())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled() && (b->*wants)())
-                return b;
-    return nullptr;
-}
-
 GameObject* HitObject(Vector2 p) {
     Graphic* g = RaycastUi(p);
     return g ? &g->gameObject() : nullptr;
@@ -48,8 +37,8 @@ void Down(Vector2 p) {
     s.data.position = s.data.pressPosition = p;
     GameObject* hit = HitObject(p);
     s.data.hovered = Ref<GameObject>(hit);
-    s.press = Ref<Behaviour>(HandlerAbove(hit, &Behaviour::HandlesPointer));
-    s.drag = Ref<Behaviour>(HandlerAbove(hit, &Behaviour::HandlesDrag));
+    s.press = Ref<Behaviour>(EventSystem::HandlerAbove(hit, &Behaviour::HandlesPointer));
+    s.drag = Ref<Behaviour>(EventSystem::HandlerAbove(hit, &Behaviour::HandlesDrag));
     s.down = true;
     s.eligibleForClick = true;
     // A press elsewhere ends typing into the focused field.
@@ -94,7 +83,7 @@ void Up(Vector2 p) {
     s.down = false;
     if (s.press) {
         s.press->OnPointerUp(s.data);
-        Behaviour* under = HandlerAbove(HitObject(p), &Behaviour::HandlesPointer);
+        Behaviour* under = EventSystem::HandlerAbove(HitObject(p), &Behaviour::HandlesPointer);
         if (s.eligibleForClick && under == s.press.get()) s.press->OnPointerClick(s.data);
     }
     if (s.data.dragging && s.drag) s.drag->OnEndDrag(s.data);
@@ -103,6 +92,14 @@ void Up(Vector2 p) {
 }
 
 }  // namespace
+
+Behaviour* EventSystem::HandlerAbove(GameObject* go, Wants wants) {
+    for (GameObject* g = go; g; g = g->parent())
+        for (auto& c : g->components())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled() && (b->*wants)())
+                return b;
+    return nullptr;
+}
 
 void EventSystem::Process() {
     for (const InputEvent& e : Input::Take()) {
@@ -132,7 +129,7 @@ void EventSystem::Process() {
 void EventSystem::PassDragToParent(Behaviour& from, PointerEventData& data) {
     PointerState& s = P();
     GameObject* parent = from.gameObject().parent();
-    Behaviour* next = HandlerAbove(parent, &Behaviour::HandlesDrag);
+    Behaviour* next = EventSystem::HandlerAbove(parent, &Behaviour::HandlesDrag);
     if (s.drag.get() == &from) {
         s.drag = Ref<Behaviour>(next);
         if (next) {

@@ -28,6 +28,10 @@ class EventSystem {
     // The object that the text keys go to, if any.
     static Ref<Behaviour> focused;
     static void Reset();
+    // The first behaviour on `go` or above it that takes this kind of event (HandlesPointer,
+    // HandlesDrag): the one a press or drag there is handed to.
+    using Wants = bool (Behaviour::*)() const;
+    static Behaviour* HandlerAbove(GameObject* go, Wants wants);
 };
 
 }  // namespace plumage

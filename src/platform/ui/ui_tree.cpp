@@ -18,12 +18,6 @@
 namespace plumage {
 namespace {
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 bool Same(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
@@ -40,7 +34,7 @@ void WalkUncached(GameObject& go, float alpha, Rect clip, bool blocks, std::vect
         }
         if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->enabled())
             if (auto* rt = dynamic_cast<RectTransform*>(&go.transform()))
-                clip = Intersect(clip, rt->WorldRect());
+                clip = clip.Intersect(rt->WorldRect());
     }
     for (auto& c : go.components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyed())
@@ -209,7 +203,7 @@ bool Scopes(UiCache& c) {
             alpha *= s.group->alpha;
             blocks = blocks && s.group->blocksRaycasts;
         }
-        if (s.maskNode >= 0) clip = Intersect(clip, c.nodes[size_t(s.maskNode)].worldRect);
+        if (s.maskNode >= 0) clip = clip.Intersect(c.nodes[size_t(s.maskNode)].worldRect);
         any = any || alpha != s.alpha || blocks != s.blocks || !Same(clip, s.clip);
         s.alpha = alpha, s.blocks = blocks, s.clip = clip;
     }
