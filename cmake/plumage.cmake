@@ -22,6 +22,12 @@ function(plumage_library name dirs)
   endif()
 endfunction()
 
+# Files that keep per-function machine targets (SSE2, AVX2, Highway's per-target passes) or define
+# the same kernel names for each of them: compiled alone in a unity build.
+function(plumage_own_unit)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # One GoogleTest binary per tests/ folder, linked against the listed libraries.
 function(plumage_test name dir)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)

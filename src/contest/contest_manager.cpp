@@ -22,20 +22,22 @@
 #include "shell/menu_manager.h"
 
 namespace plumage {
+// Who stands where for each place of the player: the pictures of first, second and third place,
+// the state that enlarges the winner and the balance's reward. Named, not in the unnamed namespace:
+// the winner routine's frame holds a reference to one.
+struct ContestOutcome {
+    const char* pictures[3];
+    const char* state;
+    int32_t GameBalance::*reward;
+};
+
 namespace {
 
 constexpr const char* kOkButton = "PopUps/PopUpMessage/AnimationHolder/Body/ButtonOk";
 constexpr const char* kLeaderboard = "PopUps/PopUpLeaderboard";
 constexpr const char* kPlaceNames[3] = {"1st Place", "2nd Place", "3rd Place"};
 
-// Who stands where for each place of the player: the pictures of first, second and third place,
-// the state that enlarges the winner and the balance's reward.
-struct Outcome {
-    const char* pictures[3];
-    const char* state;
-    int32_t GameBalance::*reward;
-};
-constexpr Outcome kOutcomes[3] = {
+constexpr ContestOutcome kOutcomes[3] = {
     {{"Pic2", "Pic3", "Pic1"}, "Pic2Upscale", &GameBalance::firstPlaceReward},
     {{"Pic3", "Pic2", "Pic1"}, "Pic3Upscale", &GameBalance::secondPlaceReward},
     {{"Pic1", "Pic3", "Pic2"}, "Pic1Upscale", &GameBalance::thirdPlaceReward},
@@ -101,7 +103,7 @@ void ContestManager::PickRivals() {
 Routine ContestManager::DecideWinner() {
     co_await Wait::Seconds(3);
     const int place = PlaceFor(GlobalVariables::itemsUsed);
-    const Outcome& outcome = kOutcomes[place - 1];
+    const ContestOutcome& outcome = kOutcomes[place - 1];
     const int likes[3] = {votes1, votes2, votes3};
     pointsToAddToPlayer = likes[place - 1];
 

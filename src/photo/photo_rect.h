@@ -9,6 +9,9 @@ class Bitmap;
 
 namespace PhotoRect {
 
+// What a read past the screen's edge shows.
+inline const Color kPaper{1, 1, 1, 1};
+
 // The screen rectangle (bottom-left origin, whole pixels) between the screen positions of the rectangle's
 // bottom-left and top-right corners, grown by the offsets: x + dx, width + dw, height + dh.
 Rect Of(const RectTransform& rect, float dx = 0, float dw = 0, float dh = 0);

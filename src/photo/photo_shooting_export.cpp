@@ -23,8 +23,6 @@
 namespace plumage {
 namespace {
 
-const Color kPaper{1, 1, 1, 1};
-
 #ifdef __EMSCRIPTEN__
 // Under Node (the tests) there is no page to download from, but the files are the machine's own.
 bool OnAPage() {
@@ -113,7 +111,7 @@ Routine PhotoShootingManager::SavePhotoC() {
         cam->targetTexture = target;
         RenderTargets::SetActive(target);
         cam->Render();
-        photo = PhotoRect::Read(target->bitmap(), FinishedArea(*rt), kPaper, "savedPhoto");
+        photo = PhotoRect::Read(target->bitmap(), FinishedArea(*rt), PhotoRect::kPaper, "savedPhoto");
         cam->targetTexture = nullptr;
         RenderTargets::SetActive(nullptr);
     }

@@ -27,7 +27,6 @@ namespace {
 
 constexpr const char* kFilter3 = "Filter3";
 constexpr const char* kFilter4 = "Filter4";
-const Color kPaper{1, 1, 1, 1};  // what a read past the screen's edge shows
 
 void ConfigError(const std::string& what) { Log::Error("PhotoShootingManager: " + what); }
 
@@ -177,7 +176,7 @@ void PhotoShootingManager::Capture() {
     cam->Render();
     RenderTargets::SetActive(rt);
     const Rect area = whole ? Rect{0, 0, float(width), float(height)} : rect2;
-    auto photo = PhotoRect::Read(rt->bitmap(), area, kPaper, "photo" + std::to_string(picturesTaken));
+    auto photo = PhotoRect::Read(rt->bitmap(), area, PhotoRect::kPaper, "photo" + std::to_string(picturesTaken));
     cam->targetTexture = nullptr;
     RenderTargets::SetActive(nullptr);
     SetCaptureLists(false);
@@ -370,7 +369,7 @@ Routine PhotoShootingManager::saveEditedPhoto() {
         RenderTargets::SetActive(target);
         cam->Render();
         co_await Wait::EndOfFrame();
-        GlobalVariables::girlTex = PhotoRect::Read(target->bitmap(), rect2, kPaper, "girlTex");
+        GlobalVariables::girlTex = PhotoRect::Read(target->bitmap(), rect2, PhotoRect::kPaper, "girlTex");
         cam->targetTexture = nullptr;
         RenderTargets::SetActive(nullptr);
     } else {

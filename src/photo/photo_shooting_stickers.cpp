@@ -15,7 +15,7 @@
 namespace plumage {
 namespace {
 
-void ConfigError(const std::string& what) { Log::Error("PhotoShootingManager: " + what); }
+void StickersConfigError(const std::string& what) { Log::Error("PhotoShootingManager: " + what); }
 
 const GameObject* TemplateOrNull(const std::string& path) {
     try {
@@ -90,7 +90,7 @@ void PhotoShootingManager::OnStickerEntry(int i) {
         GameObject* holder = frame ? frame->Find("StickersHolder") : nullptr;
         const GameObject* t = TemplateOrNull(stickerTemplate);
         if (!holder || !t)
-            return ConfigError("the chosen frame has no \"StickersHolder\" or no sticker template");
+            return StickersConfigError("the chosen frame has no \"StickersHolder\" or no sticker template");
         GameObject* placed = Instantiate(*t, holder);
         if (auto* st = placed->GetComponent<Sticker>()) {
             GameObject* f = placed->parent() ? placed->parent()->parent() : nullptr;
@@ -114,7 +114,7 @@ void PhotoShootingManager::OnStickerEntry(int i) {
         return;
     }
     MenuManager* menu = canvas ? canvas->GetComponent<MenuManager>() : nullptr;
-    if (!menu) return ConfigError("no MenuManager on \"Canvas\"");
+    if (!menu) return StickersConfigError("no MenuManager on \"Canvas\"");
     menu->ShowPopUpDialog(
         "Unlock?", "Unlock item for " + std::to_string(s.price) + " coins?",
         [ref = Ref<PhotoShootingManager>(this), i] {

@@ -41,10 +41,7 @@ constexpr double kSlower = 1;
 constexpr double kExtraSeconds = 1.0 * kSlower;
 constexpr long kMemoryKb = static_cast<long>(256 * 1024 * kSlower);
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ReadAll;
 
 // Writes `bytes` in place of `file` without touching the file it was linked to.
 void Replace(const fs::path& file, const std::string& bytes) {

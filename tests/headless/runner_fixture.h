@@ -34,6 +34,8 @@
 
 namespace plumage::testing {
 
+inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
 // A component with one operation per parameter kind, for `call` and `print`.
 class Probe : public Behaviour {
    public:

@@ -7,8 +7,6 @@
 namespace plumage::testing {
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 std::vector<Json> Lines(const std::string& out) {
     std::vector<Json> lines;
     std::istringstream in(out);

@@ -5,8 +5,6 @@
 namespace plumage::testing {
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 // A camera at z 10 over a unit square "Face" at the origin whose texture coordinate is its position, so
 // world (0.5, 0.5), screen (338, 562), meets uv (0.5, 0.5).
 class RunnerRaycast : public RunnerTest {

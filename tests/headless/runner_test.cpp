@@ -3,8 +3,6 @@
 namespace plumage::testing {
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
 struct FrameCase {
     const char* script;
     float fps;

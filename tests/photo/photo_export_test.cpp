@@ -21,6 +21,7 @@
 #include "platform/ui/text.h"
 #include "support/engine_support.h"
 #include "support/game_support.h"
+#include "support/scene_taps.h"
 
 namespace plumage::testing {
 namespace {
@@ -127,12 +128,6 @@ TEST(PhotoExportFolder, APicturesFolderThatCannotBeWrittenSendsThePhotoToTheData
     EXPECT_FALSE(none.problem.empty());
 }
 
-GameObject* At(const std::string& path) { return World::Instance().activeScene().FindPath(path); }
-void Press(const std::string& path) {
-    GameObject* go = At(path);
-    ASSERT_NE(go, nullptr) << path;
-    go->GetComponent<Button>()->onClick.Invoke();
-}
 std::string MessageText() {
     return At("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/Content/Text")->GetComponent<Text>()->text;
 }

@@ -25,6 +25,7 @@
 #include "platform/ui/image.h"
 #include "support/engine_support.h"
 #include "support/game_support.h"
+#include "support/scene_taps.h"
 
 namespace plumage::testing {
 namespace {
@@ -32,13 +33,7 @@ namespace {
 constexpr const char* kYes = "Canvas/PopUps/PopUpDialog/AnimationHolder/Body/ButtonYes";
 constexpr const char* kDialog = "Canvas/PopUps/PopUpDialog";
 
-GameObject* At(const std::string& path) { return World::Instance().activeScene().FindPath(path); }
 std::string PictureAt(int i) { return "Canvas/AnimationHolder/Pictures/Picture" + std::to_string(i); }
-void Press(const std::string& path) {
-    GameObject* go = At(path);
-    ASSERT_NE(go, nullptr) << path;
-    go->GetComponent<Button>()->onClick.Invoke();
-}
 
 bool SamePixels(const Texture& a, const Texture& b) {
     return a.width() == b.width() && a.height() == b.height() && a.GetPixels() == b.GetPixels();

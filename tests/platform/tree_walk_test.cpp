@@ -10,7 +10,7 @@
 namespace plumage::testing {
 namespace {
 
-std::vector<std::string> events;
+std::vector<std::string> walkEvents;
 
 // Notes its hooks as "tag.Hook"; each hook action runs once.
 class Hook : public Behaviour {
@@ -26,7 +26,7 @@ class Hook : public Behaviour {
     void OnDestroy() override { Run("OnDestroy", onDestroy); }
 
    private:
-    void Note(const char* hook) { events.push_back(tag + "." + hook); }
+    void Note(const char* hook) { walkEvents.push_back(tag + "." + hook); }
     void Run(const char* hook, std::function<void()>& action) {
         Note(hook);
         if (auto act = std::exchange(action, nullptr)) act();
@@ -36,14 +36,14 @@ class Hook : public Behaviour {
 void DestroyNow(GameObject* go) { World::Instance().DestroyImmediate(go); }
 
 int Count(const std::string& event) {
-    return static_cast<int>(std::count(events.begin(), events.end(), event));
+    return static_cast<int>(std::count(walkEvents.begin(), walkEvents.end(), event));
 }
 
 class TreeWalk : public EngineTest {
    protected:
     void SetUp() override {
         EngineTest::SetUp();
-        events.clear();
+        walkEvents.clear();
     }
     static std::unique_ptr<GameObject> Made(const std::string& name, const std::string& tag) {
         auto go = std::make_unique<GameObject>(name);
@@ -101,7 +101,7 @@ TEST_F(TreeWalk, OnDisableDuringASceneSwitchDestroysAndAddsObjects) {
     EXPECT_EQ(keeper->GetChild(0)->name, "Kept");
     EXPECT_EQ(keeper->GetChild(9)->name, "FromDestroy");
 
-    events.clear();
+    walkEvents.clear();
     Frames(1);
     EXPECT_EQ(Count("kept.Update"), 1);
     EXPECT_EQ(Count("fromDestroy.Update"), 1);
@@ -130,9 +130,9 @@ TEST_F(TreeWalk, DeactivatingSkipsWhatAHookMovedAwayAndDestroysAfterTheWalk) {
     EXPECT_EQ(y->parent(), q);
     EXPECT_EQ(p->childCount(), 1 + 8);  // X and the new ones; Z is gone
 
-    events.clear();
+    walkEvents.clear();
     Frames(1);
-    EXPECT_EQ(events, (std::vector<std::string>{"y.Update", "q.Update"}));  // in the order they were enabled
+    EXPECT_EQ(walkEvents, (std::vector<std::string>{"y.Update", "q.Update"}));  // in the order they were enabled
 }
 
 TEST_F(TreeWalk, DestroyingATreeEndsWhatAHookMovesIntoItAndWaitsToDeleteItsParent) {
@@ -149,9 +149,9 @@ TEST_F(TreeWalk, DestroyingATreeEndsWhatAHookMovesIntoItAndWaitsToDeleteItsParen
 
     ExpectEndedOnce({"r", "d", "d1", "m"});
     EXPECT_TRUE(World::Instance().activeScene().roots().empty());
-    events.clear();
+    walkEvents.clear();
     Frames(2);  // the live list holds nothing of the deleted trees
-    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(walkEvents.empty());
 }
 
 TEST_F(TreeWalk, ActivatingRunsHooksThatAddAndDestroyChildren) {
@@ -171,9 +171,9 @@ TEST_F(TreeWalk, ActivatingRunsHooksThatAddAndDestroyChildren) {
     ExpectEndedOnce({"y"});  // woke with the walk, ended when it was over
     ASSERT_EQ(p->childCount(), 2);
     EXPECT_EQ(p->GetChild(1)->name, "New");
-    events.clear();
+    walkEvents.clear();
     Frames(1);
-    EXPECT_EQ(events, (std::vector<std::string>{"p.Update", "x.Update", "new.Update"}));
+    EXPECT_EQ(walkEvents, (std::vector<std::string>{"p.Update", "x.Update", "new.Update"}));
 }
 
 TEST_F(TreeWalk, AnOnDestroyThatDestroysItsOwnObjectAtTheFrameEnd) {

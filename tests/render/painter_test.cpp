@@ -129,7 +129,7 @@ struct SceneCase {
     Color tint;
 };
 
-class PainterPaths : public testing::TestWithParam<SceneCase> {};
+class PainterPaths : public ::testing::TestWithParam<SceneCase> {};
 
 TEST_P(PainterPaths, SimdMatchesScalarPixelForPixel) {
     const SceneCase& c = GetParam();
@@ -152,7 +152,7 @@ TEST_P(PainterPaths, SimdMatchesScalarPixelForPixel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Transforms, PainterPaths,
-    testing::Values(
+    ::testing::Values(
         SceneCase{"unscaled", Affine::Translate({4.5f, 3.2f}), Color::White()},
         SceneCase{"unscaled_tinted", Affine::Translate({-3, 5}), Color(1, 0.3f, 0.8f, 0.7f)},
         SceneCase{"scaled_up", Affine::Translate({2, 1}) * Affine::Scale({2.6f, 1.7f}), Color::White()},
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         SceneCase{"rotated", Affine::RotateAround({18, 14}, 33) * Affine::Scale({2, 2}), Color::White()},
         SceneCase{"rotated_tinted_small", Affine::Translate({20, 2}) * Affine::Rotate(-120),
                   Color(1, 1, 0.2f, 0.4f)}),
-    [](const testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
 
 TEST(Painter, TextureWritesShowOnlyAfterApply) {
     Texture tex(1, 1);
@@ -179,7 +179,7 @@ TEST(Painter, TextureWritesShowOnlyAfterApply) {
     EXPECT_EQ(b.PixelAt(0, 0), (Rgba8{0, 0, 255, 255})) << "the cache is kept until the next Apply";
 }
 
-class NineSliceTest : public testing::Test {
+class NineSliceTest : public ::testing::Test {
    protected:
     // 12x10 texture, border left 4, bottom 3, right 2, top 5: unequal so a mix-up shows.
     std::shared_ptr<Texture> tex = test::RandomTexture(12, 10, 23);

@@ -89,7 +89,7 @@ struct OverCase {
     Rgba8 src, dst, expected;
 };
 
-class OverMaths : public testing::TestWithParam<OverCase> {};
+class OverMaths : public ::testing::TestWithParam<OverCase> {};
 
 TEST_P(OverMaths, BothPathsGiveTheExpectedPixel) {
     const OverCase& c = GetParam();
@@ -106,7 +106,7 @@ TEST_P(OverMaths, BothPathsGiveTheExpectedPixel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OverMaths,
-    testing::Values(
+    ::testing::Values(
         OverCase{"opaque_over_anything", {10, 20, 30, 255}, {200, 100, 50, 180}, {10, 20, 30, 255}},
         OverCase{"transparent_does_nothing", {0, 0, 0, 0}, {200, 100, 50, 180}, {200, 100, 50, 180}},
         // 50% white over opaque black: half grey, opaque.
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         OverCase{"half_over_transparent", {64, 32, 0, 128}, {0, 0, 0, 0}, {64, 32, 0, 128}},
         // Two 50% layers cover 75%.
         OverCase{"half_over_half", {0, 0, 0, 128}, {0, 0, 0, 128}, {0, 0, 0, 192}}),
-    [](const testing::TestParamInfo<OverCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OverCase>& info) { return std::string(info.param.name); });
 
 TEST(PixelMaths, PremultiplyRoundTripIsStable) {
     for (int a = 0; a < 256; ++a)

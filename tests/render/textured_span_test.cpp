@@ -19,7 +19,7 @@ struct Way {
     bool (*available)();
 };
 
-class TexturedSpanWays : public testing::TestWithParam<Way> {};
+class TexturedSpanWays : public ::testing::TestWithParam<Way> {};
 
 // A texture with a clear band, an opaque band and random texels between: whole groups of clear or
 // opaque samples take the short ways, groups across a band's edge the long one.
@@ -80,9 +80,9 @@ TEST_P(TexturedSpanWays, MatchesTheScalarRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Simd, TexturedSpanWays,
-                         testing::Values(Way{"Sse2", DrawTexturedRowsSse2, [] { return true; }},
+                         ::testing::Values(Way{"Sse2", DrawTexturedRowsSse2, [] { return true; }},
                                          Way{"Avx2", DrawTexturedRowsAvx2, CpuHasAvx2}),
-                         [](const testing::TestParamInfo<Way>& info) {
+                         [](const ::testing::TestParamInfo<Way>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -53,6 +53,12 @@ inline std::vector<std::string> LogErrors() {
     return out;
 }
 
+// The whole of a file, or nothing when it cannot be read.
+inline std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // A new folder under the system's temporary folder, unique to this run; removed with the object.
 class TempFolder {
    public:

@@ -38,7 +38,7 @@ std::map<std::string, KindLoader, std::less<>>& Loaders() {
     return loaders;
 }
 
-AssetState& S() {
+AssetState& AssetTable() {
     static AssetState s;
     return s;
 }
@@ -79,24 +79,24 @@ bool Assets::IsLoaded(std::string_view kind, std::string_view path) {
 }
 
 std::shared_ptr<void> Assets::Lookup(const std::string& key) {
-    auto it = S().byKey.find(key);
-    if (it == S().byKey.end()) return nullptr;
+    auto it = AssetTable().byKey.find(key);
+    if (it == AssetTable().byKey.end()) return nullptr;
     return it->second.held ? it->second.held : it->second.seen.lock();
 }
 
 void Assets::Remember(const std::string& key, const std::shared_ptr<void>& asset, AssetLife life) {
     // Entries of assets gone since go first, so a run that wears everything keeps no trail of them.
     if (life == AssetLife::WhileUsed) {
-        std::erase_if(S().byKey, [](const auto& kv) { return !kv.second.held && kv.second.seen.expired(); });
-        std::erase_if(S().names, [](const auto& kv) { return kv.second.asset.expired(); });
+        std::erase_if(AssetTable().byKey, [](const auto& kv) { return !kv.second.held && kv.second.seen.expired(); });
+        std::erase_if(AssetTable().names, [](const auto& kv) { return kv.second.asset.expired(); });
     }
-    S().names[asset.get()] = {key, asset};
-    S().byKey[key] = {life == AssetLife::Run ? asset : nullptr, asset};
+    AssetTable().names[asset.get()] = {key, asset};
+    AssetTable().byKey[key] = {life == AssetLife::Run ? asset : nullptr, asset};
 }
 
 std::string Assets::NameOf(const void* asset) {
-    auto it = S().names.find(asset);
-    if (it == S().names.end() || it->second.asset.expired()) return std::string();
+    auto it = AssetTable().names.find(asset);
+    if (it == AssetTable().names.end() || it->second.asset.expired()) return std::string();
     return it->second.key;
 }
 
@@ -105,7 +105,7 @@ std::string Assets::TypeNameOf(const DataAsset& a) {
 }
 
 std::shared_ptr<DataAsset> Assets::Data(std::string_view path) {
-    auto& cache = S().data;
+    auto& cache = AssetTable().data;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     const std::string display = "data/" + std::string(path) + ".json";
     if (!Content::IsSafeRelative(path))
@@ -137,29 +137,29 @@ std::shared_ptr<DataAsset> Assets::Data(std::string_view path) {
     asset->name = slash == std::string::npos ? asset->path : asset->path.substr(slash + 1);
     asset->OnLoaded();
     cache[std::string(path)] = asset;
-    ++S().dataGeneration;
-    S().names[asset.get()] = {"data:" + asset->path, asset};
+    ++AssetTable().dataGeneration;
+    AssetTable().names[asset.get()] = {"data:" + asset->path, asset};
     return asset;
 }
 
 std::shared_ptr<DataAsset> Assets::FindLoadedData(std::string_view nameOrPath) {
-    for (auto& [path, a] : S().data)
+    for (auto& [path, a] : AssetTable().data)
         if (path == nameOrPath || a->name == nameOrPath) return a;
     return nullptr;
 }
 
 std::shared_ptr<DataAsset> Assets::LoadedData(std::string_view path) {
-    auto it = S().data.find(path);
-    return it == S().data.end() ? nullptr : it->second;
+    auto it = AssetTable().data.find(path);
+    return it == AssetTable().data.end() ? nullptr : it->second;
 }
 
-uint64_t Assets::DataGeneration() { return S().dataGeneration; }
+uint64_t Assets::DataGeneration() { return AssetTable().dataGeneration; }
 
 void Assets::Clear() {
-    ++S().dataGeneration;
-    S().byKey.clear();
-    S().names.clear();
-    S().data.clear();
+    ++AssetTable().dataGeneration;
+    AssetTable().byKey.clear();
+    AssetTable().names.clear();
+    AssetTable().data.clear();
 }
 
 }  // namespace plumage

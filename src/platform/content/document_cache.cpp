@@ -20,14 +20,14 @@ struct Cached {
     std::shared_ptr<const Json> doc;
 };
 
-struct State {
+struct DocumentCacheState {
     std::mutex mutex;
     std::map<std::filesystem::path, Cached> docs;
     size_t parses = 0;
 };
 
-State& S() {
-    static State s;
+DocumentCacheState& Documents() {
+    static DocumentCacheState s;
     return s;
 }
 
@@ -43,7 +43,7 @@ bool StampOf(const std::filesystem::path& file, Stamp& out) {
 
 std::shared_ptr<const Json> DocumentCache::Read(const std::filesystem::path& file,
                                                 const std::string& displayName) {
-    State& s = S();
+    DocumentCacheState& s = Documents();
     Stamp stamp;
     const bool known = StampOf(file, stamp);
     if (known) {
@@ -62,13 +62,13 @@ std::shared_ptr<const Json> DocumentCache::Read(const std::filesystem::path& fil
 }
 
 void DocumentCache::Clear() {
-    std::lock_guard lock(S().mutex);
-    S().docs.clear();
+    std::lock_guard lock(Documents().mutex);
+    Documents().docs.clear();
 }
 
 size_t DocumentCache::parses() {
-    std::lock_guard lock(S().mutex);
-    return S().parses;
+    std::lock_guard lock(Documents().mutex);
+    return Documents().parses;
 }
 
 }  // namespace plumage

@@ -20,7 +20,7 @@ struct SceneState {
     bool waitForAsync = false;
 };
 
-SceneState& S() {
+SceneState& SceneTable() {
     static SceneState s;
     return s;
 }
@@ -51,8 +51,8 @@ bool Scenes::Exists(std::string_view name) { return NameProblem(name).empty(); }
 void Scenes::Load(std::string_view name) {
     CheckName(name);
     try {
-        S().pending = ObjectLoader::LoadScene(std::string(name));
-        S().asyncDoc = {};
+        SceneTable().pending = ObjectLoader::LoadScene(std::string(name));
+        SceneTable().asyncDoc = {};
     } catch (const ContentError& e) {
         throw SceneLoadError(e.what());
     }
@@ -60,7 +60,7 @@ void Scenes::Load(std::string_view name) {
 
 void Scenes::LoadAsync(std::string_view name) {
     CheckName(name);
-    SceneState& s = S();
+    SceneState& s = SceneTable();
     s.asyncName = std::string(name);
     std::filesystem::path file = ObjectLoader::ScenePath(s.asyncName);
     std::string display = ObjectLoader::SceneFile(s.asyncName);
@@ -81,10 +81,10 @@ void Scenes::LoadAsync(std::string_view name) {
 
 std::string Scenes::ActiveName() { return World::Instance().activeScene().name(); }
 
-bool Scenes::LoadPending() { return S().pending != nullptr || S().asyncDoc.valid(); }
+bool Scenes::LoadPending() { return SceneTable().pending != nullptr || SceneTable().asyncDoc.valid(); }
 
 void Scenes::ApplyPending() {
-    SceneState& s = S();
+    SceneState& s = SceneTable();
     if (!s.pending && s.asyncDoc.valid() && s.waitForAsync) s.asyncDoc.wait();
     if (!s.pending && s.asyncDoc.valid() &&
         s.asyncDoc.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
@@ -102,12 +102,12 @@ void Scenes::ApplyPending() {
     Log::Write("Scene loaded: " + Scenes::ActiveName());
 }
 
-void Scenes::SetWaitForBackgroundLoads(bool wait) { S().waitForAsync = wait; }
+void Scenes::SetWaitForBackgroundLoads(bool wait) { SceneTable().waitForAsync = wait; }
 
 void Scenes::Reset() {
-    S().pending.reset();
-    if (S().asyncDoc.valid()) S().asyncDoc.wait();
-    S().asyncDoc = {};
+    SceneTable().pending.reset();
+    if (SceneTable().asyncDoc.valid()) SceneTable().asyncDoc.wait();
+    SceneTable().asyncDoc = {};
 }
 
 }  // namespace plumage
