@@ -176,7 +176,8 @@ void PhotoShootingManager::Capture() {
     cam->Render();
     RenderTargets::SetActive(rt);
     const Rect area = whole ? Rect{0, 0, float(width), float(height)} : rect2;
-    auto photo = PhotoRect::Read(rt->bitmap(), area, PhotoRect::kPaper, "photo" + std::to_string(picturesTaken));
+    auto photo =
+        PhotoRect::Read(rt->bitmap(), area, PhotoRect::kPaper, "photo" + std::to_string(picturesTaken));
     cam->targetTexture = nullptr;
     RenderTargets::SetActive(nullptr);
     SetCaptureLists(false);

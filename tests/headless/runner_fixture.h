@@ -34,7 +34,9 @@
 
 namespace plumage::testing {
 
-inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+inline bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // A component with one operation per parameter kind, for `call` and `print`.
 class Probe : public Behaviour {

@@ -132,7 +132,8 @@ TEST_F(TreeWalk, DeactivatingSkipsWhatAHookMovedAwayAndDestroysAfterTheWalk) {
 
     walkEvents.clear();
     Frames(1);
-    EXPECT_EQ(walkEvents, (std::vector<std::string>{"y.Update", "q.Update"}));  // in the order they were enabled
+    EXPECT_EQ(walkEvents,
+              (std::vector<std::string>{"y.Update", "q.Update"}));  // in the order they were enabled
 }
 
 TEST_F(TreeWalk, DestroyingATreeEndsWhatAHookMovesIntoItAndWaitsToDeleteItsParent) {

@@ -81,7 +81,7 @@ TEST_P(TexturedSpanWays, MatchesTheScalarRows) {
 
 INSTANTIATE_TEST_SUITE_P(Simd, TexturedSpanWays,
                          ::testing::Values(Way{"Sse2", DrawTexturedRowsSse2, [] { return true; }},
-                                         Way{"Avx2", DrawTexturedRowsAvx2, CpuHasAvx2}),
+                                           Way{"Avx2", DrawTexturedRowsAvx2, CpuHasAvx2}),
                          [](const ::testing::TestParamInfo<Way>& info) {
                              return std::string(info.param.name);
                          });

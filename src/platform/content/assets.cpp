@@ -87,7 +87,8 @@ std::shared_ptr<void> Assets::Lookup(const std::string& key) {
 void Assets::Remember(const std::string& key, const std::shared_ptr<void>& asset, AssetLife life) {
     // Entries of assets gone since go first, so a run that wears everything keeps no trail of them.
     if (life == AssetLife::WhileUsed) {
-        std::erase_if(AssetTable().byKey, [](const auto& kv) { return !kv.second.held && kv.second.seen.expired(); });
+        std::erase_if(AssetTable().byKey,
+                      [](const auto& kv) { return !kv.second.held && kv.second.seen.expired(); });
         std::erase_if(AssetTable().names, [](const auto& kv) { return kv.second.asset.expired(); });
     }
     AssetTable().names[asset.get()] = {key, asset};
