@@ -43,6 +43,13 @@ function(plumage_test name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  if(PLUMAGE_SANITIZE)
+    # The sanitizers watch the game's code, which the tests drive; the tests' own code is left
+    # uninstrumented, which more than halves the compiling of a sanitized test binary.
+    # PLUMAGE_SANITIZED tells them the game they drive is the slower, larger sanitized one.
+    target_compile_options(${name} PRIVATE -fno-sanitize=address,undefined)
+    target_compile_definitions(${name} PRIVATE PLUMAGE_SANITIZED=1)
+  endif()
   target_compile_definitions(${name} PRIVATE
     PLUMAGE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PLUMAGE_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -32,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(PLUMAGE_SANITIZED)
 constexpr double kSlower = 4;  // a sanitized game runs and keeps this much more
 #else
 constexpr double kSlower = 1;

@@ -69,7 +69,7 @@ TEST(FilterRows, IntegerFormsEqualTheFloatFormulaForEveryColour) {
     // The plain average and sepia are whole-number arithmetic on the vector route, so every one of the 2^24
     // colours is checked on every target. The sanitizer build, many times slower, takes a spread 2^20 of
     // them (an odd multiplier walks distinct colours).
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(PLUMAGE_SANITIZED)
     constexpr size_t kColours = size_t(1) << 20;
 #else
     constexpr size_t kColours = size_t(1) << 24;
