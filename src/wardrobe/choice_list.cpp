@@ -31,7 +31,11 @@ void ChoiceList::Attach(Behaviour* owner, GameObject* content) {
     owner_ = Ref<Behaviour>(owner);
     content_ = Ref<GameObject>(content);
     choices_.clear();
-    if (content && content->childCount() > 0) choices_.push_back(Ref<GameObject>(content->GetChild(0)));
+    if (content && content->childCount() > 0) {
+        // The template is blank until a category fills it.
+        content->GetChild(0)->SetActive(false);
+        choices_.push_back(Ref<GameObject>(content->GetChild(0)));
+    }
     if (content && content->childCount() == 0)
         Log::Error("ChoiceList: \"" + content->Path() + "\" holds no choice to copy");
 }

@@ -157,6 +157,14 @@ TEST_F(DressUp, EveryFifthChangeSpeaks) {
 
 TEST_F(DressUp, OpeningACategoryRebuildsTheListAndMovesTheHighlight) {
     const std::string bar = "Canvas/DressUp/ScrollHolder/CategoryScrollView/Viewport/Content/";
+    const std::string list = "Canvas/DressUp/ScrollHolder/SelectionScrollView/Viewport/Content";
+    auto live = [&] {
+        int n = 0;
+        for (int i = 0; i < At(list)->childCount(); ++i) n += At(list)->GetChild(i)->activeSelf() ? 1 : 0;
+        return n;
+    };
+    Frames(30);
+    EXPECT_EQ(live(), 0) << "the list's blank template shows before a category is chosen";
     salon->OpenDressesCategory();
     Frames(30);
     EXPECT_EQ(salon->list().count(), static_cast<int>(Cat("dresses")->items.size()));
@@ -167,10 +175,7 @@ TEST_F(DressUp, OpeningACategoryRebuildsTheListAndMovesTheHighlight) {
     EXPECT_EQ(salon->list().count(), static_cast<int>(Cat("shoes")->items.size()));
     EXPECT_FALSE(At(bar + "DressCategory/Selected")->activeSelf());
     EXPECT_TRUE(At(bar + "ShoesCategory/Selected")->activeSelf());
-    const std::string list = "Canvas/DressUp/ScrollHolder/SelectionScrollView/Viewport/Content";
-    int live = 0;
-    for (int i = 0; i < At(list)->childCount(); ++i) live += At(list)->GetChild(i)->activeSelf() ? 1 : 0;
-    EXPECT_EQ(live, salon->list().count());
+    EXPECT_EQ(live(), salon->list().count());
 }
 
 TEST_F(DressUp, ReEnteringKeepsTheNewSalon) {
