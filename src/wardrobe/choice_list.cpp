@@ -61,6 +61,14 @@ void ChoiceList::DeselectChoices() {
         if (GameObject* go = c.get(); go && go->childCount() > 1) go->GetChild(1)->SetActive(false);
 }
 
+void ChoiceList::MarkWorn(const DressUpItemRef& worn) {
+    DeselectChoices();
+    if (!setup_.category || !worn) return;
+    for (int position = 0; position < count(); ++position)
+        if (setup_.category->Ref(position) == worn)
+            if (GameObject* c = Choice(position); c && c->childCount() > 1) c->GetChild(1)->SetActive(true);
+}
+
 void ChoiceList::SetBadges(GameObject& choice, const DressUpItem& item) const {
     GameObject* coins = choice.Find("LockedCoins");
     GameObject* video = choice.Find("LockedVideo");
