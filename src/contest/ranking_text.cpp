@@ -22,7 +22,11 @@ std::string FormatRanking(const std::vector<NameAndScore>& entries) {
 namespace {
 
 bool ReadScore(std::string_view s, int32_t& out) {
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    // One sign at most: "+-5" is no number.
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        if (!s.empty() && s.front() == '-') return false;
+    }
     if (s.empty()) return false;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();

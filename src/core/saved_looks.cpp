@@ -59,14 +59,18 @@ std::string Key(int id) { return SavedLooks::kKeyPrefix + std::to_string(id); }
 
 std::string RefName(const DressUpItemRef& ref) { return ref ? ref.Name() : std::string(); }
 
-// A stored "data:categories/dresses#2" back into a handle; false with `problem` set when it names no
-// item of a category.
-bool ReadRef(const Json& j, DressUpItemRef& out, std::string& problem) {
+// How a row reads: a damaged record can never read, while one whose item or picture is missing
+// may again (a content file mended, a picture put back).
+enum class Outcome { Ok, Damaged, Unusable };
+
+// A stored "data:categories/dresses#2" back into a handle; `problem` set when it names no item of a
+// category.
+Outcome ReadRef(const Json& j, DressUpItemRef& out, std::string& problem) {
     out = nullptr;
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return true;
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return Outcome::Ok;
     if (!j.is_string()) {
         problem = "an item is not a text";
-        return false;
+        return Outcome::Damaged;
     }
     const std::string s = j.get<std::string>();
     const size_t hash = s.rfind('#');
@@ -80,34 +84,34 @@ bool ReadRef(const Json& j, DressUpItemRef& out, std::string& problem) {
     if (!pathOk || digits.empty() || digits.size() > 6 ||
         !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         problem = "\"" + s.substr(0, 80) + "\" is not an item";
-        return false;
+        return Outcome::Damaged;
     }
     std::shared_ptr<DataAsset> asset;
     try {
         asset = Assets::Data(path);
     } catch (const std::exception& e) {
         problem = "\"" + s + "\": " + e.what();
-        return false;
+        return Outcome::Unusable;
     }
     const int index = std::stoi(digits);
     std::vector<DressUpItem>* list = asset ? DressUpItem::ListIn(*asset) : nullptr;
     if (!list || index >= static_cast<int>(list->size())) {
         problem = "\"" + s + "\" names no item of the wardrobe";
-        return false;
+        return Outcome::Unusable;
     }
     out = DressUpItemRef(std::move(asset), index);
-    return true;
+    return Outcome::Ok;
 }
 
-bool ReadOutfit(const Json& j, Outfit& out, std::string& problem) {
+Outcome ReadOutfit(const Json& j, Outfit& out, std::string& problem) {
     if (!j.is_object()) {
         problem = "no outfit";
-        return false;
+        return Outcome::Damaged;
     }
     const Json type = j.value("type", Json());
     if (!type.is_number_integer() || type.get<int64_t>() < 0 || type.get<int64_t>() > 2) {
         problem = "the outfit's type is not 0, 1 or 2";
-        return false;
+        return Outcome::Damaged;
     }
     out.type = static_cast<OutfitType>(type.get<int>());
     const std::pair<const char*, DressUpItemRef Outfit::*> slots[] = {{"dress", &Outfit::dress},
@@ -116,8 +120,8 @@ bool ReadOutfit(const Json& j, Outfit& out, std::string& problem) {
                                                                       {"pants", &Outfit::pants},
                                                                       {"shirt", &Outfit::shirt}};
     for (const auto& [name, slot] : slots)
-        if (!ReadRef(j.value(name, Json()), out.*slot, problem)) return false;
-    return true;
+        if (Outcome o = ReadRef(j.value(name, Json()), out.*slot, problem); o != Outcome::Ok) return o;
+    return Outcome::Ok;
 }
 
 bool ReadPicture(const SavedLook& look, LookPicture which, std::shared_ptr<Texture>& out,
@@ -160,16 +164,89 @@ void RemovePictures(int id) {
     }
 }
 
+// One row of the store; `problem` stays empty for a key that is no look's (or while there is no folder).
+Outcome ReadRow(const Prefs::Entry& e, SavedLook& look, std::string& problem) {
+    const int id = IdOfKey(e.key);
+    if (id == 0) return Outcome::Unusable;
+    if (id < 0) {
+        // Not of our naming: left alone.
+        problem = "the key holds no look number";
+        return Outcome::Unusable;
+    }
+    if (SavedLooks::Folder().empty()) return Outcome::Unusable;
+    if (e.type != "string") {
+        problem = "it is stored as " + e.type + ", not as text";
+        return Outcome::Damaged;
+    }
+    const Json j = Json::parse(e.value, nullptr, false);
+    if (!j.is_object()) {
+        problem = "it is not a look's record";
+        return Outcome::Damaged;
+    }
+    look.id = id;
+    const Json name = j.value("name", Json());
+    const SavedLooks::Cleaned cleaned =
+        name.is_string() ? SavedLooks::CleanName(name.get<std::string>()) : SavedLooks::Cleaned{};
+    if (cleaned.name.empty()) {
+        problem = "it has no name";
+        return Outcome::Damaged;
+    }
+    look.name = cleaned.name;
+    if (Outcome o = ReadOutfit(j.value("outfit", Json()), look.outfit, problem); o != Outcome::Ok) return o;
+    if (Outcome o = ReadRef(j.value("hair", Json()), look.hair, problem); o != Outcome::Ok) return o;
+    const Json layers = j.value("layers", Json::array());
+    bool layersOk = layers.is_array();
+    for (const Json& l : layersOk ? layers : Json::array()) {
+        const auto known = std::find(std::begin(kPictureNames), std::begin(kPictureNames) + kLookLayers,
+                                     l.is_string() ? l.get<std::string>() : std::string());
+        if (known == std::begin(kPictureNames) + kLookLayers)
+            layersOk = false;
+        else
+            look.hasLayer[static_cast<size_t>(known - std::begin(kPictureNames))] = true;
+    }
+    if (!layersOk) {
+        problem = "its list of pictures is damaged";
+        return Outcome::Damaged;
+    }
+    // A picture that does not read may be put back: the row is kept.
+    if (!ReadPicture(look, LookPicture::Thumbnail, look.thumbnail, problem)) return Outcome::Unusable;
+    return Outcome::Ok;
+}
+
+// Without the rows the store held (a store moved aside, a save failing), nothing is judged.
+bool RowsKnown() { return Prefs::IsOpen() && !Prefs::SaveFailing() && Prefs::LastMovedAside().copy.empty(); }
+
+// Frees the numbers of rows that can never read: the row goes (saved at once), then its pictures.
+// A row whose item or picture is missing stays, as do keys of another form.
+void DropDamagedRows() {
+    if (!RowsKnown() || SavedLooks::Folder().empty()) return;
+    std::vector<std::pair<std::string, int>> damaged;
+    for (const Prefs::Entry& e : Prefs::All()) {
+        SavedLook look;
+        std::string problem;
+        if (ReadRow(e, look, problem) == Outcome::Damaged) {
+            Log::Error("Saved look \"" + e.key.substr(0, 40) + "\" is damaged (" + problem + "); removed");
+            damaged.emplace_back(e.key, IdOfKey(e.key));
+        }
+    }
+    if (damaged.empty()) return;
+    for (const auto& row : damaged) Prefs::DeleteKey(row.first);
+    Prefs::Save();
+    for (const auto& row : damaged) RemovePictures(row.second);
+}
+
 }  // namespace
 
 void SavedLooks::UseDataFolder(const fs::path& folder) {
     FolderPath() = folder;
-    if (!folder.empty()) SweepLeftovers();
+    if (folder.empty()) return;
+    DropDamagedRows();
+    SweepLeftovers();
 }
 
 void SavedLooks::SweepLeftovers() {
     // Without the rows the store held, a picture cannot be told from a leftover: keep everything.
-    const bool rowsKnown = Prefs::IsOpen() && !Prefs::SaveFailing() && Prefs::LastMovedAside().copy.empty();
+    const bool rowsKnown = RowsKnown();
     static const std::regex temporary(R"(\.look-[0-9]+-[a-z]+\.png\.tmp-[0-9]+-[0-9]+)");
     static const std::regex picture(R"(look-([0-9]{1,6})-(skin|brows|eyes|lashes|thumb)\.png)");
     std::error_code ec;
@@ -299,63 +376,19 @@ int SavedLooks::Save(std::string_view name, const Outfit& outfit, const DressUpI
     Prefs::SetString(Key(id), stored.dump(-1, ' ', false, Json::error_handler_t::replace));
     Prefs::Save();
     Log::Write("Saved look " + std::to_string(id) + " \"" + cleaned.name + "\"");
+    DropDamagedRows();  // after the save: one that fails changes nothing
     return id;
 }
 
 std::vector<SavedLook> SavedLooks::List() {
     std::vector<SavedLook> looks;
     for (const Prefs::Entry& e : Prefs::All()) {
-        const int id = IdOfKey(e.key);
-        if (id == 0) continue;
-        const std::string what = "\"" + e.key.substr(0, 40) + "\"";
-        if (id < 0) {
-            Report(what, "the key holds no look number");
-            continue;
-        }
-        if (Folder().empty()) continue;
-        if (e.type != "string") {
-            Report(what, "it is stored as " + e.type + ", not as text");
-            continue;
-        }
-        const Json j = Json::parse(e.value, nullptr, false);
-        if (!j.is_object()) {
-            Report(what, "it is not a look's record");
-            continue;
-        }
         SavedLook look;
-        look.id = id;
         std::string problem;
-        const Json name = j.value("name", Json());
-        const Cleaned cleaned = name.is_string() ? CleanName(name.get<std::string>()) : Cleaned{};
-        if (cleaned.name.empty()) {
-            Report(what, "it has no name");
-            continue;
-        }
-        look.name = cleaned.name;
-        if (!ReadOutfit(j.value("outfit", Json()), look.outfit, problem) ||
-            !ReadRef(j.value("hair", Json()), look.hair, problem)) {
-            Report(what, problem);
-            continue;
-        }
-        const Json layers = j.value("layers", Json::array());
-        bool layersOk = layers.is_array();
-        for (const Json& l : layersOk ? layers : Json::array()) {
-            const auto known = std::find(std::begin(kPictureNames), std::begin(kPictureNames) + kLookLayers,
-                                         l.is_string() ? l.get<std::string>() : std::string());
-            if (known == std::begin(kPictureNames) + kLookLayers)
-                layersOk = false;
-            else
-                look.hasLayer[static_cast<size_t>(known - std::begin(kPictureNames))] = true;
-        }
-        if (!layersOk) {
-            Report(what, "its list of pictures is damaged");
-            continue;
-        }
-        if (!ReadPicture(look, LookPicture::Thumbnail, look.thumbnail, problem)) {
-            Report(what, problem);
-            continue;
-        }
-        looks.push_back(std::move(look));
+        if (ReadRow(e, look, problem) == Outcome::Ok)
+            looks.push_back(std::move(look));
+        else if (!problem.empty())
+            Report("\"" + e.key.substr(0, 40) + "\"", problem);
     }
     std::sort(looks.begin(), looks.end(), [](const SavedLook& a, const SavedLook& b) { return a.id < b.id; });
     return looks;

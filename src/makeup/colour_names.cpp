@@ -10,6 +10,7 @@
 #include "platform/input/input.h"
 #include "platform/object/game_object.h"
 #include "platform/object/rect_transform.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_tree.h"
@@ -120,7 +121,11 @@ void ColourNameLabel::Update() {
         // Scrolling the list is no hold; pulling the brush out after the name shows keeps it up.
         if ((at - pressAt_).Length() > moveTolerance) cancelled_ = true;
         heldFor_ += Time::unscaledDeltaTime;
-        if (!cancelled_ && heldFor_ >= holdSeconds) Show(*entry_, name_);
+        if (!cancelled_ && heldFor_ >= holdSeconds) {
+            Show(*entry_, name_);
+            // The player read a name: letting go is not a tap on the colour.
+            EventSystem::CancelClick();
+        }
         return;
     }
     if (shown_.empty()) return;

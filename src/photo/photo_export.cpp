@@ -1,11 +1,13 @@
 #include "photo/photo_export.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 #include "platform/render/png.h"
@@ -69,6 +71,55 @@ bool PlaceWithoutReplacing(const fs::path& temp, const fs::path& target, bool& t
     return !ec;
 }
 
+constexpr std::string_view kPartPrefix = ".plumage-photo-";
+constexpr std::string_view kPartSuffix = ".png.part";
+
+fs::path PartFile(const fs::path& folder, long pid) {
+    return folder / (std::string(kPartPrefix) + std::to_string(pid) + std::string(kPartSuffix));
+}
+
+// The pid of a temporary photo of our naming; 0 for any other name.
+long PidOfPart(const std::string& name) {
+    if (name.size() <= kPartPrefix.size() + kPartSuffix.size() || name.rfind(kPartPrefix, 0) != 0 ||
+        name.compare(name.size() - kPartSuffix.size(), kPartSuffix.size(), kPartSuffix) != 0)
+        return 0;
+    const std::string digits =
+        name.substr(kPartPrefix.size(), name.size() - kPartPrefix.size() - kPartSuffix.size());
+    if (digits.size() > 9 || digits[0] == '0') return 0;
+    long pid = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+// Only a process that is surely gone: one of another user still counts as running.
+bool ProcessGone(long pid) {
+#ifdef __EMSCRIPTEN__
+    return pid != ::getpid();  // the page is the only process
+#else
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+#endif
+}
+
+}  // namespace
+
+int SweepStaleParts(const fs::path& folder) {
+    std::error_code ec;
+    int removed = 0;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const long pid = PidOfPart(it->path().filename().string());
+        if (pid == 0 || pid == ::getpid() || !ProcessGone(pid)) continue;
+        std::error_code kind;
+        if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+namespace {
+
 Saved SaveIn(const PixelImage& photo, const fs::path& folder, TimePoint when) {
     Saved s;
     std::error_code ec;
@@ -77,7 +128,9 @@ Saved SaveIn(const PixelImage& photo, const fs::path& folder, TimePoint when) {
         s.problem = folder.string() + " is not a folder that can be made";
         return s;
     }
-    const fs::path temp = folder / (".plumage-photo-" + std::to_string(::getpid()) + ".png.part");
+    // What a save cut short by a kill left; ours is written over below.
+    SweepStaleParts(folder);
+    const fs::path temp = PartFile(folder, ::getpid());
     std::string error;
     if (!WritePng(temp, photo, error)) {
         s.problem = "cannot write in " + folder.string() + ": " + error;

@@ -35,6 +35,10 @@ std::string FileName(TimePoint when, int copy);
 Saved Save(const PixelImage& photo, const std::filesystem::path& folder,
            const std::filesystem::path& fallback, TimePoint when);
 
+// Removes the temporary photos (".plumage-photo-<pid>.png.part") that games no longer running left in
+// `folder`; how many. Save does it before it writes.
+int SweepStaleParts(const std::filesystem::path& folder);
+
 // `path` as the player reads it: the home folder as "~".
 std::string Shown(const std::filesystem::path& path);
 

@@ -33,6 +33,7 @@ void LooksPopUp::Describe(Fields<LooksPopUp>& f) {
     f.Field("portraitHalfHeight", &LooksPopUp::portraitHalfHeight);
     f.Field("thumbnailWidth", &LooksPopUp::thumbnailWidth);
     f.Field("thumbnailHeight", &LooksPopUp::thumbnailHeight);
+    f.Field("onPutOn", &LooksPopUp::onPutOn);
     f.Operation("Open", &LooksPopUp::Open);
     f.Operation("Close", &LooksPopUp::Close);
     f.Operation("ShowNameEntry", &LooksPopUp::ShowNameEntry);
@@ -173,6 +174,7 @@ void LooksPopUp::PutOn(int32_t id) {
         for (auto& layer : look->layers) layer.reset();  // she holds them now; the list keeps only thumbnails
         if (SoundManager* s = SoundManager::Instance()) s->Play_DressUpButtonClick();
         Close();
+        onPutOn.Invoke();
         return;
     }
     if (!problem.empty()) Log::Error("Saved look \"" + look->name + "\" cannot be put on: " + problem);

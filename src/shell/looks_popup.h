@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/saved_looks.h"
+#include "platform/content/action_list.h"
 #include "platform/object/component.h"
 
 namespace plumage {
@@ -33,6 +34,7 @@ class LooksPopUp : public Behaviour {
     float portraitHalfHeight = 2.0f;
     int32_t thumbnailWidth = 120;
     int32_t thumbnailHeight = 150;
+    ActionList onPutOn;  // after a look was put on: the salon's list follows what she wears
 
     // Bound to the salon's looks button.
     void Open();

@@ -31,7 +31,11 @@ void ChoiceList::Attach(Behaviour* owner, GameObject* content) {
     owner_ = Ref<Behaviour>(owner);
     content_ = Ref<GameObject>(content);
     choices_.clear();
-    if (content && content->childCount() > 0) choices_.push_back(Ref<GameObject>(content->GetChild(0)));
+    if (content && content->childCount() > 0) {
+        // The template is blank until a category fills it.
+        content->GetChild(0)->SetActive(false);
+        choices_.push_back(Ref<GameObject>(content->GetChild(0)));
+    }
     if (content && content->childCount() == 0)
         Log::Error("ChoiceList: \"" + content->Path() + "\" holds no choice to copy");
 }
@@ -55,6 +59,14 @@ void ChoiceList::CleanScroll() {
 void ChoiceList::DeselectChoices() {
     for (auto& c : choices_)
         if (GameObject* go = c.get(); go && go->childCount() > 1) go->GetChild(1)->SetActive(false);
+}
+
+void ChoiceList::MarkWorn(const DressUpItemRef& worn) {
+    DeselectChoices();
+    if (!setup_.category || !worn) return;
+    for (int position = 0; position < count(); ++position)
+        if (setup_.category->Ref(position) == worn)
+            if (GameObject* c = Choice(position); c && c->childCount() > 1) c->GetChild(1)->SetActive(true);
 }
 
 void ChoiceList::SetBadges(GameObject& choice, const DressUpItem& item) const {

@@ -36,6 +36,8 @@ class ChoiceList {
     void CleanScroll();
     // Hides the selection mark of every choice.
     void DeselectChoices();
+    // Marks only the choice of `worn`, when the list shows its category.
+    void MarkWorn(const DressUpItemRef& worn);
     // Builds the list for `setup.category`; an empty category shows nothing and is logged.
     void Build(Setup setup);
 

@@ -43,19 +43,32 @@ GameObject* Under(const Ref<GameObject>& root, const char* path) {
     return go;
 }
 
+// A piece the outfit's type leaves off is not worn, whatever the outfit still holds.
+bool Worn(const Outfit& o, DressUpItemRef Outfit::*slot) {
+    switch (o.type) {
+        case OutfitType::Dress:
+            return slot == &Outfit::dress || slot == &Outfit::shoes;
+        case OutfitType::PantsAndShirt:
+            return slot == &Outfit::pants || slot == &Outfit::shirt || slot == &Outfit::shoes;
+        case OutfitType::SkirtAndShirt:
+            return slot == &Outfit::skirt || slot == &Outfit::shirt || slot == &Outfit::shoes;
+    }
+    return false;
+}
+
 }  // namespace
 
 const DressUpManager::Opener DressUpManager::kOpeners[5] = {
     {&DressUpManager::dressesCategoryData, "DressCategory/Selected", &DressUpManager::ChangeDress,
-     &DressUpManager::RewardAds, &DressUpManager::RewardAds2},
+     &DressUpManager::RewardAds, &DressUpManager::RewardAds2, &Outfit::dress},
     {&DressUpManager::pantsCategoryData, "PantsCategory/Selected", &DressUpManager::ChangePants,
-     &DressUpManager::RewardAds3, &DressUpManager::RewardAds4},
+     &DressUpManager::RewardAds3, &DressUpManager::RewardAds4, &Outfit::pants},
     {&DressUpManager::skirtsCategoryData, "SkirtCategory/Selected", &DressUpManager::ChangeSkirt,
-     &DressUpManager::RewardAds5, &DressUpManager::RewardAds6},
+     &DressUpManager::RewardAds5, &DressUpManager::RewardAds6, &Outfit::skirt},
     {&DressUpManager::shirtsCategoryData, "ShirtCategory/Selected", &DressUpManager::ChangeShirt,
-     &DressUpManager::RewardAds7, &DressUpManager::RewardAds8},
+     &DressUpManager::RewardAds7, &DressUpManager::RewardAds8, &Outfit::shirt},
     {&DressUpManager::shoesCategoryData, "ShoesCategory/Selected", &DressUpManager::ChangeShoes,
-     &DressUpManager::RewardAds9, &DressUpManager::RewardAds10},
+     &DressUpManager::RewardAds9, &DressUpManager::RewardAds10, &Outfit::shoes},
 };
 
 void DressUpManager::Describe(Fields<DressUpManager>& f) {
@@ -85,6 +98,7 @@ void DressUpManager::Describe(Fields<DressUpManager>& f) {
     f.Operation("OpenSkirtsCategory", &DressUpManager::OpenSkirtsCategory);
     f.Operation("OpenShirtsCategory", &DressUpManager::OpenShirtsCategory);
     f.Operation("OpenShoesCategory", &DressUpManager::OpenShoesCategory);
+    f.Operation("ShowWorn", &DressUpManager::ShowWorn);
     f.Operation("ChangeDress", &DressUpManager::ChangeDress);
     f.Operation("ChangePants", &DressUpManager::ChangePants);
     f.Operation("ChangeSkirt", &DressUpManager::ChangeSkirt);
@@ -170,6 +184,14 @@ Routine DressUpManager::OpenCategoryC(int which) {
     s.videoRequested = [this](int position) { indexAds = position; };
     s.messagePrefix = "Unlock item for ";
     list_.Build(std::move(s));
+}
+
+void DressUpManager::ShowWorn() {
+    const Outfit& o = Current();
+    for (const Opener& op : kOpeners) {
+        if ((this->*op.category).get() != list_.shows()) continue;
+        list_.MarkWorn(Worn(o, op.worn) ? o.*op.worn : DressUpItemRef());
+    }
 }
 
 AdsManager::Callback DressUpManager::Late(void (DressUpManager::*fn)(bool),

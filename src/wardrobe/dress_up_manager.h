@@ -69,6 +69,8 @@ class DressUpManager : public Behaviour {
     void PlayShoesParticle();
 
     void CleanScroll() { list_.CleanScroll(); }
+    // Moves the list's mark to what she wears now (a saved look was put on).
+    void ShowWorn();
     // Writes the five categories' unlock lists as they stand, in their canonical form.
     void SaveUnlocked();
     void DeselectChoices() { list_.DeselectChoices(); }
@@ -97,6 +99,7 @@ class DressUpManager : public Behaviour {
         void (DressUpManager::*change)(DressUpItemRef);
         void (DressUpManager::*video0)(bool);
         void (DressUpManager::*videoIndexed)(bool);
+        DressUpItemRef Outfit::*worn;
     };
     static const Opener kOpeners[5];
 

@@ -33,11 +33,12 @@ TEST(RankingText, WritesEveryEntryClosedByABarAndReadsItBack) {
 }
 
 TEST(RankingText, DropsOnlyThePiecesThatDoNotRead) {
-    ParsedRanking p = ParseRanking("Ann:120||junk|Bo:x|C:d:5|:7|Big:2147483648|Ed:+7|Fay:-0|Gus:1 |Hal:12");
+    ParsedRanking p = ParseRanking(
+        "Ann:120||junk|Bo:x|C:d:5|:7|Big:2147483648|Ed:+7|Fay:-0|Gus:1 |Hal:12|Ida:+-5|Jo:++5|Kim:+|Lu:-");
     EXPECT_EQ(Pairs(p.entries),
               (std::vector<std::pair<std::string, int>>{{"Ann", 120}, {"Ed", 7}, {"Fay", 0}, {"Hal", 12}}));
-    EXPECT_EQ(p.dropped,
-              (std::vector<std::string>{"junk", "Bo:x", "C:d:5", ":7", "Big:2147483648", "Gus:1 "}));
+    EXPECT_EQ(p.dropped, (std::vector<std::string>{"junk", "Bo:x", "C:d:5", ":7", "Big:2147483648", "Gus:1 ",
+                                                   "Ida:+-5", "Jo:++5", "Kim:+", "Lu:-"}));
 }
 
 TEST(RankingText, MakesAnyNameSafeToStore) {

@@ -203,6 +203,38 @@ TEST_F(SavedLooksTest, ADamagedLookIsSkippedWithAMessage) {
     }
 }
 
+// A row that can never read frees its number at the next start or save; a look whose item or picture
+// is missing might be mended and stays, as does a key of another form.
+TEST_F(SavedLooksTest, ADamagedRowGoesAtTheNextStartOrSaveAndNothingElseDoes) {
+    auto picture = [](int id, LookPicture p = LookPicture::Skin) { return SavedLooks::PictureFile(id, p); };
+    ASSERT_EQ(SaveOne("Good"), 1);
+    ASSERT_EQ(SaveOne("No thumbnail"), 2);
+    fs::remove(picture(2, LookPicture::Thumbnail));
+    ASSERT_EQ(SaveOne("Gone"), 3);
+    SetRow(3, R"({"name": "Gone", "outfit": {"type": 0}, "layers": ["skin", "../prefs.sqlite"]})");
+    SetRow(4, R"({"name": "Hat", "outfit": {"type": 0, "shoes": "data:categories/hats#0"}})");
+    Prefs::SetString("SavedLookabc", R"({"name": "X"})");
+    Prefs::Save();
+    Restart();
+    SavedLooks::UseDataFolder(data.path());
+    EXPECT_FALSE(Prefs::HasKey("SavedLook3"));
+    EXPECT_FALSE(fs::exists(picture(3)));
+    EXPECT_TRUE(Log::Contains(
+        "Error: Saved look \"SavedLook3\" is damaged (its list of pictures is damaged); removed"));
+    for (const char* key : {"SavedLook1", "SavedLook2", "SavedLook4", "SavedLookabc"})
+        EXPECT_TRUE(Prefs::HasKey(key)) << key;
+    EXPECT_TRUE(fs::exists(picture(2)));
+    EXPECT_EQ(Names(), std::vector<std::string>{"Good"});
+
+    // Damaged while the game runs: gone when the next look is saved, which still takes a new number.
+    SetRow(7, R"({"name": "X", "outfit": {"type": 9}})");
+    EXPECT_EQ(SaveOne("Next"), 8);
+    EXPECT_FALSE(Prefs::HasKey("SavedLook7"));
+    Restart();
+    EXPECT_FALSE(Prefs::HasKey("SavedLook7"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Good", "Next"}));
+}
+
 TEST_F(SavedLooksTest, AKeyOfAnotherFormIsSkipped) {
     SaveOne("Good");
     Prefs::SetString("SavedLookabc", R"({"name": "X"})");
@@ -275,7 +307,8 @@ TEST_F(SavedLooksTest, NoMoreThanTheLimitAndNothingLeftOfAFailedSave) {
     EXPECT_EQ(SavedLooks::Save("One more", Outfit(), nullptr, layers, thumb, error), 0);
     EXPECT_NE(error.find("Delete one"), std::string::npos) << error;
     SavedLooks::Delete(5);
-    // A damaged row takes no room (the player cannot see or delete it), but its number is never reused.
+    // A damaged row takes no room (the player cannot see or delete it); the next look saved takes a
+    // number after it and frees it.
     SetRow(40, "damaged");
     const int next = 41;
     // A folder where a picture should go: refused without a row or a stray picture.
@@ -288,7 +321,9 @@ TEST_F(SavedLooksTest, NoMoreThanTheLimitAndNothingLeftOfAFailedSave) {
     EXPECT_TRUE(fs::is_directory(blocked));
     EXPECT_EQ(SavedLooks::List().size(), size_t(SavedLooks::kMaxLooks - 1));
     fs::remove(blocked);
+    EXPECT_TRUE(Prefs::HasKey("SavedLook40"));  // a failed save changes nothing
     EXPECT_EQ(SavedLooks::Save("Fits", Outfit(), nullptr, layers, thumb, error), next) << error;
+    EXPECT_FALSE(Prefs::HasKey("SavedLook40"));
     EXPECT_EQ(SavedLooks::List().size(), size_t(SavedLooks::kMaxLooks));
     // Without a data folder nothing is saved.
     SavedLooks::UseDataFolder({});

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/global_variables.h"
 #include "makeup/make_up_manager.h"
 #include "makeup/make_up_pallete.h"
 #include "platform/frame/ui_frame.h"
@@ -176,6 +177,35 @@ TEST_F(HeldColour, AHeldEntryShowsItsNameBesideItUntilAMomentAfterTheRelease) {
     EXPECT_FALSE(Panel()->activeSelf());
     Pointer(InputEvent::Kind::PointerUp, CentreOf(2));
     Frames(2);
+}
+
+TEST_F(HeldColour, LettingGoOfAColourWhoseNameWasReadIsNoTap) {
+    auto press = [&](int child, int frames) {
+        Pointer(InputEvent::Kind::PointerDown, CentreOf(child));
+        Frames(frames);
+        Pointer(InputEvent::Kind::PointerUp, CentreOf(child));
+        Frames(5);
+    };
+    GameObject* dialog = At("Canvas/PopUps/PopUpDialog");
+    ASSERT_NE(dialog, nullptr);
+    auto lipsticks = Palette("makeup_lipsticks");
+    const MakeUpChoice kept = lipsticks->makeupChoices[3];
+    lipsticks->makeupChoices[3].Locked = true;
+    lipsticks->makeupChoices[3].lockType = LockType::Coins;
+    Open(&MakeUpManager::OpenLipsCategory);
+    GlobalVariables::itemsUsed = 0;
+    press(3, 30);  // lipstick 2, held until its name shows
+    EXPECT_EQ(Shown(), lipsticks->makeupChoices[2].colorName);
+    EXPECT_EQ(GlobalVariables::itemsUsed, 0) << "the held colour was armed";
+    press(4, 30);  // the locked lipstick 3
+    EXPECT_FALSE(dialog->activeSelf()) << "a hold asked to unlock";
+    Frames(60);
+    // A short press still taps.
+    press(3, 3);
+    EXPECT_EQ(GlobalVariables::itemsUsed, 1);
+    press(4, 3);
+    EXPECT_TRUE(dialog->activeSelf());
+    lipsticks->makeupChoices[3] = kept;
 }
 
 TEST_F(HeldColour, ASwatchWithoutANameIsLoggedOnceAndShowsNoLabel) {

@@ -213,6 +213,8 @@ TEST_F(MakeUpManagerTest, ALashChoiceSwapsTheLashTextureWhenItsToolEntersATarget
     ItemDrag* drag =
         Box(Box(list, "Lashes0", {0, 0, 50, 50}), "Icon", {0, 0, 50, 50})->AddComponent<ItemDrag>();
     Frames(1);
+    // Made now: canvas() makes it on first use, and a comparison may read either side first.
+    const std::shared_ptr<Texture> face = painter->canvas();
     auto wing = Plain(8, {0, 0, 0, 1}, "lashes_wing");
     manager->SetEyeLash(0, wing);
     manager->SetEyeLash(0, wing);
@@ -221,7 +223,7 @@ TEST_F(MakeUpManagerTest, ALashChoiceSwapsTheLashTextureWhenItsToolEntersATarget
     EXPECT_EQ(smr->materials[1]->mainTexture(), nullptr);  // not at the tap
     drag->onTriggerEnter.Invoke();
     EXPECT_EQ(smr->materials[1]->mainTexture(), wing);
-    EXPECT_EQ(smr->materials[0]->mainTexture(), painter->canvas());
+    EXPECT_EQ(smr->materials[0]->mainTexture(), face);  // the face is left alone
 
     manager->SetEyeLash(3, wing);
     ASSERT_FALSE(LogErrors().empty());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <optional>
@@ -108,6 +109,34 @@ TEST(PhotoExportFolder, NamesByTimeAndNeverReplacesAFile) {
     EXPECT_EQ(back->rgba, image.rgba);
     // Only the three photos: no temporary file is left behind.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
+}
+
+TEST(PhotoExportFolder, ASaveSweepsTheTemporaryPhotosOfGamesThatAreGone) {
+    TempFolder dir("plumage-export");
+    const fs::path folder = dir.path() / "Plumage";
+    // Above the largest pid Linux hands out: surely no process.
+    const std::string gone = ".plumage-photo-4194305.png.part";
+    const std::string own = ".plumage-photo-" + std::to_string(::getpid()) + ".png.part";
+    const std::vector<std::string> kept = {
+        "plumage-photo-4194305.png.part",    // not hidden: not of our naming
+        ".plumage-photo-04194305.png.part",  // nor is a pid with a leading zero
+        ".plumage-photo-.png.part",
+        ".plumage-photo-4194305.png",
+#ifndef __EMSCRIPTEN__
+        ".plumage-photo-" + std::to_string(::getppid()) + ".png.part",  // a game still saving
+#endif
+    };
+    for (const std::string& name : kept) dir.Write("Plumage/" + name, "x");
+    dir.Write("Plumage/" + gone, "half a photo");
+    dir.Write("Plumage/" + own, "half a photo of a game with our pid");
+    fs::create_directory(folder / ".plumage-photo-4194306.png.part");  // a folder is left alone
+    const PhotoExport::Saved s = PhotoExport::Save(Checker(), folder, {}, Christmas());
+    ASSERT_TRUE(s.ok) << s.problem;
+    EXPECT_FALSE(fs::exists(folder / gone));
+    EXPECT_FALSE(fs::exists(folder / own));
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_TRUE(fs::is_directory(folder / ".plumage-photo-4194306.png.part"));
+    EXPECT_EQ(PhotoExport::SweepStaleParts(folder), 0);
 }
 
 TEST(PhotoExportFolder, APicturesFolderThatCannotBeWrittenSendsThePhotoToTheDataFolder) {

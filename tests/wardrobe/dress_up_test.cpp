@@ -1,10 +1,13 @@
 #include <set>
 
 #include "core/effort_tally.h"
+#include "core/saved_looks.h"
 #include "platform/audio/null_audio_device.h"
 #include "platform/content/action_list.h"
+#include "platform/store/prefs.h"
 #include "platform/view/mesh_renderer.h"
 #include "salon_fixture.h"
+#include "shell/looks_popup.h"
 
 namespace plumage::testing {
 namespace {
@@ -157,6 +160,14 @@ TEST_F(DressUp, EveryFifthChangeSpeaks) {
 
 TEST_F(DressUp, OpeningACategoryRebuildsTheListAndMovesTheHighlight) {
     const std::string bar = "Canvas/DressUp/ScrollHolder/CategoryScrollView/Viewport/Content/";
+    const std::string list = "Canvas/DressUp/ScrollHolder/SelectionScrollView/Viewport/Content";
+    auto live = [&] {
+        int n = 0;
+        for (int i = 0; i < At(list)->childCount(); ++i) n += At(list)->GetChild(i)->activeSelf() ? 1 : 0;
+        return n;
+    };
+    Frames(30);
+    EXPECT_EQ(live(), 0) << "the list's blank template shows before a category is chosen";
     salon->OpenDressesCategory();
     Frames(30);
     EXPECT_EQ(salon->list().count(), static_cast<int>(Cat("dresses")->items.size()));
@@ -167,10 +178,49 @@ TEST_F(DressUp, OpeningACategoryRebuildsTheListAndMovesTheHighlight) {
     EXPECT_EQ(salon->list().count(), static_cast<int>(Cat("shoes")->items.size()));
     EXPECT_FALSE(At(bar + "DressCategory/Selected")->activeSelf());
     EXPECT_TRUE(At(bar + "ShoesCategory/Selected")->activeSelf());
-    const std::string list = "Canvas/DressUp/ScrollHolder/SelectionScrollView/Viewport/Content";
-    int live = 0;
-    for (int i = 0; i < At(list)->childCount(); ++i) live += At(list)->GetChild(i)->activeSelf() ? 1 : 0;
-    EXPECT_EQ(live, salon->list().count());
+    EXPECT_EQ(live(), salon->list().count());
+}
+
+TEST_F(DressUp, PuttingOnASavedLookMovesTheListsMarkToWhatSheWears) {
+    TempFolder data("plumage-looks");
+    ASSERT_TRUE(Prefs::Open(data.path()));
+    SavedLooks::UseDataFolder(data.path());
+    auto save = [&](const Outfit& o) {
+        std::string error;
+        const int id = SavedLooks::Save("Party", o, nullptr, {}, std::make_shared<Texture>(4, 4), error);
+        EXPECT_GT(id, 0) << error;
+        return id;
+    };
+    Outfit dressed;
+    dressed.dress = Item("dresses", 2);
+    Outfit trousers;
+    trousers.type = OutfitType::PantsAndShirt;
+    trousers.dress = Item("dresses", 2);  // held, not worn
+    trousers.pants = Item("pants", 0);
+    trousers.shirt = Item("shirts", 0);
+    const int inDress = save(dressed), inPants = save(trousers);
+    auto marked = [&] {
+        std::vector<int> on;
+        for (int i = 0; i < salon->list().count(); ++i)
+            if (salon->list().Choice(i)->GetChild(1)->activeSelf()) on.push_back(i);
+        return on;
+    };
+    salon->OpenDressesCategory();
+    Frames(30);
+    salon->list().Tap(0);
+    ASSERT_EQ(marked(), std::vector<int>{0});
+    auto* looks = At("Canvas/Looks/PopUpLooks")->GetComponent<LooksPopUp>();
+    ASSERT_NE(looks, nullptr);
+    for (const auto& [id, want] :
+         {std::pair{inDress, std::vector<int>{2}}, std::pair{inPants, std::vector<int>{}}}) {
+        looks->Open();
+        Frames(30);
+        looks->PutOn(id);
+        Frames(30);
+        EXPECT_EQ(marked(), want) << "look " << id;
+    }
+    SavedLooks::UseDataFolder({});
+    Prefs::Close();
 }
 
 TEST_F(DressUp, ReEnteringKeepsTheNewSalon) {

@@ -126,6 +126,8 @@ void EventSystem::Process() {
     }
 }
 
+void EventSystem::CancelClick() { P().eligibleForClick = false; }
+
 void EventSystem::PassDragToParent(Behaviour& from, PointerEventData& data) {
     PointerState& s = P();
     GameObject* parent = from.gameObject().parent();

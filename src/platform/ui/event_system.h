@@ -25,6 +25,8 @@ class EventSystem {
     // Gets each press that no interface element takes, with the graphic hit there (or nullptr):
     // the scene's colliders (OnMouseDown). Survives Reset.
     inline static std::function<void(Vector2 point, GameObject* uiHit)> unhandledPress;
+    // The press in progress ends without a click: a hold that meant something else (a name shown).
+    static void CancelClick();
     // The object that the text keys go to, if any.
     static Ref<Behaviour> focused;
     static void Reset();
