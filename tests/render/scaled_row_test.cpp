@@ -86,10 +86,14 @@ TEST(ScaledRow, ABreathingBlitGivesTheBilinearPixels) {
                            Rect{30, 20, 120, 90}}) {
         const Affine map = Affine::RectToRect(src, dst);
         const Bitmap under = test::RandomBitmap(160, 120, 3);
-        Bitmap scalar = under, simd = under;
+        Bitmap scalar = under, simd = under, general = under;
         ImageBlitter(ScalarKernels()).Draw(scalar, {0, 0, 160, 120}, layer, src, map, {255, 255, 255, 255});
         ImageBlitter(SimdKernels()).Draw(simd, {0, 0, 160, 120}, layer, src, map, {255, 255, 255, 255});
+        ImageBlitter twoPasses(SimdKernels());
+        twoPasses.nearOneRows = false;
+        twoPasses.Draw(general, {0, 0, 160, 120}, layer, src, map, {255, 255, 255, 255});
         EXPECT_TRUE(scalar == simd) << dst.x;
+        EXPECT_TRUE(general == simd) << dst.x << ": the one-pass rows differ from the bilinear row then OVER";
         EXPECT_FALSE(scalar == under);
     }
 }
