@@ -17,9 +17,10 @@ struct ScaledColumns {
     // Per group of four: the right columns' weights as unpacking lays the pixels, each repeated for the four
     // channels: pixels 0 and 1, then 2 and 3.
     std::vector<uint16_t> weights;
-    // Per group of eight target pixels: the source column c of pixel 0 when every pixel k reads columns
-    // c + left[k] and c + 1 + right[k], both within 0..7, else -1; then the 16 picks, left then right.
-    std::vector<int32_t> spans8;
+    // Per group of eight target pixels, two source columns c and d: pixel k picks its columns from the eight
+    // columns c .. c + 3, d .. d + 3 (d = c + 4: eight in a row) and from those one further on, by picks8
+    // (16 per group, left then right); c is -1 where they do not hold them.
+    std::vector<int32_t> bases8;
     std::vector<int32_t> picks8;
     int32_t first = 0, last = -1;  // the source columns any pixel reads
 

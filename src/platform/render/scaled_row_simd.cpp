@@ -146,19 +146,25 @@ PLUMAGE_AVX2 void ScaledRowOverAvx2(uint32_t* dst, const uint32_t* rowA, const u
     const uint16_t* weights = columns.weights.data();
     for (int j = 0; j < eights; ++j) {
         uint32_t* d = dst + 8 * j;
-        const int32_t c = columns.spans8[size_t(j)];
+        const int32_t c = columns.bases8[size_t(2 * j)], e = columns.bases8[size_t(2 * j + 1)];
         if (c < 0) {
             MixedColumnsOver(d, byColumn, taps + 8 * j, 8);
             continue;
         }
         const int32_t* picks = columns.picks8.data() + 16 * j;
-        const __m256i left = _mm256_permutevar8x32_epi32(avx2::Load(byColumn + c), avx2::Load(picks));
-        const __m256i right =
-            _mm256_permutevar8x32_epi32(avx2::Load(byColumn + c + 1), avx2::Load(picks + 8));
+        __m256i at, next;
+        if (e == c + 4) {
+            at = avx2::Load(byColumn + c), next = avx2::Load(byColumn + c + 1);
+        } else {
+            at = _mm256_inserti128_si256(_mm256_castsi128_si256(Load(byColumn + c)), Load(byColumn + e), 1);
+            next = _mm256_inserti128_si256(_mm256_castsi128_si256(Load(byColumn + c + 1)),
+                                           Load(byColumn + e + 1), 1);
+        }
+        const __m256i left = _mm256_permutevar8x32_epi32(at, avx2::Load(picks));
+        const __m256i right = _mm256_permutevar8x32_epi32(next, avx2::Load(picks + 8));
         const __m256i any = _mm256_or_si256(left, right);
         if (_mm256_testz_si256(any, any)) continue;  // nothing OVER it
-        // Unpacking keeps to lanes: pixels 0, 1 | 4, 5 low and 2, 3 | 6, 7 high, as the two groups' weights
-        // lie.
+        // Unpacking keeps to lanes: pixels 0, 1 | 4, 5 low, 2, 3 | 6, 7 high, as the two groups' weights lie.
         const uint16_t* w = weights + 32 * j;
         const __m256i plo =
             avx2::Mix(_mm256_unpacklo_epi8(left, zero), _mm256_unpacklo_epi8(right, zero), Pair8(w, w + 16));
