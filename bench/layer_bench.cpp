@@ -12,6 +12,7 @@
 
 #include "bench_support.h"
 #include "platform/animation/animator.h"
+#include "platform/base/date_time.h"
 #include "platform/frame/frame_renderer.h"
 #include "platform/object/game_object.h"
 #include "platform/object/transform.h"
@@ -21,6 +22,7 @@
 #include "platform/render/image_blitter.h"
 #include "platform/render/material.h"
 #include "platform/render/png.h"
+#include "platform/store/prefs.h"
 #include "platform/view/cached_group.h"
 #include "platform/view/mesh_renderer.h"
 #include "platform/view/skinned_mesh_renderer.h"
@@ -37,8 +39,15 @@ CachedGroup* Heroine() {
     return holder ? holder->GetComponent<CachedGroup>() : nullptr;
 }
 
-bool LoadHome(benchmark::State& state) {
-    if (!PrepareContent(state, content) || !LoadAndSettle(state, "HomeScene", 60)) return false;
+// The home screen as a player at rest sees it: today's gift claimed, so that its pop-up does not dim the
+// screen and cover her; `gift` leaves it to open, as on the first run of a day.
+bool LoadHome(benchmark::State& state, bool gift = false) {
+    if (!PrepareContent(state, content)) return false;
+    if (gift)
+        Prefs::DeleteKey("DailyRewardClaimed");
+    else
+        Prefs::SetString("DailyRewardClaimed", FormatLocalDateTime(WallClock::Now()));
+    if (!LoadAndSettle(state, "HomeScene", 60)) return false;
     if (!Heroine()) {
         state.SkipWithError("the home scene's heroine has no CachedGroup");
         return false;
@@ -68,8 +77,8 @@ void EndLayerFrames(benchmark::State& state, Clock::time_point start, const Cach
 }
 
 // She breathes, her blinks held back; nothing else changes: the layer is resampled every frame, drawn once.
-void BM_HomeFrameBreathing(benchmark::State& state) {
-    if (!LoadHome(state)) return;
+void HomeFrameBreathing(benchmark::State& state, bool gift) {
+    if (!LoadHome(state, gift)) return;
     if (Animator* blink = Body() ? Body()->GetComponent<Animator>() : nullptr) blink->SetEnabled(false);
     CachedGroup* group = Heroine();
     FrameLoop::RunFrame(kFrame);
@@ -80,7 +89,11 @@ void BM_HomeFrameBreathing(benchmark::State& state) {
     state.counters["layer_MB"] = double(group->layerBytes()) / (1024 * 1024);
     World::Instance().Reset();
 }
+void BM_HomeFrameBreathing(benchmark::State& state) { HomeFrameBreathing(state, false); }
 BENCHMARK(BM_HomeFrameBreathing)->Unit(benchmark::kMicrosecond);
+// The same under the gift's pop-up: the whole screen dimmed, a panel over most of it.
+void BM_HomeFrameBreathingGiftPopUp(benchmark::State& state) { HomeFrameBreathing(state, true); }
+BENCHMARK(BM_HomeFrameBreathingGiftPopUp)->Unit(benchmark::kMicrosecond);
 
 // A blink that never ends: her eyelids' blend shape moves every frame, so the layer is drawn again every
 // frame, only the rows the eyelids cross unless `whole`.
@@ -324,6 +337,9 @@ int main(int argc, char** argv) {
         "\nsummary: %s; %s\n",
         plumage::bench::Versus("home, breathing", reporter.Ns("BM_HomeFrameBreathing"), pixman, 1.5).c_str(),
         plumage::bench::Versus("home, blinking", reporter.Ns("BM_HomeFrameBlinking"), pixman, 8).c_str());
+    std::printf(
+        "home, breathing, under the gift's pop-up %s\n",
+        plumage::bench::Versus("", reporter.Ns("BM_HomeFrameBreathingGiftPopUp"), pixman, 1.5).c_str());
     std::printf(
         "home, blinking, whole layer redrawn %s\n",
         plumage::bench::Versus("", reporter.Ns("BM_HomeFrameBlinkingWholeRedraw"), pixman, 8).c_str());

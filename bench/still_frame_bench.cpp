@@ -76,8 +76,9 @@ void Finish(benchmark::State& state, double ns, std::map<int, double>& into) {
 void BM_FullRepaint(benchmark::State& state) {
     BuildScreen(int(state.range(0)));
     auto start = Clock::now();
+    // Recorded and composited from nothing: every widget drawn again.
     for (auto _ : state) {
-        FrameRenderer::Invalidate();
+        FrameRenderer::InvalidateRecording();
         FrameLoop::RunFrame(kFrame);
     }
     Finish(state, NsPerIteration(start, state), repaintNs);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/pixel.h"
@@ -20,37 +22,43 @@ std::vector<uint32_t> RandomSpan(std::mt19937& rng, int n) {
     return v;
 }
 
+// Every SIMD set (the AVX2 one is the SSE2 one where the CPU lacks it), and the one the game picks.
+const std::pair<const char*, const PixelKernels*> kSimdSets[] = {
+    {"SSE2", &Sse2Kernels()}, {"AVX2", &Avx2Kernels()}, {"picked", &SimdKernels()}};
+
 TEST(PixelKernels, SimdMatchesScalarOnRandomSpans) {
     const PixelKernels& s = ScalarKernels();
-    const PixelKernels& v = SimdKernels();
     std::mt19937 rng(7);
-    for (int round = 0; round < 40; ++round)
-        for (int n : kLengths) {
-            SCOPED_TRACE("length " + std::to_string(n) + " round " + std::to_string(round));
-            auto src = RandomSpan(rng, n), dst = RandomSpan(rng, n);
-            uint32_t tint = test::RandomPremultiplied(rng), color = test::RandomPremultiplied(rng);
-            if (round % 4 == 0) color |= 0xFF000000u;  // opaque colours take the plain-store path
-            if (round % 4 == 1) {  // an opaque tint over runs of opaque pixels covers what is under them
-                tint |= 0xFF000000u;
-                for (auto& p : src)
-                    if (rng() % 4) p |= 0xFF000000u;
-            }
-            std::vector<uint8_t> coverage(static_cast<size_t>(n));
-            for (auto& c : coverage) c = uint8_t(rng() % 3 == 0 ? (rng() % 2) * 255 : rng() % 256);
+    for (const auto& [set, kernels] : kSimdSets)
+        for (int round = 0; round < 40; ++round)
+            for (int n : kLengths) {
+                const PixelKernels& v = *kernels;
+                SCOPED_TRACE(std::string(set) + " length " + std::to_string(n) + " round " +
+                             std::to_string(round));
+                auto src = RandomSpan(rng, n), dst = RandomSpan(rng, n);
+                uint32_t tint = test::RandomPremultiplied(rng), color = test::RandomPremultiplied(rng);
+                if (round % 4 == 0) color |= 0xFF000000u;  // opaque colours take the plain-store path
+                if (round % 4 == 1) {  // an opaque tint over runs of opaque pixels covers what is under them
+                    tint |= 0xFF000000u;
+                    for (auto& p : src)
+                        if (rng() % 4) p |= 0xFF000000u;
+                }
+                std::vector<uint8_t> coverage(static_cast<size_t>(n));
+                for (auto& c : coverage) c = uint8_t(rng() % 3 == 0 ? (rng() % 2) * 255 : rng() % 256);
 
-            auto a = dst, b = dst;
-            s.over(a.data(), src.data(), n), v.over(b.data(), src.data(), n);
-            EXPECT_EQ(a, b) << "over";
-            a = b = dst;
-            s.overTinted(a.data(), src.data(), n, tint), v.overTinted(b.data(), src.data(), n, tint);
-            EXPECT_EQ(a, b) << "overTinted";
-            a = b = dst;
-            s.fill(a.data(), n, color), v.fill(b.data(), n, color);
-            EXPECT_EQ(a, b) << "fill";
-            a = b = dst;
-            s.mask(a.data(), coverage.data(), n, color), v.mask(b.data(), coverage.data(), n, color);
-            EXPECT_EQ(a, b) << "mask";
-        }
+                auto a = dst, b = dst;
+                s.over(a.data(), src.data(), n), v.over(b.data(), src.data(), n);
+                EXPECT_EQ(a, b) << "over";
+                a = b = dst;
+                s.overTinted(a.data(), src.data(), n, tint), v.overTinted(b.data(), src.data(), n, tint);
+                EXPECT_EQ(a, b) << "overTinted";
+                a = b = dst;
+                s.fill(a.data(), n, color), v.fill(b.data(), n, color);
+                EXPECT_EQ(a, b) << "fill";
+                a = b = dst;
+                s.mask(a.data(), coverage.data(), n, color), v.mask(b.data(), coverage.data(), n, color);
+                EXPECT_EQ(a, b) << "mask";
+            }
 }
 
 TEST(PixelKernels, SimdBilinearMatchesScalar) {
@@ -93,13 +101,13 @@ class OverMaths : public ::testing::TestWithParam<OverCase> {};
 
 TEST_P(OverMaths, BothPathsGiveTheExpectedPixel) {
     const OverCase& c = GetParam();
-    for (const PixelKernels* k : {&ScalarKernels(), &SimdKernels()}) {
-        // Five pixels so the SIMD body and its tail both see the case.
-        std::vector<uint32_t> src(5, PackPixel(c.src)), dst(5, PackPixel(c.dst));
-        k->over(dst.data(), src.data(), 5);
+    for (const PixelKernels* k : {&ScalarKernels(), &Sse2Kernels(), &Avx2Kernels()}) {
+        // Eleven pixels so every SIMD body (four or eight wide) and its tail see the case.
+        std::vector<uint32_t> src(11, PackPixel(c.src)), dst(11, PackPixel(c.dst));
+        k->over(dst.data(), src.data(), 11);
         for (uint32_t p : dst) EXPECT_EQ(UnpackPixel(p), c.expected);
-        std::vector<uint32_t> filled(5, PackPixel(c.dst));
-        k->fill(filled.data(), 5, PackPixel(c.src));
+        std::vector<uint32_t> filled(11, PackPixel(c.dst));
+        k->fill(filled.data(), 11, PackPixel(c.src));
         for (uint32_t p : filled) EXPECT_EQ(UnpackPixel(p), c.expected);
     }
 }

@@ -50,6 +50,7 @@ TEST(ScaledRow, SimdPathsGiveTheScalarPixels) {
     const int lengths[] = {1, 3, 4, 7, 8, 9, 12, 16, 31, 200, 413};
     std::mt19937 rng(11);
     const int width = 460;
+    int split = 0;  // groups of eight that read two runs of four columns apart
     for (const Case& c : cases)
         for (int n : lengths)
             for (uint32_t wy : {0u, 1u, 77u, 128u, 255u}) {
@@ -59,6 +60,8 @@ TEST(ScaledRow, SimdPathsGiveTheScalarPixels) {
                 ScaledColumns columns;
                 const auto taps = Taps(c.scale, c.offset, int(rng() % 20), n, width);
                 columns.Plan(taps.data(), n);
+                for (size_t j = 0; j + 1 < columns.bases8.size(); j += 2)
+                    split += columns.bases8[j] >= 0 && columns.bases8[j + 1] != columns.bases8[j] + 4;
                 std::vector<uint32_t> dst(static_cast<size_t>(n));
                 for (auto& p : dst) p = test::RandomPremultiplied(rng);
                 auto reference = dst, sse2 = dst, avx2 = dst;
@@ -70,6 +73,7 @@ TEST(ScaledRow, SimdPathsGiveTheScalarPixels) {
                     EXPECT_EQ(avx2, reference) << "AVX2";
                 }
             }
+    EXPECT_GT(split, 0) << "no case took the two loads of four";
 }
 
 // A layer drawn at a breath's scale through the blitter: the SIMD kernels give the scalar ones' pixels, and
@@ -86,10 +90,14 @@ TEST(ScaledRow, ABreathingBlitGivesTheBilinearPixels) {
                            Rect{30, 20, 120, 90}}) {
         const Affine map = Affine::RectToRect(src, dst);
         const Bitmap under = test::RandomBitmap(160, 120, 3);
-        Bitmap scalar = under, simd = under;
+        Bitmap scalar = under, simd = under, general = under;
         ImageBlitter(ScalarKernels()).Draw(scalar, {0, 0, 160, 120}, layer, src, map, {255, 255, 255, 255});
         ImageBlitter(SimdKernels()).Draw(simd, {0, 0, 160, 120}, layer, src, map, {255, 255, 255, 255});
+        ImageBlitter twoPasses(SimdKernels());
+        twoPasses.nearOneRows = false;
+        twoPasses.Draw(general, {0, 0, 160, 120}, layer, src, map, {255, 255, 255, 255});
         EXPECT_TRUE(scalar == simd) << dst.x;
+        EXPECT_TRUE(general == simd) << dst.x << ": the one-pass rows differ from the bilinear row then OVER";
         EXPECT_FALSE(scalar == under);
     }
 }

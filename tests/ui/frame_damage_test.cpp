@@ -42,7 +42,7 @@ class FrameDamageTest : public UiTest {
     // The framebuffer now against what a full repaint of the same frame draws.
     static void ExpectSameAsFullRepaint(const std::string& what) {
         Bitmap partial = FrameRenderer::framebuffer();
-        FrameRenderer::Invalidate();
+        FrameRenderer::InvalidateRecording();
         FrameRenderer::Render();
         EXPECT_TRUE(partial == FrameRenderer::framebuffer()) << what << ": the repaint missed pixels";
     }

@@ -55,7 +55,7 @@ class UiCacheTest : public UiTest {
     static void ExpectSameAsFreshLayout(const std::string& what) {
         Bitmap shown = FrameRenderer::framebuffer();
         World::Instance().NoteTreeChanged();
-        FrameRenderer::Invalidate();
+        FrameRenderer::InvalidateRecording();
         FrameRenderer::Render();
         EXPECT_TRUE(shown == FrameRenderer::framebuffer()) << what << ": the kept layout is stale";
     }
@@ -100,6 +100,24 @@ TEST_F(UiCacheTest, EveryChangeShowsInTheNextFrame) {
         ExpectRectsCurrent(what);
         ExpectSameAsFreshLayout(what);
     }
+}
+
+// A full repaint draws every pixel again from the kept recording of a still interface; only a repaint that
+// forgets recordings records it anew, and both give the same screen.
+TEST_F(UiCacheTest, AFullRepaintKeepsAStillInterfacesRecording) {
+    const Bitmap shown = FrameRenderer::framebuffer();
+    Bitmap& screen = FrameRenderer::framebuffer();
+    const uint64_t records = FrameRenderer::interfaceRecords();
+    screen.Fill({0, 0, screen.width(), screen.height()}, PackPixel({255, 0, 255, 255}));
+    FrameRenderer::Invalidate();
+    Frames(1);
+    EXPECT_EQ(FrameRenderer::interfaceRecords(), records);
+    EXPECT_TRUE(shown == screen) << "the repaint left pixels of what was there";
+    screen.Fill({0, 0, screen.width(), screen.height()}, PackPixel({255, 0, 255, 255}));
+    FrameRenderer::InvalidateRecording();
+    Frames(1);
+    EXPECT_EQ(FrameRenderer::interfaceRecords(), records + 1);
+    EXPECT_TRUE(shown == screen);
 }
 
 TEST_F(UiCacheTest, AMovedParentCarriesItsWidgetOnScreen) {

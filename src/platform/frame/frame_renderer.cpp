@@ -134,7 +134,8 @@ void FrameRenderer::Render() {
 const FrameDamage& FrameRenderer::lastDamage() { return State().damage; }
 uint64_t FrameRenderer::composites() { return State().composites; }
 uint64_t FrameRenderer::compositedPixels() { return State().pixels; }
-void FrameRenderer::Invalidate() {
+void FrameRenderer::Invalidate() { State().havePrevious = false; }
+void FrameRenderer::InvalidateRecording() {
     State().havePrevious = false;
     State().uiLayout = 0;
 }

@@ -27,8 +27,11 @@ class FrameRenderer {
     // Frames that composited anything, and pixels composited, since the start (for measurements).
     static uint64_t composites();
     static uint64_t compositedPixels();
-    // The next frame records and repaints the whole screen.
+    // The next frame repaints the whole screen. The interface keeps its recording where nothing it reads
+    // changed, as on any frame: new pixels need no new recording.
     static void Invalidate();
+    // The same, with the interface recorded anew whatever it reads: a frame from nothing, to compare with.
+    static void InvalidateRecording();
     // Frames that recorded the interface anew (a still one keeps the last frame's), since the start.
     static uint64_t interfaceRecords();
 };

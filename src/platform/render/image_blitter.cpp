@@ -247,8 +247,9 @@ void ImageBlitter::Scaled(const Job& job) {
     auto uniform = [&](int row) {
         int8_t& u = uniformRows_[size_t(row - job.v0)];
         if (u < 0) {
+            // One colour when every pixel equals the next: one compare of the row with itself shifted.
             const uint32_t* p = job.source->Row(row) + job.u0;
-            u = std::all_of(p, p + (job.u1 - job.u0), [p](uint32_t px) { return px == p[0]; }) ? 1 : 0;
+            u = std::memcmp(p, p + 1, size_t(job.u1 - job.u0 - 1) * 4) == 0 ? 1 : 0;
         }
         return u == 1;
     };

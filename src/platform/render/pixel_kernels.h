@@ -17,7 +17,8 @@ struct BilinearPoint {
 };
 
 // The compositor's inner loops over premultiplied RGBA8 words (every channel at most its alpha). Every kernel
-// exists as a scalar reference and as SSE2; both compute the same integers, so they agree pixel for pixel.
+// exists as a scalar reference and as SSE2, some as AVX2; all compute the same integers, so they agree pixel
+// for pixel.
 struct PixelKernels {
     // dst = src OVER dst.
     void (*over)(uint32_t* dst, const uint32_t* src, int n);
@@ -36,7 +37,11 @@ struct PixelKernels {
 };
 
 const PixelKernels& ScalarKernels();
-// SSE2 where the compiler targets it (x86-64 always; WebAssembly with SIMD), else the scalar set.
+// The fastest set on this CPU: Avx2Kernels().
 const PixelKernels& SimdKernels();
+// SSE2 where the compiler targets it (x86-64 always; WebAssembly with SIMD), else the scalar set.
+const PixelKernels& Sse2Kernels();
+// SSE2 with AVX2 compositing loops (over, overTinted, fill) where the CPU has AVX2, else the SSE2 set.
+const PixelKernels& Avx2Kernels();
 
 }  // namespace plumage

@@ -183,7 +183,7 @@ void BilinearGather(uint32_t* out, const uint32_t* pixels, const BilinearPoint* 
 
 }  // namespace
 
-const PixelKernels& SimdKernels() {
+const PixelKernels& Sse2Kernels() {
     static const PixelKernels kernels{Over, OverTinted, Fill, Mask, BilinearRow, BilinearGather};
     return kernels;
 }
@@ -193,7 +193,7 @@ const PixelKernels& SimdKernels() {
 #else
 
 namespace plumage {
-const PixelKernels& SimdKernels() { return ScalarKernels(); }
+const PixelKernels& Sse2Kernels() { return ScalarKernels(); }
 }  // namespace plumage
 
 #endif

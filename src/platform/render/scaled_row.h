@@ -17,6 +17,12 @@ struct ScaledColumns {
     // Per group of four: the right columns' weights as unpacking lays the pixels, each repeated for the four
     // channels: pixels 0 and 1, then 2 and 3.
     std::vector<uint16_t> weights;
+    // Per group of eight target pixels, two source columns c and d: pixel k picks its columns from the eight
+    // columns c .. c + 3, d .. d + 3 (d = c + 4: eight in a row) and from those one further on, by picks8
+    // (16 per group, left then right); c is -1 where they do not hold them.
+    std::vector<int32_t> bases8;
+    std::vector<int32_t> picks8;
+    int32_t first = 0, last = -1;  // the source columns any pixel reads
 
     void Plan(const BilinearTap* columns, int n);
     int size() const { return int(taps.size()); }
