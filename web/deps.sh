@@ -120,7 +120,7 @@ cp -r /usr/include/nlohmann "$prefix/include/"
 cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
 cp -r "$box2d/include/box2d" "$prefix/include/"
 cp "$gltf/tiny_gltf.h" "$prefix/include/"
-(cd "$hwy" && find hwy -name '*.h' ! -path 'hwy/tests/*' ! -path 'hwy/contrib/*' -exec cp --parents {} "$prefix/include/" \;)
+(cd "$hwy" && find hwy -name '*.h' ! -path 'hwy/tests/*' ! -path 'hwy/contrib/*' ! -path 'hwy/examples/*' -exec cp --parents {} "$prefix/include/" \;)
 cp -r "$gtest/googletest/include/gtest" "$gtest/googlemock/include/gmock" "$prefix/include/"
 
 # Each library's flags past emcc's: its defines and includes, as its own build gives them.
@@ -158,7 +158,8 @@ compile() {
       exit 255
     }
   fi
-  local obj=$work/obj/$lib/$(echo "$src" | tr / _).o
+  local obj
+  obj=$work/obj/$lib/$(echo "$src" | tr / _).o
   mkdir -p "$work/obj/$lib"
   # shellcheck disable=SC2086  # the flags are words
   if ! "$compiler" $base_flags ${!var} -w -c "$src" -o "$obj" 2>"$obj.log"; then
@@ -197,9 +198,10 @@ list SDL2 "$sdl/src" $(cd "$sdl/src" && ls ./*.c atomic/*.c audio/*.c cpuinfo/*.
   filesystem/emscripten/*.c haptic/dummy/*.c joystick/emscripten/*.c joystick/virtual/*.c loadso/dummy/*.c locale/emscripten/*.c \
   misc/emscripten/*.c power/emscripten/*.c render/software/*.c render/opengles2/*.c sensor/dummy/*.c \
   thread/generic/*.c timer/unix/*.c video/emscripten/*.c video/dummy/*.c video/offscreen/*.c)
-# SDL2_mixer: Ogg Vorbis (stb_vorbis) and WAVE, the formats of the game's sounds; no other decoder.
+# SDL2_mixer: Ogg Vorbis (stb_vorbis) and WAVE, the formats of the game's sounds (and the ID3 tags that
+# WAVE files may carry); no other decoder.
 list SDL2_mixer "$mixer/src" mixer.c music.c effect_position.c effect_stereoreverse.c effects_internal.c utils.c \
-  codecs/load_aiff.c codecs/load_voc.c codecs/music_ogg_stb.c codecs/music_wav.c
+  codecs/load_aiff.c codecs/load_voc.c codecs/mp3utils.c codecs/music_ogg_stb.c codecs/music_wav.c
 list png16 "$png" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c pngrutil.c pngset.c \
   pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
 list z "$zlib" adler32.c crc32.c deflate.c infback.c inffast.c inflate.c inftrees.c trees.c zutil.c compress.c \
