@@ -134,7 +134,7 @@ void Press(const std::string& path) {
     go->GetComponent<Button>()->onClick.Invoke();
 }
 std::string MessageText() {
-    return At("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/Content/Text")->GetComponent<Text>()->text;
+    return At("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/Content/Text")->GetComponent<Text>()->text();
 }
 
 class PhotoExportScene : public ::testing::Test {

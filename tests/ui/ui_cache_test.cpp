@@ -34,10 +34,10 @@ class UiCacheTest : public UiTest {
         swatch = Filled(Box(row, "Swatch", {5, 5, 40, 40}), {0.9f, 0.1f, 0.1f, 1});
         // Fills the panel whatever its size.
         GameObject* fill = Box(panel, "Fill", {0, 0, 0, 0});
-        static_cast<RectTransform&>(fill->transform()).anchorMax = {1, 0.1f};
+        static_cast<RectTransform&>(fill->transform()).SetAnchorMax({1, 0.1f});
         stretched = Filled(fill, {0.1f, 0.8f, 0.2f, 1});
         label = Box(canvas, "Label", {380, 900, 160, 48})->AddComponent<Text>();
-        label->text = "120";
+        label->SetText("120");
         Frames(2);
     }
 
@@ -66,27 +66,27 @@ TEST_F(UiCacheTest, EveryChangeShowsInTheNextFrame) {
     auto& panelRect = static_cast<RectTransform&>(panel->transform());
     auto& rowRect = static_cast<RectTransform&>(row->transform());
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-        {"parent moved", [&] { panelRect.anchoredPosition.x += 17; }},
+        {"parent moved", [&] { { auto v = panelRect.anchoredPosition(); v.x += 17; panelRect.SetAnchoredPosition(v); } }},
         {"grandparent scaled",
          [&] {
-             panelRect.localScale = {1.5f, 1.25f, 1};
+             panelRect.SetLocalScale({1.5f, 1.25f, 1});
          }},
-        {"parent rotated", [&] { rowRect.localEulerAngles.z = 30; }},
+        {"parent rotated", [&] { { auto v = rowRect.localEulerAngles(); v.z = 30; rowRect.SetLocalEulerAngles(v); } }},
         {"parent resized (a stretched child follows)",
          [&] {
-             panelRect.sizeDelta = {360, 240};
+             panelRect.SetSizeDelta({360, 240});
          }},
         {"widget disabled", [&] { swatch->SetEnabled(false); }},
         {"widget enabled", [&] { swatch->SetEnabled(true); }},
-        {"text changed", [&] { label->text = "121"; }},
+        {"text changed", [&] { label->SetText("121"); }},
         {"colour changed",
          [&] {
-             swatch->color = {0, 0, 1, 1};
+             swatch->SetColor({0, 0, 1, 1});
          }},
         {"half out of its row",
-         [&] { static_cast<RectTransform&>(swatch->transform()).anchoredPosition.x = 180; }},
+         [&] { { auto v = static_cast<RectTransform&>(swatch->transform()).anchoredPosition(); v.x = 180; static_cast<RectTransform&>(swatch->transform()).SetAnchoredPosition(v); } }},
         {"clipped by a mask", [&] { row->AddComponent<RectMask2D>(); }},
-        {"mask moved", [&] { rowRect.anchoredPosition.x += 9; }},
+        {"mask moved", [&] { { auto v = rowRect.anchoredPosition(); v.x += 9; rowRect.SetAnchoredPosition(v); } }},
         {"faded by a group", [&] { panel->AddComponent<CanvasGroup>()->alpha = 0.5f; }},
         {"group alpha changed", [&] { panel->GetComponent<CanvasGroup>()->alpha = 0.25f; }},
         {"moved to another parent", [&] { swatch->gameObject().SetParent(canvas); }},
@@ -105,7 +105,7 @@ TEST_F(UiCacheTest, EveryChangeShowsInTheNextFrame) {
 TEST_F(UiCacheTest, AMovedParentCarriesItsWidgetOnScreen) {
     const Rect before = swatch->ScreenRect();
     EXPECT_EQ(At(before.x + 20, before.y + 20).g, 26);
-    static_cast<RectTransform&>(panel->transform()).anchoredPosition.y += 100;
+    { auto v = static_cast<RectTransform&>(panel->transform()).anchoredPosition(); v.y += 100; static_cast<RectTransform&>(panel->transform()).SetAnchoredPosition(v); }
     Frames(1);
     EXPECT_NE(At(before.x + 20, before.y + 20).g, 26) << "the widget stayed where it was";
     EXPECT_EQ(At(before.x + 20, before.y + 120).g, 26) << "the widget is not where its parent took it";
@@ -162,29 +162,29 @@ TEST_F(UiCacheTest, AStillInterfaceKeepsItsRecordingAndEveryChangeOfAGraphicShow
     auto tiles = Tiles();
     auto sprite = std::make_shared<Sprite>(Sprite::FromTexture(tiles));
     Image* picture = Filled(Box(canvas, "Picture", {300, 100, 120, 90}), {1, 1, 1, 1});
-    picture->sprite = sprite;
+    picture->SetSprite(sprite);
     auto* raw = Box(canvas, "Raw", {60, 700, 100, 100})->AddComponent<RawImage>();
-    raw->texture = Tiles();
+    raw->SetTexture(Tiles());
     auto* striped = Box(canvas, "Striped", {200, 600, 100, 40})->AddComponent<Striped>();
-    striped->color = {0.8f, 0.8f, 0.2f, 1};
+    striped->SetColor({0.8f, 0.8f, 0.2f, 1});
     striped->SetEnabled(false);
     Frames(2);
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-        {"text", [&] { label->text = "99"; }},
-        {"font size", [&] { label->fontSize = 40; }},
-        {"alignment", [&] { label->alignment = TextAnchor::LowerLeft; }},
+        {"text", [&] { label->SetText("99"); }},
+        {"font size", [&] { label->SetFontSize(40); }},
+        {"alignment", [&] { label->SetAlignment(TextAnchor::LowerLeft); }},
         {"colour",
          [&] {
-             swatch->color = {0.1f, 0.9f, 0.1f, 1};
+             swatch->SetColor({0.1f, 0.9f, 0.1f, 1});
          }},
         {"a button's tint",
          [&] {
-             swatch->stateTint = {0.5f, 0.5f, 0.5f, 1};
+             swatch->SetStateTint({0.5f, 0.5f, 0.5f, 1});
          }},
         {"another sprite",
-         [&] { picture->sprite = std::make_shared<Sprite>(Sprite::FromTexture(Tiles(0.9f))); }},
-        {"no sprite", [&] { picture->sprite = nullptr; }},
-        {"the sprite back", [&] { picture->sprite = sprite; }},
+         [&] { picture->SetSprite(std::make_shared<Sprite>(Sprite::FromTexture(Tiles(0.9f)))); }},
+        {"no sprite", [&] { picture->SetSprite(nullptr); }},
+        {"the sprite back", [&] { picture->SetSprite(sprite); }},
         {"the sprite's rectangle",
          [&] {
              sprite->rect = {4, 4, 8, 8};
@@ -194,15 +194,15 @@ TEST_F(UiCacheTest, AStillInterfaceKeepsItsRecordingAndEveryChangeOfAGraphicShow
              tiles->SetPixel(6, 6, {1, 0, 0, 1});
              tiles->Apply({6, 6, 1, 1});
          }},
-        {"kept aspect", [&] { picture->preserveAspect = true; }},
+        {"kept aspect", [&] { picture->SetPreserveAspect(true); }},
         {"a raw image's part",
          [&] {
-             raw->uvRect = {0, 0, 0.5f, 0.5f};
+             raw->SetUvRect({0, 0, 0.5f, 0.5f});
          }},
         {"a raw image's pixels",
          [&] {
-             raw->texture->SetPixel(2, 2, {0, 0, 0, 1});
-             raw->texture->Apply();
+             raw->texture()->SetPixel(2, 2, {0, 0, 0, 1});
+             raw->texture()->Apply();
          }},
         {"a graphic enabled", [&] { striped->SetEnabled(true); }},
     };
