@@ -182,7 +182,7 @@ std::string KindOf(const Graphic& g) {
     if (auto* image = dynamic_cast<const Image*>(&g)) {
         if (!image->sprite()) return "Image fill";
         return !image->sprite()->border.IsZero() && !image->preserveAspect() ? "Image nine-slice"
-                                                                         : "Image sprite";
+                                                                             : "Image sprite";
     }
     return g.TypeName();
 }

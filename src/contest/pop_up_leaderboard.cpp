@@ -110,7 +110,8 @@ void PopUpLeaderboard::InstantiateList() {
         const bool player = entries[a].name == ranking->playerName;
         const GameObject& templ = player ? *playerVariant : (a % 2 == 0 ? *variant1 : *variant2);
         GameObject* row = Instantiate(templ, content);
-        row->transform().SetLocalPosition({row->transform().localPosition().x, row->transform().localPosition().y, 0});
+        row->transform().SetLocalPosition(
+            {row->transform().localPosition().x, row->transform().localPosition().y, 0});
         row->name = "Row" + std::to_string(a + 1);
         SetLabel(row, "Place", std::to_string(a + 1));
         SetLabel(row, "Name", entries[a].name);

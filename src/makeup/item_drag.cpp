@@ -45,8 +45,8 @@ void SetWorldPos(Transform& t, Vector3 world) {
     if (RectTransform* rt = LaidOut(t)) {
         // The laid-out origin less the anchored position is where the anchors put it.
         const Vector3 origin = rt->LocalMatrix().MultiplyPoint({});
-        rt->SetAnchoredPosition(
-            {local.x - (origin.x - rt->anchoredPosition().x), local.y - (origin.y - rt->anchoredPosition().y)});
+        rt->SetAnchoredPosition({local.x - (origin.x - rt->anchoredPosition().x),
+                                 local.y - (origin.y - rt->anchoredPosition().y)});
         t.SetLocalPosition({t.localPosition().x, t.localPosition().y, local.z});
     } else {
         t.SetLocalPosition(local);

@@ -82,7 +82,11 @@ TEST_F(MeshDrawing, RenderersDrawBackToFrontBySortingOrderThenDepth) {
     far->sortingOrder = 1;
     EXPECT_EQ(At(50, 50), blue);
     far->sortingOrder = 0;
-    { auto v = near->transform().localPosition(); v.z = -0.7f; near->transform().SetLocalPosition(v); }
+    {
+        auto v = near->transform().localPosition();
+        v.z = -0.7f;
+        near->transform().SetLocalPosition(v);
+    }
     EXPECT_EQ(At(50, 50), blue);
     // Sprites take part in the same order.
     GameObject* s = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Sprite"));
@@ -90,7 +94,11 @@ TEST_F(MeshDrawing, RenderersDrawBackToFrontBySortingOrderThenDepth) {
     auto* sr = s->AddComponent<SpriteRenderer>();
     sr->sprite = std::make_shared<Sprite>(Sprite::FromTexture(Solid({0, 1, 0, 1}, 10, 10)));
     EXPECT_EQ(At(50, 50), (Rgba8{0, 255, 0, 255}));
-    { auto v = s->transform().localPosition(); v.z = -1; s->transform().SetLocalPosition(v); }
+    {
+        auto v = s->transform().localPosition();
+        v.z = -1;
+        s->transform().SetLocalPosition(v);
+    }
     EXPECT_EQ(At(50, 50), blue);
     near->gameObject().SetActive(false);
     far->SetEnabled(false);

@@ -88,7 +88,9 @@ class Home : public ShellTest {
     }
     static bool GiftShown() { return At("Canvas/PopUps/PopUpGift")->activeSelf(); }
     static std::string Message() {
-        return At("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/Content/Text")->GetComponent<Text>()->text();
+        return At("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/Content/Text")
+            ->GetComponent<Text>()
+            ->text();
     }
     static EscapeButtonManager& Back() { return *EscapeButtonManager::Instance(); }
 };

@@ -117,8 +117,22 @@ TEST_F(CachedGroupTest, EveryChangeInsideShowsInTheNextFrame) {
         {"another material", [](CachedGroupTest& t) { t.dress->materials[0] = t.body->materials[0]; }},
         {"a renderer disabled", [](CachedGroupTest& t) { t.dress->SetEnabled(false); }},
         {"an object deactivated", [](CachedGroupTest& t) { t.dress->gameObject().SetActive(false); }},
-        {"a child's transform", [](CachedGroupTest& t) { { auto v = t.dress->transform().localPosition(); v.x += 0.37f; t.dress->transform().SetLocalPosition(v); } }},
-        {"a child's depth order", [](CachedGroupTest& t) { { auto v = t.dress->transform().localPosition(); v.z = -1; t.dress->transform().SetLocalPosition(v); } }},
+        {"a child's transform",
+         [](CachedGroupTest& t) {
+             {
+                 auto v = t.dress->transform().localPosition();
+                 v.x += 0.37f;
+                 t.dress->transform().SetLocalPosition(v);
+             }
+         }},
+        {"a child's depth order",
+         [](CachedGroupTest& t) {
+             {
+                 auto v = t.dress->transform().localPosition();
+                 v.z = -1;
+                 t.dress->transform().SetLocalPosition(v);
+             }
+         }},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -185,7 +199,14 @@ TEST_F(CachedGroupTest, APartialRedrawGivesTheLayerAWholeRedrawGives) {
              t.dress->materials[0]->color = {1, 0.3f, 0.3f, 0.8f};
          },
          Redrawn::SomeRows},
-        {"a child's move", [](CachedGroupTest& t) { { auto v = t.dress->transform().localPosition(); v.x -= 0.21f; t.dress->transform().SetLocalPosition(v); } },
+        {"a child's move",
+         [](CachedGroupTest& t) {
+             {
+                 auto v = t.dress->transform().localPosition();
+                 v.x -= 0.21f;
+                 t.dress->transform().SetLocalPosition(v);
+             }
+         },
          Redrawn::SomeRows},
         {"a blink while the group breathes",
          [](CachedGroupTest& t) {
@@ -358,7 +379,11 @@ TEST_F(CachedGroupTest, MovingTheWholeGroupResamplesWithoutRedrawing) {
     for (int i = 1; i <= 10; ++i) {
         mover->transform().SetLocalScale({1 + 0.0006f * i, 1 + 0.0011f * i, 1});  // a breath
         holder->transform().SetLocalEulerAngles({0, 0, 0.16f * i});  // a sway in the screen's plane
-        { auto v = holder->transform().localPosition(); v.x += 0.01f; holder->transform().SetLocalPosition(v); }
+        {
+            auto v = holder->transform().localPosition();
+            v.x += 0.01f;
+            holder->transform().SetLocalPosition(v);
+        }
         Frames(1);
         ASSERT_TRUE(group->drawnFromLayer());
     }

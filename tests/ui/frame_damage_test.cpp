@@ -61,7 +61,14 @@ TEST_F(FrameDamageTest, AStillScreenCompositesNothing) {
 
 TEST_F(FrameDamageTest, EveryKindOfChangeRepaintsWhatAFullRepaintWouldDraw) {
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-        {"move", [&] { { auto v = static_cast<RectTransform&>(panel->transform()).anchoredPosition(); v.x += 3; static_cast<RectTransform&>(panel->transform()).SetAnchoredPosition(v); } }},
+        {"move",
+         [&] {
+             {
+                 auto v = static_cast<RectTransform&>(panel->transform()).anchoredPosition();
+                 v.x += 3;
+                 static_cast<RectTransform&>(panel->transform()).SetAnchoredPosition(v);
+             }
+         }},
         {"colour",
          [&] {
              picture->SetColor({1, 0.5f, 0.5f, 1});
@@ -135,7 +142,14 @@ TEST_F(FrameDamageTest, AMeshThatChangesRepaintsItsRowsAsAFullRepaintWould) {
     ExpectSameAsFullRepaint("mesh drawn");
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
         {"blend shape", [&] { smr->SetBlendShapeWeight(0, 100); }},
-        {"moved", [&] { { auto v = go->transform().localPosition(); v.x += 0.3f; go->transform().SetLocalPosition(v); } }},
+        {"moved",
+         [&] {
+             {
+                 auto v = go->transform().localPosition();
+                 v.x += 0.3f;
+                 go->transform().SetLocalPosition(v);
+             }
+         }},
         {"hidden", [&] { go->SetActive(false); }},
     };
     for (const auto& [what, change] : changes) {

@@ -2,6 +2,8 @@
 // the very next frame, as a frame laid out from scratch would draw it.
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/base/screen.h"
 #include "platform/object/world.h"
@@ -66,12 +68,26 @@ TEST_F(UiCacheTest, EveryChangeShowsInTheNextFrame) {
     auto& panelRect = static_cast<RectTransform&>(panel->transform());
     auto& rowRect = static_cast<RectTransform&>(row->transform());
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-        {"parent moved", [&] { { auto v = panelRect.anchoredPosition(); v.x += 17; panelRect.SetAnchoredPosition(v); } }},
+        {"parent moved",
+         [&] {
+             {
+                 auto v = panelRect.anchoredPosition();
+                 v.x += 17;
+                 panelRect.SetAnchoredPosition(v);
+             }
+         }},
         {"grandparent scaled",
          [&] {
              panelRect.SetLocalScale({1.5f, 1.25f, 1});
          }},
-        {"parent rotated", [&] { { auto v = rowRect.localEulerAngles(); v.z = 30; rowRect.SetLocalEulerAngles(v); } }},
+        {"parent rotated",
+         [&] {
+             {
+                 auto v = rowRect.localEulerAngles();
+                 v.z = 30;
+                 rowRect.SetLocalEulerAngles(v);
+             }
+         }},
         {"parent resized (a stretched child follows)",
          [&] {
              panelRect.SetSizeDelta({360, 240});
@@ -84,9 +100,22 @@ TEST_F(UiCacheTest, EveryChangeShowsInTheNextFrame) {
              swatch->SetColor({0, 0, 1, 1});
          }},
         {"half out of its row",
-         [&] { { auto v = static_cast<RectTransform&>(swatch->transform()).anchoredPosition(); v.x = 180; static_cast<RectTransform&>(swatch->transform()).SetAnchoredPosition(v); } }},
+         [&] {
+             {
+                 auto v = static_cast<RectTransform&>(swatch->transform()).anchoredPosition();
+                 v.x = 180;
+                 static_cast<RectTransform&>(swatch->transform()).SetAnchoredPosition(v);
+             }
+         }},
         {"clipped by a mask", [&] { row->AddComponent<RectMask2D>(); }},
-        {"mask moved", [&] { { auto v = rowRect.anchoredPosition(); v.x += 9; rowRect.SetAnchoredPosition(v); } }},
+        {"mask moved",
+         [&] {
+             {
+                 auto v = rowRect.anchoredPosition();
+                 v.x += 9;
+                 rowRect.SetAnchoredPosition(v);
+             }
+         }},
         {"faded by a group", [&] { panel->AddComponent<CanvasGroup>()->alpha = 0.5f; }},
         {"group alpha changed", [&] { panel->GetComponent<CanvasGroup>()->alpha = 0.25f; }},
         {"moved to another parent", [&] { swatch->gameObject().SetParent(canvas); }},
@@ -105,7 +134,11 @@ TEST_F(UiCacheTest, EveryChangeShowsInTheNextFrame) {
 TEST_F(UiCacheTest, AMovedParentCarriesItsWidgetOnScreen) {
     const Rect before = swatch->ScreenRect();
     EXPECT_EQ(At(before.x + 20, before.y + 20).g, 26);
-    { auto v = static_cast<RectTransform&>(panel->transform()).anchoredPosition(); v.y += 100; static_cast<RectTransform&>(panel->transform()).SetAnchoredPosition(v); }
+    {
+        auto v = static_cast<RectTransform&>(panel->transform()).anchoredPosition();
+        v.y += 100;
+        static_cast<RectTransform&>(panel->transform()).SetAnchoredPosition(v);
+    }
     Frames(1);
     EXPECT_NE(At(before.x + 20, before.y + 20).g, 26) << "the widget stayed where it was";
     EXPECT_EQ(At(before.x + 20, before.y + 120).g, 26) << "the widget is not where its parent took it";
@@ -156,6 +189,110 @@ std::shared_ptr<Texture> Tiles(float blue = 0.5f) {
         for (int x = 0; x < 16; ++x) t->SetPixel(x, y, {x / 15.0f, y / 15.0f, blue, 1});
     t->Apply();
     return t;
+}
+
+// A hierarchy six levels deep, each level a panel with a picture: a still frame records nothing, and every
+// kind of change, at any depth, shows in the very next frame exactly as a full repaint draws it.
+TEST_F(UiCacheTest, EveryKindOfChangeAtAnyDepthShowsInTheNextFrameAsAFullRepaintDrawsIt) {
+    std::vector<GameObject*> level{canvas};
+    std::vector<Image*> fills;
+    for (int d = 0; d < 6; ++d) {
+        GameObject* box =
+            Box(level.back(), "Level" + std::to_string(d), {12, 14, 260 - 30.0f * d, 300 - 34.0f * d});
+        fills.push_back(Filled(box, {0.15f * d, 0.9f - 0.1f * d, 0.3f, 1}));
+        level.push_back(box);
+    }
+    GameObject* deep = level.back();
+    auto rectOf = [](GameObject* go) -> RectTransform& {
+        return static_cast<RectTransform&>(go->transform());
+    };
+    GameObject* grouped = Box(canvas, "Grouped", {330, 420, 160, 160});
+    grouped->AddComponent<CanvasGroup>()->alpha = 0.6f;
+    Image* inGroup = Filled(Box(grouped, "Inside", {20, 20, 60, 60}), {0.9f, 0.5f, 0.1f, 1});
+    Text* deepLabel = Box(deep, "Label", {4, 4, 80, 40})->AddComponent<Text>();
+    deepLabel->SetText("7");
+    auto tiles = Tiles();
+    auto sprite = std::make_shared<Sprite>(Sprite::FromTexture(tiles));
+    Frames(2);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"position, deep",
+         [&] {
+             rectOf(deep).SetAnchoredPosition({30, 9});
+         }},
+        {"size, deep",
+         [&] {
+             rectOf(deep).SetSizeDelta({120, 70});
+         }},
+        {"size of a middle level (the ones below follow)",
+         [&] {
+             rectOf(level[3]).SetSizeDelta({190, 160});
+         }},
+        {"anchors",
+         [&] {
+             rectOf(deep).SetAnchors({0.2f, 0.1f}, {0.9f, 0.8f});
+         }},
+        {"pivot",
+         [&] {
+             rectOf(level[4]).SetPivot({0.5f, 0.5f});
+         }},
+        {"rotation",
+         [&] {
+             rectOf(level[2]).SetLocalEulerAngles({0, 0, 12});
+         }},
+        {"scale",
+         [&] {
+             rectOf(level[1]).SetLocalScale({0.8f, 1.1f, 1});
+         }},
+        {"position of the top level",
+         [&] {
+             rectOf(level[1]).SetAnchoredPosition({25, 40});
+         }},
+        {"colour, deep",
+         [&] {
+             fills.back()->SetColor({1, 0, 1, 1});
+         }},
+        {"sprite", [&] { fills[3]->SetSprite(sprite); }},
+        {"the sprite's pixels",
+         [&] {
+             for (int i = 0; i < 16; ++i) tiles->SetPixel(i, 0, {0, 0, 0, 1});
+             tiles->Apply();
+         }},
+        {"text, deep", [&] { deepLabel->SetText("42"); }},
+        {"font size", [&] { deepLabel->SetFontSize(36); }},
+        {"a graphic disabled", [&] { fills[4]->SetEnabled(false); }},
+        {"a graphic enabled", [&] { fills[4]->SetEnabled(true); }},
+        {"an object deactivated", [&] { level[5]->SetActive(false); }},
+        {"an object activated", [&] { level[5]->SetActive(true); }},
+        {"reparented", [&] { deep->SetParent(level[2]); }},
+        {"sibling order", [&] { deep->SetSiblingIndex(0); }},
+        // At the end of the frame it was asked in, as the frame loop does.
+        {"destroyed",
+         [&] {
+             World::Instance().Destroy(level[4]);
+             World::Instance().FlushDestroyed();
+         }},
+        {"inside a canvas group",
+         [&] {
+             rectOf(&inGroup->gameObject()).SetAnchoredPosition({70, 50});
+         }},
+        {"colour inside a canvas group",
+         [&] {
+             inGroup->SetColor({0.1f, 0.2f, 0.9f, 1});
+         }},
+        {"the group's alpha", [&] { grouped->GetComponent<CanvasGroup>()->alpha = 0.3f; }},
+    };
+    for (const auto& [what, change] : changes) {
+        Frames(1);
+        const uint64_t records = FrameRenderer::interfaceRecords();
+        Frames(1);
+        EXPECT_EQ(FrameRenderer::interfaceRecords(), records) << what << ": a still frame recorded it again";
+        const Bitmap before = FrameRenderer::framebuffer();
+        change();
+        Frames(1);
+        EXPECT_FALSE(before == FrameRenderer::framebuffer()) << what << " did not reach the screen";
+        ExpectRectsCurrent(what);
+        ExpectSameAsFreshLayout(what);
+    }
 }
 
 TEST_F(UiCacheTest, AStillInterfaceKeepsItsRecordingAndEveryChangeOfAGraphicShowsAtOnce) {

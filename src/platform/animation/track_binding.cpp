@@ -49,7 +49,8 @@ void ApplyTrackValue(const BoundTrack& bound, const TrackValue& value) {
         case AnimatedProperty::Position:
             if (auto* rt = dynamic_cast<RectTransform*>(&t)) {
                 rt->SetAnchoredPosition({v[0], v[1]});
-                if (value.count == 3) rt->SetLocalPosition({rt->localPosition().x, rt->localPosition().y, v[2]});
+                if (value.count == 3)
+                    rt->SetLocalPosition({rt->localPosition().x, rt->localPosition().y, v[2]});
             } else {
                 t.SetLocalPosition({v[0], v[1], value.count == 3 ? v[2] : t.localPosition().z});
             }

@@ -4,7 +4,9 @@
 
 namespace plumage {
 
-Matrix4 Transform::LocalMatrix() const { return Matrix4::TRS(localPosition_, localEulerAngles_, localScale_); }
+Matrix4 Transform::LocalMatrix() const {
+    return Matrix4::TRS(localPosition_, localEulerAngles_, localScale_);
+}
 
 Matrix4 Transform::LocalToWorld() const {
     Matrix4 m = LocalMatrix();

@@ -108,7 +108,10 @@ void World::Register(Behaviour& b) {
 
 void World::Unlist(Behaviour& b) {
     b.live_ = false;
-    if (b.slot_ < live_.size() && live_[b.slot_] == &b) live_[b.slot_] = nullptr;
+    if (b.slot_ < live_.size() && live_[b.slot_] == &b) {
+        live_[b.slot_] = nullptr;
+        ++holes_;
+    }
     if (b.tickSlot_ < ticking_.size() && ticking_[b.tickSlot_] == &b) ticking_[b.tickSlot_] = nullptr;
     if (b.startSlot_ < starting_.size() && starting_[b.startSlot_] == &b) starting_[b.startSlot_] = nullptr;
 }
@@ -136,6 +139,9 @@ void World::Unregister(Behaviour& b) {
 void World::MarkStarted(Behaviour& b) { b.started_ = true; }
 
 void World::CompactLive() {
+    // Every behaviour that left the ticking list left the live one too.
+    if (holes_ == 0) return;
+    holes_ = 0;
     size_t n = 0;
     for (Behaviour* b : live_)
         if (b) {
@@ -263,6 +269,7 @@ void World::Reset() {
     pendingObjects_.clear();
     pendingComponents_.clear();
     live_.clear();
+    holes_ = 0;
     ticking_.clear();
     starting_.clear();
     Routines::Clear();

@@ -89,6 +89,7 @@ class World {
     std::unique_ptr<Scene> persistent_;
     std::vector<Behaviour*> live_;
     std::vector<Behaviour*> ticking_;
+    size_t holes_ = 0;  // nullptr entries of live_ since it was last compacted
     std::vector<Behaviour*> starting_;
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;

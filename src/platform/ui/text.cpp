@@ -34,7 +34,8 @@ void Text::Draw(Painter& painter, float alpha) const {
     static const HorizontalAlign kH[3] = {HorizontalAlign::Left, HorizontalAlign::Center,
                                           HorizontalAlign::Right};
     static const VerticalAlign kV[3] = {VerticalAlign::Top, VerticalAlign::Middle, VerticalAlign::Bottom};
-    painter.DrawText(UsedFont(), text_, fontSize_, ScreenRect(), c, kH[a % 3], kV[a / 3], wrap_, lineSpacing_);
+    painter.DrawText(UsedFont(), text_, fontSize_, ScreenRect(), c, kH[a % 3], kV[a / 3], wrap_,
+                     lineSpacing_);
 }
 
 bool Text::AppendDrawState(std::string& out) const {
