@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         if (it == repaintNs.end() || it->second <= 0) continue;
         const double x = still / it->second;
         std::printf(
-            " %d widgets: still %.0f us = %.3fx its repaint (target <= 0.1x: %s), %.1f ns per widget "
+            " %d widgets: still %.2f us = %.5fx its repaint (target <= 0.1x: %s), %.3f ns per widget "
             "(repaint %.0f ns);",
             n, still / 1e3, x, x <= 0.1 ? "met" : "MISSED", still / n, it->second / n);
     }

@@ -227,6 +227,8 @@ TEST_F(UiCacheTest, EveryKindOfChangeAtAnyDepthShowsInTheNextFrameAsAFullRepaint
          [&] {
              rectOf(level[3]).SetSizeDelta({190, 160});
          }},
+        {"text, deep", [&] { deepLabel->SetText("42"); }},
+        {"font size", [&] { deepLabel->SetFontSize(36); }},
         {"anchors",
          [&] {
              rectOf(deep).SetAnchors({0.2f, 0.1f}, {0.9f, 0.8f});
@@ -257,8 +259,6 @@ TEST_F(UiCacheTest, EveryKindOfChangeAtAnyDepthShowsInTheNextFrameAsAFullRepaint
              for (int i = 0; i < 16; ++i) tiles->SetPixel(i, 0, {0, 0, 0, 1});
              tiles->Apply();
          }},
-        {"text, deep", [&] { deepLabel->SetText("42"); }},
-        {"font size", [&] { deepLabel->SetFontSize(36); }},
         {"a graphic disabled", [&] { fills[4]->SetEnabled(false); }},
         {"a graphic enabled", [&] { fills[4]->SetEnabled(true); }},
         {"an object deactivated", [&] { level[5]->SetActive(false); }},

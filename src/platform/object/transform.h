@@ -39,9 +39,10 @@ class Transform : public Component {
     int childCount() const;
     Transform* GetChild(int index) const;
 
-    // What changed since a cache last took the marks: this transform's own values, what a component of
-    // its object draws, or something below it. Each mark also marks the objects above as changed below,
-    // so a cache of a subtree finds every change from its root without reading the rest.
+    // What changed since the interface's cache (ui_tree) last took the marks, the one that takes them: this
+    // transform's own values, what a graphic of its object draws, or something below it. Each mark also
+    // marks the objects above as changed below, so the cache finds every change from a canvas down without
+    // reading the rest.
     enum Mark : uint8_t { kMoved = 1, kDrawn = 2, kBelow = 4 };
     uint8_t marks() const { return marks_; }
     uint8_t TakeMarks() { return std::exchange(marks_, uint8_t(0)); }
