@@ -190,8 +190,8 @@ class BenchSpinner : public Behaviour {
         angle_ += 90.0f * Time::deltaTime;
         if (angle_ >= 360.0f) angle_ -= 360.0f;
         Transform& t = transform();
-        t.localEulerAngles.z = angle_;
-        t.localPosition.x = 10.0f * std::sin(angle_ * 0.0174533f);
+        t.SetLocalEulerAngles({t.localEulerAngles().x, t.localEulerAngles().y, angle_});
+        t.SetLocalPosition({10.0f * std::sin(angle_ * 0.0174533f), t.localPosition().y, t.localPosition().z});
     }
 
    private:

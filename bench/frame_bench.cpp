@@ -180,9 +180,9 @@ bool DrewSomething() {
 
 std::string KindOf(const Graphic& g) {
     if (auto* image = dynamic_cast<const Image*>(&g)) {
-        if (!image->sprite) return "Image fill";
-        return !image->sprite->border.IsZero() && !image->preserveAspect ? "Image nine-slice"
-                                                                         : "Image sprite";
+        if (!image->sprite()) return "Image fill";
+        return !image->sprite()->border.IsZero() && !image->preserveAspect() ? "Image nine-slice"
+                                                                             : "Image sprite";
     }
     return g.TypeName();
 }
@@ -356,19 +356,19 @@ void BM_HomeCoinDisplayCounting(benchmark::State& state) {
     }
     GameObject* go = canvas->AddChild(std::make_unique<GameObject>("Coins", true));
     auto* rt = dynamic_cast<RectTransform*>(&go->transform());
-    rt->anchorMin = rt->anchorMax = {1, 1};
-    rt->anchoredPosition = {-110, -60};
-    rt->sizeDelta = {180, 48};
+    rt->SetAnchors({1, 1}, {1, 1});
+    rt->SetAnchoredPosition({-110, -60});
+    rt->SetSizeDelta({180, 48});
     Text* text = go->AddComponent<Text>();
-    text->fontSize = 32;
+    text->SetFontSize(32);
     int count = 0;
-    text->text = std::to_string(count);
+    text->SetText(std::to_string(count));
     FrameLoop::RunFrame(kFrame);
     FrameLoop::RunFrame(kFrame);
     const uint64_t pixels0 = FrameRenderer::compositedPixels(), composites0 = FrameRenderer::composites();
     auto start = Clock::now();
     for (auto _ : state) {
-        text->text = std::to_string(++count);
+        text->SetText(std::to_string(++count));
         FrameLoop::RunFrame(kFrame);
     }
     const double ns = NsPerIteration(start, state);

@@ -289,15 +289,15 @@ void BM_LayerPictureDifference(benchmark::State& state) {
     CachedGroup* group = Heroine();
     Difference rest, mid;
     for (auto _ : state) {
-        breathing->transform().localScale = {1, 1, 1};
+        breathing->transform().SetLocalScale({1, 1, 1});
         group->SetEnabled(true);
         group->Invalidate();  // drawn at rest, not resampled from the last breath
         const Bitmap cachedRest = Frame();
-        breathing->transform().localScale = {1.006f, 1.011f, 1};
+        breathing->transform().SetLocalScale({1.006f, 1.011f, 1});
         const Bitmap cachedMid = Frame();
         group->SetEnabled(false);
         const Bitmap directMid = Frame();
-        breathing->transform().localScale = {1, 1, 1};
+        breathing->transform().SetLocalScale({1, 1, 1});
         const Bitmap directRest = Frame();
         holder->SetActive(false);
         const Bitmap without = Frame();

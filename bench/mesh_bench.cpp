@@ -112,7 +112,7 @@ struct Stage {
         RenderTargets::SetScreen(&framebuffer);
         Scene& scene = World::Instance().activeScene();
         GameObject* cam = scene.AddRoot(std::make_unique<GameObject>("Camera"));
-        cam->transform().localPosition = {0, 0, 10};
+        cam->transform().SetLocalPosition({0, 0, 10});
         camera = cam->AddComponent<Camera>();
         GameObject* b = scene.AddRoot(std::make_unique<GameObject>("chick_body01"));
         body = b->AddComponent<SkinnedMeshRenderer>();
@@ -163,7 +163,7 @@ bool UseHeroineBody(benchmark::State& state, Stage& stage) {
     stage.body->blendShapeWeights.clear();
     stage.body->Awake();
     stage.collider->sharedMesh = stage.body->sharedMesh;
-    stage.body->transform().localPosition = {0, -4.22f, 0};
+    stage.body->transform().SetLocalPosition({0, -4.22f, 0});
     return true;
 }
 
@@ -269,7 +269,7 @@ void BM_HeroineHomeFrame(benchmark::State& state) {
     } leave;
     Scene& scene = World::Instance().activeScene();
     GameObject* cam = scene.AddRoot(std::make_unique<GameObject>("Camera"));
-    cam->transform().localPosition = {0, 0, 10};
+    cam->transform().SetLocalPosition({0, 0, 10});
     Camera* camera = cam->AddComponent<Camera>();
     try {
         Instantiate(Templates::Get("heroine/Chick"), nullptr);
@@ -282,8 +282,8 @@ void BM_HeroineHomeFrame(benchmark::State& state) {
         state.SkipWithError("no ChickHolder after instantiating the heroine");
         return;
     }
-    holder->transform().localPosition = {0, -camera->orthographicSize - 5.1f, 0};
-    holder->transform().localScale = {1.6f, 1.6f, 1.6f};
+    holder->transform().SetLocalPosition({0, -camera->orthographicSize - 5.1f, 0});
+    holder->transform().SetLocalScale({1.6f, 1.6f, 1.6f});
     for (int i = 0; i < 30; ++i) FrameLoop::RunFrame(kFrame);
     const bool still = state.range(0) == 0;
     auto start = Clock::now();

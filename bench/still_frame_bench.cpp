@@ -26,10 +26,10 @@ constexpr int kPerRow = 10, kRowsPerPanel = 10;
 GameObject* Box(GameObject* parent, const std::string& name, Rect r) {
     auto go = std::make_unique<GameObject>(name, true);
     auto& rt = static_cast<RectTransform&>(go->transform());
-    rt.anchorMin = rt.anchorMax = {0, 0};
-    rt.pivot = {0, 0};
-    rt.anchoredPosition = {r.x, r.y};
-    rt.sizeDelta = {r.width, r.height};
+    rt.SetAnchors({0, 0}, {0, 0});
+    rt.SetPivot({0, 0});
+    rt.SetAnchoredPosition({r.x, r.y});
+    rt.SetSizeDelta({r.width, r.height});
     return parent->AddChild(std::move(go));
 }
 
@@ -50,11 +50,11 @@ void BuildScreen(int widgets) {
                 GameObject* w = Box(row, "W" + std::to_string(i), {float(i * 8), 0, 7, 7});
                 if (made % 4 == 3) {
                     auto* t = w->AddComponent<Text>();
-                    t->text = std::to_string(made % 10);
-                    t->fontSize = 6;
+                    t->SetText(std::to_string(made % 10));
+                    t->SetFontSize(6);
                 } else {
                     auto* img = w->AddComponent<Image>();
-                    img->color = Color(0.3f + 0.1f * float(i % 5), 0.4f, 0.2f + 0.05f * float(r), 1);
+                    img->SetColor(Color(0.3f + 0.1f * float(i % 5), 0.4f, 0.2f + 0.05f * float(r), 1));
                 }
             }
         }
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
         if (it == repaintNs.end() || it->second <= 0) continue;
         const double x = still / it->second;
         std::printf(
-            " %d widgets: still %.0f us = %.3fx its repaint (target <= 0.1x: %s), %.1f ns per widget "
+            " %d widgets: still %.2f us = %.5fx its repaint (target <= 0.1x: %s), %.3f ns per widget "
             "(repaint %.0f ns);",
             n, still / 1e3, x, x <= 0.1 ? "met" : "MISSED", still / n, it->second / n);
     }

@@ -15,7 +15,7 @@ namespace {
 
 void SetText(GameObject* root, const char* path, const std::string& s) {
     GameObject* go = root->Find(path);
-    if (Text* t = go ? go->GetComponent<Text>() : nullptr) t->text = s;
+    if (Text* t = go ? go->GetComponent<Text>() : nullptr) t->SetText(s);
 }
 
 void SetActive(GameObject* go, bool on) {
@@ -94,10 +94,11 @@ void SimulatedAdOverlay::Draw() {
         SetActive(banner, network->bannerShown());
         if (auto* rt = dynamic_cast<RectTransform*>(&banner->transform())) {
             const Vector2 a = BannerAnchor(network->bannerPosition());
-            rt->anchorMin = rt->anchorMax = rt->pivot = a;
-            rt->anchoredPosition = {0, 0};
+            rt->SetAnchors(a, a);
+            rt->SetPivot(a);
+            rt->SetAnchoredPosition({0, 0});
         }
-        if (Image* image = banner->GetComponent<Image>()) image->color = network->bannerColor();
+        if (Image* image = banner->GetComponent<Image>()) image->SetColor(network->bannerColor());
     }
     GameObject* full = root.Find("FullScreen");
     const AdUnitKind* kind = network->shownKind();

@@ -65,9 +65,9 @@ int ContestManager::PlaceFor(int itemsUsed) {
 
 void ContestManager::Start() {
     PickRivals();
-    if (pic1) pic1->texture = randomGirl1;
-    if (pic3) pic3->texture = randomGirl2;
-    if (pic2) pic2->texture = GlobalVariables::girlTex ? GlobalVariables::girlTex : standInPhoto;
+    if (pic1) pic1->SetTexture(randomGirl1);
+    if (pic3) pic3->SetTexture(randomGirl2);
+    if (pic2) pic2->SetTexture(GlobalVariables::girlTex ? GlobalVariables::girlTex : standInPhoto);
     votes1 = Random::Range(500, 700);
     votes2 = Random::Range(300, 500);
     votes3 = Random::Range(100, 300);
@@ -125,7 +125,7 @@ Routine ContestManager::DecideWinner() {
     for (float t = 0; t < 1; t += 0.01f) {
         for (int k = 0; k < 3; ++k)
             if (counters[k])
-                counters[k]->text = std::to_string(static_cast<int>(static_cast<float>(likes[k]) * t));
+                counters[k]->SetText(std::to_string(static_cast<int>(static_cast<float>(likes[k]) * t)));
         co_await Wait::Seconds(0.05f);
     }
 
@@ -143,14 +143,14 @@ Routine ContestManager::DecideWinner() {
         });
     }
 
-    Color colour = labels[0] ? labels[0]->color : Color::White();
+    Color colour = labels[0] ? labels[0]->color() : Color::White();
     for (float b = 0; b < 1; b += 0.01f) {
         colour.a = b;
         for (int k = 0; k < 3; ++k) {
             if (!labels[k]) continue;
             labels[k]->gameObject().SetActive(true);
-            labels[k]->text = kPlaceNames[k];
-            labels[k]->color = colour;
+            labels[k]->SetText(kPlaceNames[k]);
+            labels[k]->SetColor(colour);
         }
         co_await Wait::EndOfFrame();
     }

@@ -28,12 +28,12 @@ Text* Label(GameObject* row, const char* name) {
 }
 
 void SetLabel(GameObject* row, const char* name, const std::string& text) {
-    if (Text* t = Label(row, name)) t->text = text;
+    if (Text* t = Label(row, name)) t->SetText(text);
 }
 
 std::string LabelText(GameObject* row, const char* name) {
     Text* t = Label(row, name);
-    return t ? t->text : std::string();
+    return t ? t->text() : std::string();
 }
 
 // The rows of the list: the content's children that are not on their way out.
@@ -51,11 +51,11 @@ void Restyle(GameObject* to, const GameObject* style, const GameObject* backgrou
     for (const char* name : {"Place", "Name", "Points"}) {
         Text* mine = Label(to, name);
         Text* theirs = Label(const_cast<GameObject*>(style), name);
-        if (mine && theirs) mine->color = theirs->color;
+        if (mine && theirs) mine->SetColor(theirs->color());
     }
     Image* mine = to->GetComponent<Image>();
     Image* theirs = background ? background->GetComponent<Image>() : nullptr;
-    if (mine && theirs) mine->sprite = theirs->sprite;
+    if (mine && theirs) mine->SetSprite(theirs->sprite());
 }
 
 }  // namespace
@@ -110,7 +110,8 @@ void PopUpLeaderboard::InstantiateList() {
         const bool player = entries[a].name == ranking->playerName;
         const GameObject& templ = player ? *playerVariant : (a % 2 == 0 ? *variant1 : *variant2);
         GameObject* row = Instantiate(templ, content);
-        row->transform().localPosition.z = 0;
+        row->transform().SetLocalPosition(
+            {row->transform().localPosition().x, row->transform().localPosition().y, 0});
         row->name = "Row" + std::to_string(a + 1);
         SetLabel(row, "Place", std::to_string(a + 1));
         SetLabel(row, "Name", entries[a].name);

@@ -117,7 +117,7 @@ void ResultCard::Show(int place) {
         Log::Error("ResultCard: no text to write \"" + words + "\" in");
         return;
     }
-    text->text = words;
+    text->SetText(words);
     shown_ = 0;
     if (CanvasGroup* g = gameObject().GetComponent<CanvasGroup>()) g->alpha = 0;
     for (int i = 0; i < gameObject().childCount(); ++i) gameObject().GetChild(i)->SetActive(true);

@@ -47,12 +47,12 @@ void CurrencyHolder::UpdateWithFill() {
 }
 
 void CurrencyHolder::UpdateWithoutFill() {
-    if (text) text->text = std::to_string(GameBalance::currentCoins);
+    if (text) text->SetText(std::to_string(GameBalance::currentCoins));
 }
 
 Routine CurrencyHolder::FillHolder() {
     int32_t start = 0;
-    if (!text || !ParseWhole(text->text, start)) co_return;
+    if (!text || !ParseWhole(text->text(), start)) co_return;
     const int32_t target = GameBalance::currentCoins;
     // The difference of two 32-bit values needs 33 bits.
     const float span = static_cast<float>(int64_t{target} - start);
@@ -63,7 +63,7 @@ Routine CurrencyHolder::FillHolder() {
         if (!text) co_return;
         // Single precision cannot hold every balance above 2^24; the last step shows the target itself.
         const float shown = static_cast<float>(start) + span * std::min(t, 1.0f);
-        text->text = t < 1 ? std::to_string(static_cast<int64_t>(shown)) : std::to_string(target);
+        text->SetText(t < 1 ? std::to_string(static_cast<int64_t>(shown)) : std::to_string(target));
     } while (t < 1);
 }
 

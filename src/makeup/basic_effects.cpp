@@ -51,7 +51,7 @@ void OtherBasicEffects::IncreaseAnimatorCounter() {
 void OtherBasicEffects::Effect_SoftAppear(float ammount) {
     tmpImage = Ref<Image>(gameObject().GetComponent<Image>());
     if (!tmpImage) return;
-    tmpImage->color = {1, 1, 1, 0};
+    tmpImage->SetColor({1, 1, 1, 0});
     tmpColor = {0, 0, 0, ammount};
     gameObject().SetActive(true);
     StartRoutine(FadeC(true));
@@ -60,7 +60,7 @@ void OtherBasicEffects::Effect_SoftAppear(float ammount) {
 void OtherBasicEffects::Effect_SoftDisappear(float ammount) {
     tmpImage = Ref<Image>(gameObject().GetComponent<Image>());
     if (!tmpImage) return;
-    tmpImage->color = {1, 1, 1, 1};
+    tmpImage->SetColor({1, 1, 1, 1});
     tmpColor = {0, 0, 0, ammount};
     gameObject().SetActive(true);
     StartRoutine(FadeC(false));
@@ -71,12 +71,14 @@ Routine OtherBasicEffects::FadeC(bool appear) {
     // Nothing to fade by would never end.
     if (tmpColor.a <= 0) co_return;
     while (Image* image = tmpImage.get()) {
-        if (appear ? image->color.a >= 1 : image->color.a <= 0) break;
-        image->color.a += appear ? tmpColor.a : -tmpColor.a;
+        if (appear ? image->color().a >= 1 : image->color().a <= 0) break;
+        Color c = image->color();
+        c.a += appear ? tmpColor.a : -tmpColor.a;
+        image->SetColor(c);
         co_await Wait::FixedStep();
     }
     if (!appear) {
-        if (Image* image = tmpImage.get()) image->color = {1, 1, 1, 1};
+        if (Image* image = tmpImage.get()) image->SetColor({1, 1, 1, 1});
         gameObject().SetActive(false);
     }
 }

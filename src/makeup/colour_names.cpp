@@ -139,7 +139,7 @@ void ColourNameLabel::Show(GameObject& entry, const std::string& name) {
     Announce(name);
     Log::Write("Colour name: " + name);
     if (!panel || !text) return;
-    text->text = name;
+    text->SetText(name);
     Place(entry);
     panel->SetActive(true);
 }
@@ -155,9 +155,9 @@ void ColourNameLabel::Place(GameObject& entry) {
         const Rect p = parentRect->WorldRect();
         const Rect local = parentRect->rect();
         const float scale = local.width > 0 ? p.width / local.width : 1;
-        rt->anchorMin = rt->anchorMax = {0, 0};
-        rt->pivot = {1, 0.5f};
-        rt->anchoredPosition = {(e.x - p.x) / scale - 8, (e.y + e.height / 2 - p.y) / scale};
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetPivot({1, 0.5f});
+        rt->SetAnchoredPosition({(e.x - p.x) / scale - 8, (e.y + e.height / 2 - p.y) / scale});
     }
 }
 

@@ -30,13 +30,13 @@ RectTransform* LaidOut(Transform& t) {
 // An interface element's local position is its anchored position (and depth).
 Vector3 LocalPos(Transform& t) {
     if (RectTransform* rt = LaidOut(t))
-        return {rt->anchoredPosition.x, rt->anchoredPosition.y, t.localPosition.z};
-    return t.localPosition;
+        return {rt->anchoredPosition().x, rt->anchoredPosition().y, t.localPosition().z};
+    return t.localPosition();
 }
 
 void SetLocalPos(Transform& t, Vector3 p) {
-    if (RectTransform* rt = LaidOut(t)) rt->anchoredPosition = {p.x, p.y};
-    t.localPosition = LaidOut(t) ? Vector3{t.localPosition.x, t.localPosition.y, p.z} : p;
+    if (RectTransform* rt = LaidOut(t)) rt->SetAnchoredPosition({p.x, p.y});
+    t.SetLocalPosition(LaidOut(t) ? Vector3{t.localPosition().x, t.localPosition().y, p.z} : p);
 }
 
 void SetWorldPos(Transform& t, Vector3 world) {
@@ -45,11 +45,11 @@ void SetWorldPos(Transform& t, Vector3 world) {
     if (RectTransform* rt = LaidOut(t)) {
         // The laid-out origin less the anchored position is where the anchors put it.
         const Vector3 origin = rt->LocalMatrix().MultiplyPoint({});
-        rt->anchoredPosition = {local.x - (origin.x - rt->anchoredPosition.x),
-                                local.y - (origin.y - rt->anchoredPosition.y)};
-        t.localPosition.z = local.z;
+        rt->SetAnchoredPosition({local.x - (origin.x - rt->anchoredPosition().x),
+                                 local.y - (origin.y - rt->anchoredPosition().y)});
+        t.SetLocalPosition({t.localPosition().x, t.localPosition().y, local.z});
     } else {
-        t.localPosition = local;
+        t.SetLocalPosition(local);
     }
 }
 
@@ -85,9 +85,9 @@ void ItemDrag::Start() {
     Transform& t = transform();
     startPos = LocalPos(t);
     startParent = Ref<GameObject>(gameObject().parent());
-    startScale = t.localScale;
-    if (auto* rt = dynamic_cast<RectTransform*>(&t)) startDeltaSize = rt->sizeDelta;
-    startRot = t.localEulerAngles;
+    startScale = t.localScale();
+    if (auto* rt = dynamic_cast<RectTransform*>(&t)) startDeltaSize = rt->sizeDelta();
+    startRot = t.localEulerAngles();
     targetsDone = 0;
     // element -> entry -> content -> viewport -> scroll view
     GameObject* up = &gameObject();
@@ -111,10 +111,10 @@ void ItemDrag::BeginDragStep(Vector2 pointer) {
     onBeginDrag.Invoke();
     if (!isDraggable) return;
     Transform& t = transform();
-    if (scaleWhenGrabbed) t.localScale = scaleVector;
+    if (scaleWhenGrabbed) t.SetLocalScale(scaleVector);
     if (resizeWhenGrabbed)
         if (auto* rt = dynamic_cast<RectTransform*>(&t)) rt->SetSize(resizeVector);
-    if (rotateWenGrabbed) t.localEulerAngles = rotationVector;
+    if (rotateWenGrabbed) t.SetLocalEulerAngles(rotationVector);
     if (GameObject* canvas = World::Instance().Find("Canvas")) Reparent(canvas);
     beginDragInvoked = true;
     lastFramePointerPos = {pointer.x, pointer.y, 0};
@@ -210,10 +210,10 @@ void ItemDrag::ReturnToStart() {
     }
     Reparent(parent);
     Transform& t = transform();
-    if (scaleWhenGrabbed) t.localScale = startScale;
+    if (scaleWhenGrabbed) t.SetLocalScale(startScale);
     if (resizeWhenGrabbed)
-        if (auto* rt = dynamic_cast<RectTransform*>(&t)) rt->sizeDelta = startDeltaSize;
-    if (rotateWenGrabbed) t.localEulerAngles = startRot;
+        if (auto* rt = dynamic_cast<RectTransform*>(&t)) rt->SetSizeDelta(startDeltaSize);
+    if (rotateWenGrabbed) t.SetLocalEulerAngles(startRot);
     StartRoutine(ReturnC());
 }
 

@@ -85,7 +85,7 @@ Ref<GameObject> Under(GameObject* entry, const char* path) {
 
 void Tint(GameObject* entry, const char* path, Color c) {
     GameObject* go = entry ? entry->Find(path) : nullptr;
-    if (Image* image = go ? go->GetComponent<Image>() : nullptr) image->color = {c.r, c.g, c.b, 1};
+    if (Image* image = go ? go->GetComponent<Image>() : nullptr) image->SetColor({c.r, c.g, c.b, 1});
 }
 
 void CoinReward(bool check) {
@@ -266,8 +266,8 @@ void MakeUpManager::BuildEntries(Kind c) {
         GameObject* entry = Instantiate(*from, list);
         entry->SetActive(true);
         Transform& t = entry->transform();
-        if (!keepScale) t.localScale = {1, 1, 1};
-        t.localPosition.z = 0;
+        if (!keepScale) t.SetLocalScale({1, 1, 1});
+        t.SetLocalPosition({t.localPosition().x, t.localPosition().y, 0});
         return entry;
     };
     auto onTap = [&](GameObject* entry, std::function<void()> fn) {
@@ -342,7 +342,7 @@ void MakeUpManager::Decorate(GameObject& entry, Kind c, const MakeUpChoice& choi
         default: {
             GameObject* icon = entry.Find("Icon");
             Image* image = icon ? icon->GetComponent<Image>() : nullptr;
-            if (image) image->sprite = choice.icon;
+            if (image) image->SetSprite(choice.icon);
             if (!choice.icon)
                 Log::Error("MakeUpManager: " + std::string(Info(c).label) + " choice " +
                            std::to_string(index) + " has no icon");
@@ -360,7 +360,7 @@ void MakeUpManager::SetBadges(GameObject& entry, Kind c, const MakeUpChoice& cho
     SetActive(coins, byCoins);
     if (!byCoins || c == Kind::Blush || !coins) return;
     GameObject* label = coins->Find("Text");
-    if (Text* t = label ? label->GetComponent<Text>() : nullptr) t->text = std::to_string(choice.price);
+    if (Text* t = label ? label->GetComponent<Text>() : nullptr) t->SetText(std::to_string(choice.price));
 }
 
 GameObject* MakeUpManager::Entry(Kind c, int index) const {

@@ -36,7 +36,7 @@ void SalonZoom::Start() {
         GameObject* go = f.get();
         auto* rect = go ? dynamic_cast<RectTransform*>(&go->transform()) : nullptr;
         std::optional<Vector2> at = go ? ScreenPointOf(*go) : std::nullopt;
-        if (rect && at) followers_.push_back({f, *at, rect->anchoredPosition, rect->localScale});
+        if (rect && at) followers_.push_back({f, *at, rect->anchoredPosition(), rect->localScale()});
     }
 }
 
@@ -50,8 +50,8 @@ void SalonZoom::MoveFollowers() {
         const Vector3 world{basePosition_.x + (f.screen.x - float(Screen::width) / 2) / ppu1,
                             basePosition_.y + (f.screen.y - float(Screen::height) / 2) / ppu1, 0};
         const Vector3 now = cam->WorldToScreenPoint(world);
-        rect->anchoredPosition = f.anchoredPosition + Vector2{now.x - f.screen.x, now.y - f.screen.y};
-        rect->localScale = {f.scale.x * zoom_, f.scale.y * zoom_, f.scale.z};
+        rect->SetAnchoredPosition(f.anchoredPosition + Vector2{now.x - f.screen.x, now.y - f.screen.y});
+        rect->SetLocalScale({f.scale.x * zoom_, f.scale.y * zoom_, f.scale.z});
     }
 }
 

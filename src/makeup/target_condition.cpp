@@ -77,9 +77,11 @@ void TargetCondition_Fade::TargetCondition() {
     if (targetDone) return;
     Image* image = gameObject().GetComponent<Image>();
     if (!image) return;
-    const float a = image->color.a;
+    const float a = image->color().a;
     if (in_ ? a < 1 : a > 0) {
-        image->color.a += (in_ ? 1 : -1) * fadeAmount / 1000;
+        Color c = image->color();
+        c.a += (in_ ? 1 : -1) * fadeAmount / 1000;
+        image->SetColor(c);
         return;
     }
     Log::Write("Aplha limit reached: " + Number(a));

@@ -53,18 +53,18 @@ void ChoosePhotoshootingLocationManager::Show() {
     Image* image = imageToChange.get();
     Text* label = priceText.get();
     if (!Configured()) {
-        if (image) image->sprite = nullptr;  // a plain coloured backdrop
-        if (label) label->text = "";
+        if (image) image->SetSprite(nullptr);  // a plain coloured backdrop
+        if (label) label->SetText("");
         return;
     }
     const size_t at = size_t(std::abs(index));
     if (image) {
-        image->sprite = locations[at];
+        image->SetSprite(locations[at]);
         if (!locations[at])
             Log::Error("ChoosePhotoshootingLocationManager: location " + std::to_string(at) +
                        " has no picture; a plain backdrop is shown");
     }
-    if (label) label->text = prices[at] == 0 ? "FREE" : "Cost: " + std::to_string(prices[at]) + " coins.";
+    if (label) label->SetText(prices[at] == 0 ? "FREE" : "Cost: " + std::to_string(prices[at]) + " coins.");
 }
 
 void ChoosePhotoshootingLocationManager::NextBG() {
@@ -88,7 +88,7 @@ void ChoosePhotoshootingLocationManager::ChooseLocation() {
     if (paid) {
         choosing_ = true;
         Image* image = imageToChange.get();
-        GlobalVariables::shootingLocation = image ? image->sprite : nullptr;
+        GlobalVariables::shootingLocation = image ? image->sprite() : nullptr;
         MenuManager* menu = canvas ? canvas->GetComponent<MenuManager>() : nullptr;
         if (menu)
             menu->LoadSceneWithComingTransition("PhotoShootingScene");

@@ -110,7 +110,7 @@ void PhotoShootingManager::Start() {
         GameObject* bg = canvas ? canvas->Find("BG") : nullptr;
         if (!bg) bg = World::Instance().Find("BG");
         if (Image* image = bg ? bg->GetComponent<Image>() : nullptr)
-            image->sprite = GlobalVariables::shootingLocation;
+            image->SetSprite(GlobalVariables::shootingLocation);
         else
             ConfigError("no image \"BG\" for the chosen location");
     }
@@ -181,7 +181,7 @@ void PhotoShootingManager::Capture() {
     cam->targetTexture = nullptr;
     RenderTargets::SetActive(nullptr);
     SetCaptureLists(false);
-    target->texture = photo;
+    target->SetTexture(photo);
     if (picturesTaken == 4) AllPicturesTaken();
     PlaySound([] { SoundManager::Instance()->Play_CameraSound(); });
     if (GameObject* flash = canvas ? canvas->Find("Flash") : nullptr) {
@@ -210,7 +210,7 @@ void PhotoShootingManager::SelectPhoto(int32_t p) {
         a->SetEnabled(true);
         a->Play("PictureChoose" + std::to_string(p));
     }
-    if (RawImage* img = PhotoImage(p - 1)) chosenPhoto = img->texture;
+    if (RawImage* img = PhotoImage(p - 1)) chosenPhoto = img->texture();
     if (auto* b = chosen ? chosen->GetComponent<Button>() : nullptr) b->SetInteractable(false);
     for (int i = 1; i <= 4; ++i) {
         if (i == p) continue;
@@ -258,7 +258,7 @@ void PhotoShootingManager::LoadFilterChoices() {
         GameObject* button = holder->GetChild(i);
         RawImage* preview =
             button->childCount() > 0 ? button->GetChild(0)->GetComponent<RawImage>() : nullptr;
-        if (preview) preview->texture = ApplyFilter(*filters[size_t(i)], chosenPhoto);
+        if (preview) preview->SetTexture(ApplyFilter(*filters[size_t(i)], chosenPhoto));
     }
     if (Prefs::HasKey(kFilter3)) HideFilterBadge(3);
     if (Prefs::HasKey(kFilter4)) HideFilterBadge(4);
@@ -278,7 +278,7 @@ void PhotoShootingManager::ToggleFilter(int f) {
     RawImage* preview =
         button && button->childCount() > 0 ? button->GetChild(0)->GetComponent<RawImage>() : nullptr;
     if (!photo || !preview) return;
-    photo->texture = photo->texture != preview->texture ? preview->texture : chosenPhoto;
+    photo->SetTexture(photo->texture() != preview->texture() ? preview->texture() : chosenPhoto);
 }
 
 void PhotoShootingManager::SelectFilter(int32_t f) {

@@ -30,7 +30,7 @@ void SetBadges(GameObject& entry, bool coins, bool video, int price) {
     if (GameObject* c = entry.Find("LockedCoins")) {
         c->SetActive(coins);
         if (GameObject* t = c->Find("Text"))
-            if (auto* text = t->GetComponent<Text>()) text->text = std::to_string(price);
+            if (auto* text = t->GetComponent<Text>()) text->SetText(std::to_string(price));
     }
     if (GameObject* v = entry.Find("LockedVideo")) v->SetActive(video);
 }
@@ -50,8 +50,8 @@ void PhotoShootingManager::OpenStickersMenu() {
             stickerEntries_.emplace_back(entry);
             if (entry->childCount() > 0)
                 if (auto* img = entry->GetChild(0)->GetComponent<Image>()) {
-                    img->sprite = s.sticker;
-                    img->preserveAspect = true;
+                    img->SetSprite(s.sticker);
+                    img->SetPreserveAspect(true);
                 }
             SetBadges(*entry, s.locked && s.lockType == LockType::Coins,
                       s.locked && s.lockType == LockType::Video, s.price);
@@ -97,7 +97,7 @@ void PhotoShootingManager::OnStickerEntry(int i) {
             st->dragLimitTR = Ref<GameObject>(f ? f->Find("TR") : nullptr);
             st->dragLimitBL = Ref<GameObject>(f ? f->Find("BL") : nullptr);
         }
-        if (auto* img = placed->GetComponent<Image>()) img->sprite = s.sticker;
+        if (auto* img = placed->GetComponent<Image>()) img->SetSprite(s.sticker);
         return;
     }
     if (s.lockType == LockType::Video) {

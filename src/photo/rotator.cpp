@@ -29,7 +29,7 @@ void Rotator::Describe(Fields<Rotator>& f) {
 }
 
 void Rotator::Start() {
-    if (GameObject* go = rotationObject.get()) startRotation = go->transform().localEulerAngles;
+    if (GameObject* go = rotationObject.get()) startRotation = go->transform().localEulerAngles();
 }
 
 void Rotator::OnBeginDrag(PointerEventData& e) {
@@ -42,8 +42,8 @@ void Rotator::OnDrag(PointerEventData& e) {
     if (!go) return;
     if (!(lastMousePos.x == 0 && lastMousePos.y == 0 && lastMousePos.z == 0)) {
         delta = (e.position.x - lastMousePos.x) / 1.5f;
-        const float y = go->transform().localEulerAngles.y;
-        go->transform().localEulerAngles = {startRotation.x, y - delta, startRotation.z};
+        const float y = go->transform().localEulerAngles().y;
+        go->transform().SetLocalEulerAngles({startRotation.x, y - delta, startRotation.z});
     }
     lastMousePos = {e.position.x, e.position.y, 0};
 }
@@ -59,11 +59,12 @@ Routine Rotator::returnToStartRotation() {
     do {
         a += 0.005f;
         if (GameObject* go = rotationObject.get()) {
-            Vector3& e = go->transform().localEulerAngles;
+            const Vector3 e = go->transform().localEulerAngles();
             const float t = std::min(a, 1.0f);
-            e = {e.x + (startRotation.x - e.x) * t, e.y + ShortestTurn(e.y, startRotation.y) * t,
-                 e.z + (startRotation.z - e.z) * t};
-            if (t >= 1) e = startRotation;
+            go->transform().SetLocalEulerAngles(t >= 1 ? startRotation
+                                                       : Vector3{e.x + (startRotation.x - e.x) * t,
+                                                                 e.y + ShortestTurn(e.y, startRotation.y) * t,
+                                                                 e.z + (startRotation.z - e.z) * t});
         }
         co_await Wait::Seconds(0.01f);
     } while (a < 1);

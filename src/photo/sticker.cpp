@@ -46,8 +46,8 @@ void Sticker::Describe(Fields<Sticker>& f) {
 
 void Sticker::Start() {
     if (GameObject* r = gameObject().Find("Rect"))
-        if (auto* rt = dynamic_cast<RectTransform*>(&r->transform())) rectSizeDelta = rt->sizeDelta;
-    if (auto* img = gameObject().GetComponent<Image>()) img->preserveAspect = true;
+        if (auto* rt = dynamic_cast<RectTransform*>(&r->transform())) rectSizeDelta = rt->sizeDelta();
+    if (auto* img = gameObject().GetComponent<Image>()) img->SetPreserveAspect(true);
 }
 
 Vector3 Sticker::WorldPosition() const { return ToWorld(Camera::main(), transform().position()); }
@@ -55,9 +55,9 @@ float Sticker::WorldAngle() const { return AngleOf(transform()); }
 
 void Sticker::SetControlsAlpha(float a) {
     for (auto& child : gameObject().children()) {
-        if (auto* g = child->GetComponent<Image>()) g->color = {1, 1, 1, a};
+        if (auto* g = child->GetComponent<Image>()) g->SetColor({1, 1, 1, a});
         for (auto& grand : child->children())
-            if (auto* g = grand->GetComponent<Image>()) g->color = {1, 1, 1, a};
+            if (auto* g = grand->GetComponent<Image>()) g->SetColor({1, 1, 1, a});
     }
 }
 
@@ -141,7 +141,7 @@ void Sticker::MoveTo(Vector2 p) {
         // An interface rectangle is placed by its anchored position: move that by the step in its parent.
         const Matrix4 toParent = rt->parent()->WorldToLocal();
         const Vector3 step = toParent.MultiplyPoint(px) - toParent.MultiplyPoint(rt->position());
-        rt->anchoredPosition = rt->anchoredPosition + Vector2{step.x, step.y};
+        rt->SetAnchoredPosition(rt->anchoredPosition() + Vector2{step.x, step.y});
     } else {
         transform().SetPosition(px);
     }
@@ -155,17 +155,17 @@ void Sticker::TurnAndResizeTo(Vector2 p) {
     deltaY = posToSet.y - centre.y;
     const float angle = std::atan2(deltaY, deltaX) * 57.29578f - 37;
     const float parentAngle = transform().parent() ? AngleOf(*transform().parent()) : 0;
-    transform().localEulerAngles = {0, 0, angle - parentAngle};
+    transform().SetLocalEulerAngles({0, 0, angle - parentAngle});
     deltaTouch = std::clamp(2 * std::sqrt(deltaX * deltaX + deltaY * deltaY), 0.9f, 1.75f);
-    transform().localScale = {deltaTouch, deltaTouch, 1};
+    transform().SetLocalScale({deltaTouch, deltaTouch, 1});
     if (GameObject* r = gameObject().Find("Rect")) {
-        const float s = transform().localScale.x;
-        r->transform().localScale = {1 / s, 1 / s, 1 / s};
+        const float s = transform().localScale().x;
+        r->transform().SetLocalScale({1 / s, 1 / s, 1 / s});
         if (auto* rt = dynamic_cast<RectTransform*>(&r->transform()))
-            rt->sizeDelta = rectSizeDelta * deltaTouch;
+            rt->SetSizeDelta(rectSizeDelta * deltaTouch);
     }
     for (const char* upright : {"RotationAndResize", "Delete"})
-        if (GameObject* c = gameObject().Find(upright)) c->transform().localEulerAngles = {0, 0, -angle};
+        if (GameObject* c = gameObject().Find(upright)) c->transform().SetLocalEulerAngles({0, 0, -angle});
 }
 
 }  // namespace plumage

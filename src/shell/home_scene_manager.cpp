@@ -33,7 +33,7 @@ Routine HomeSceneManager::DefaultNameC() {
 void HomeSceneManager::ShowStoredName() {
     if (!nameLabel) return;
     const std::string stored = PlayerName::Stored();
-    nameLabel->text = stored.empty() ? PlayerName::kDefault : stored;
+    nameLabel->SetText(stored.empty() ? PlayerName::kDefault : stored);
 }
 
 void HomeSceneManager::ShowNameInput() {
@@ -50,7 +50,7 @@ void HomeSceneManager::SaveName(GameObject* text) {
     if (InputField* f = text ? text->GetComponent<InputField>() : nullptr)
         typed = f->text();
     else if (Text* t = text ? text->GetComponent<Text>() : nullptr)
-        typed = t->text;
+        typed = t->text();
     else {
         Log::Error("HomeSceneManager: SaveName needs a name field or a text label");
         return;

@@ -80,7 +80,7 @@ std::shared_ptr<Texture> Portrait(Camera& camera, GameObject& holder, const Dres
         skin->SetBlendShapeWeight(shape, 0);
     }
     Transform& t = camera.gameObject().transform();
-    const Vector3 savedPosition = t.localPosition;
+    const Vector3 savedPosition = t.localPosition();
     const float savedSize = camera.orthographicSize;
     std::shared_ptr<RenderTexture> savedTarget = camera.targetTexture;
     const float scale = holder.transform().lossyScale().y;
@@ -92,7 +92,7 @@ std::shared_ptr<Texture> Portrait(Camera& camera, GameObject& holder, const Dres
     camera.Render();
     camera.targetTexture = std::move(savedTarget);
     camera.orthographicSize = savedSize;
-    t.localPosition = savedPosition;
+    t.SetLocalPosition(savedPosition);
     for (auto& [skin, weight] : closed) skin->SetBlendShapeWeight(weight.first, weight.second);
     for (const Shown& shown : hairShown) {
         shown.mesh->SetActive(shown.active);

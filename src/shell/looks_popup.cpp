@@ -91,14 +91,14 @@ void LooksPopUp::Rebuild() {
         slot->SetActive(true);
         slots_.push_back(Ref<GameObject>(slot));
         if (GameObject* t = slot->Find("Thumbnail"))
-            if (RawImage* image = t->GetComponent<RawImage>()) image->texture = look.thumbnail;
+            if (RawImage* image = t->GetComponent<RawImage>()) image->SetTexture(look.thumbnail);
         if (GameObject* n = slot->Find("Name"))
             if (Text* text = n->GetComponent<Text>()) {
-                text->text = look.name;
+                text->SetText(look.name);
                 // A long name gets a smaller size rather than losing its end.
                 const RectTransform* box = n->GetComponent<RectTransform>();
-                while (box && text->fontSize > 11 && text->PreferredSize().x > box->size().x)
-                    --text->fontSize;
+                while (box && text->fontSize() > 11 && text->PreferredSize().x > box->size().x)
+                    text->SetFontSize(text->fontSize() - 1);
             }
         const Ref<LooksPopUp> self(this);
         const int id = look.id;
@@ -115,7 +115,7 @@ void LooksPopUp::Rebuild() {
     // In place at once, not at the end of the frame: a tap may follow in the same frame.
     if (LayoutGroup* layout = grid->GetComponent<LayoutGroup>()) layout->Arrange();
     if (emptyNote) emptyNote->SetActive(looks_.empty());
-    if (count) count->text = std::to_string(looks_.size()) + " of " + std::to_string(SavedLooks::kMaxLooks);
+    if (count) count->SetText(std::to_string(looks_.size()) + " of " + std::to_string(SavedLooks::kMaxLooks));
 }
 
 void LooksPopUp::ShowNameEntry() {
@@ -134,7 +134,7 @@ void LooksPopUp::SaveLook(GameObject* field) {
     if (InputField* f = field ? field->GetComponent<InputField>() : nullptr)
         typed = f->text();
     else if (Text* t = field ? field->GetComponent<Text>() : nullptr)
-        typed = t->text;
+        typed = t->text();
     else {
         Log::Error("LooksPopUp: SaveLook needs a name field or a text label");
         return;

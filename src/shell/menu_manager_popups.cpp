@@ -25,7 +25,7 @@ void MenuManager::SetPopUpText(const std::string& path, const std::string& text)
     GameObject* go = PopUpPart(path);
     if (!go) return;
     if (Text* t = go->GetComponent<Text>())
-        t->text = text;
+        t->SetText(text);
     else
         Log::Error("MenuManager: \"" + go->Path() + "\" has no Text");
 }

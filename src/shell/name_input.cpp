@@ -20,11 +20,11 @@ void NameInput::Describe(Fields<NameInput>& f) {
 
 std::string NameInput::Typed() const {
     if (field) return field->text();
-    return input ? input->text : std::string();
+    return input ? input->text() : std::string();
 }
 
 void NameInput::Tell(const std::string& message) {
-    if (hint) hint->text = message;
+    if (hint) hint->SetText(message);
 }
 
 void NameInput::ValueChanged() {

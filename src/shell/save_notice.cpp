@@ -36,7 +36,7 @@ std::string SaveDamageNotice::MessageFor(const std::string& copy, bool carried) 
 void SaveDamageNotice::Start() {
     const auto& moved = Prefs::LastMovedAside();
     const bool show = !moved.copy.empty() && moved.copy != Acknowledged();
-    if (show && message) message->text = MessageFor(moved.copy.string(), moved.carried);
+    if (show && message) message->SetText(MessageFor(moved.copy.string(), moved.carried));
     if (panel) panel->SetActive(show);
 }
 
@@ -62,7 +62,7 @@ void SaveProblemBanner::Update() {
     const bool failing = Prefs::SaveFailing();
     if (failing && message) {
         std::string text = MessageFor(Prefs::SaveProblem());
-        if (message->text != text) message->text = std::move(text);
+        if (message->text() != text) message->SetText(std::move(text));
     }
     if (banner && banner->activeSelf() != failing) banner->SetActive(failing);
 }

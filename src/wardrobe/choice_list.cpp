@@ -76,13 +76,13 @@ void ChoiceList::SetBadges(GameObject& choice, const DressUpItem& item) const {
     SetActive(video, item.Locked && item.lockType == LockType::Video);
     if (item.Locked && item.lockType == LockType::Coins && coins)
         if (GameObject* label = coins->Find("Text"))
-            if (Text* t = label->GetComponent<Text>()) t->text = std::to_string(item.coins);
+            if (Text* t = label->GetComponent<Text>()) t->SetText(std::to_string(item.coins));
 }
 
 void ChoiceList::SetUp(GameObject& choice, int position) {
     const DressUpItem& item = setup_.category->items[static_cast<size_t>(position)];
     if (choice.childCount() > 0)
-        if (Image* icon = choice.GetChild(0)->GetComponent<Image>()) icon->sprite = item.icon;
+        if (Image* icon = choice.GetChild(0)->GetComponent<Image>()) icon->SetSprite(item.icon);
     SetBadges(choice, item);
     if (Button* b = choice.GetComponent<Button>()) {
         b->onClick.RemoveAllListeners();

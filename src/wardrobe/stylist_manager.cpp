@@ -60,7 +60,7 @@ void StylistManager::Start() {
     for (auto& [scene, label] : kLabels)
         if (last == scene) {
             if (GameObject* t = back ? back->Find("Text") : nullptr)
-                if (Text* text = t->GetComponent<Text>()) text->text = label;
+                if (Text* text = t->GetComponent<Text>()) text->SetText(label);
             scenecameFrom = scene;
         }
     if (!back) {

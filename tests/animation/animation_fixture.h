@@ -72,7 +72,7 @@ class AnimationTest : public ::testing::Test {
         return World::Instance().activeScene().AddRoot(std::move(tree));
     }
     static Vector2 Anchored(GameObject& go) {
-        return static_cast<RectTransform&>(go.transform()).anchoredPosition;
+        return static_cast<RectTransform&>(go.transform()).anchoredPosition();
     }
 
     static std::vector<std::string> Errors() { return LogErrors(); }

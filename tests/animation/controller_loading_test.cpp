@@ -127,8 +127,8 @@ TEST_F(ControllerFiles, ObjectsNameTheirControllerAndShareIt) {
     Frames(16);
     EXPECT_EQ(a->CurrentStateName(), "Closed");
     EXPECT_EQ(b->CurrentStateName(), "Open");
-    EXPECT_EQ(first->Find("Body")->transform().localScale.x, 0);
-    EXPECT_NEAR(second->Find("Body")->transform().localScale.x, 0.5f, 1e-3);
+    EXPECT_EQ(first->Find("Body")->transform().localScale().x, 0);
+    EXPECT_NEAR(second->Find("Body")->transform().localScale().x, 0.5f, 1e-3);
 }
 
 }  // namespace

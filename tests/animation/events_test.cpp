@@ -70,7 +70,7 @@ TEST_F(EventsOn, AFailingEventIsReportedOnceAndPlayGoesOn) {
     EXPECT_NE(errors[0].find("EventProbe.Hit"), std::string::npos);
     EXPECT_NE(errors[0].find("state Spin"), std::string::npos);
     Frames(5);
-    EXPECT_NEAR(actor->transform().localEulerAngles.z, 30, 1e-2);
+    EXPECT_NEAR(actor->transform().localEulerAngles().z, 30, 1e-2);
 }
 
 TEST_F(Events, UnknownStateIsReportedAndChangesNothing) {

@@ -49,7 +49,7 @@ TEST_F(Tracks, PositionOfAPlainObjectIsItsLocalPosition) {
     AddAnimator(*go, c);
     GameObject* prop = Spawn(std::move(go));
     Frames(30);
-    Vector3 p = prop->transform().localPosition;
+    Vector3 p = prop->transform().localPosition();
     EXPECT_NEAR(p.x, 50, 1e-3);
     EXPECT_NEAR(p.y, -20, 1e-3);
     EXPECT_NEAR(p.z, 10, 1e-3);
@@ -66,20 +66,20 @@ TEST_F(Tracks, NonLoopingStateClampsAtItsEndAndLoopingStateWraps) {
     GameObject* badge = Spawn(std::move(root));
     GameObject* icon = badge->Find("Icon");
 
-    EXPECT_EQ(badge->transform().localScale, Vector3(0, 0, 0));  // first pose at once
+    EXPECT_EQ(badge->transform().localScale(), Vector3(0, 0, 0));  // first pose at once
     Frames(90);
     EXPECT_EQ(anim->CurrentStateName(), "Once");
-    EXPECT_EQ(badge->transform().localScale, Vector3(1, 1, 1));
+    EXPECT_EQ(badge->transform().localScale(), Vector3(1, 1, 1));
     EXPECT_GT(anim->NormalizedTime(), 1.0f);
 
     // A finished state has written its last pose and leaves the object to the game.
-    badge->transform().localScale = {2, 2, 2};
+    badge->transform().SetLocalScale({2, 2, 2});
     Frames(5);
-    EXPECT_EQ(badge->transform().localScale, Vector3(2, 2, 2));
+    EXPECT_EQ(badge->transform().localScale(), Vector3(2, 2, 2));
 
     anim->Play("Spin");
     Frames(45);  // 0.75 s: a quarter into the second loop
-    EXPECT_NEAR(icon->transform().localEulerAngles.z, 180, 0.01);
+    EXPECT_NEAR(icon->transform().localEulerAngles().z, 180, 0.01);
     EXPECT_NEAR(anim->NormalizedTime(), 1.5f, 1e-4);
 }
 

@@ -29,7 +29,7 @@ class PopUp : public Transitions {
         anim = AddAnimator(*root, Controller(kPopUp));
         body = Spawn(std::move(root))->Find("Body");
     }
-    float Scale() const { return body->transform().localScale.x; }
+    float Scale() const { return body->transform().localScale().x; }
     Animator* anim = nullptr;
     GameObject* body = nullptr;
 };

@@ -22,7 +22,7 @@ namespace {
 
 std::string TextAt(const std::string& path) {
     GameObject* go = World::Instance().activeScene().FindPath(path);
-    return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text : "(missing " + path + ")";
+    return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text() : "(missing " + path + ")";
 }
 
 // The game's own contest scene and services, read from the build's content.
@@ -103,15 +103,15 @@ TEST_F(RealContest, OkOpensTheLeaderboardOnceAndThePlayersRowMovesToItsNewRank) 
     const int newIndex = Ranking().PlayerIndex();
     ASSERT_LT(newIndex, oldIndex);
     GameObject* row = content->GetChild(newIndex);
-    EXPECT_EQ(row->Find("Name")->GetComponent<Text>()->text, "Player");
-    EXPECT_EQ(row->Find("Place")->GetComponent<Text>()->text, std::to_string(newIndex + 1));
-    EXPECT_EQ(row->Find("Points")->GetComponent<Text>()->text,
+    EXPECT_EQ(row->Find("Name")->GetComponent<Text>()->text(), "Player");
+    EXPECT_EQ(row->Find("Place")->GetComponent<Text>()->text(), std::to_string(newIndex + 1));
+    EXPECT_EQ(row->Find("Points")->GetComponent<Text>()->text(),
               std::to_string(Ranking().entries[newIndex].score));
-    EXPECT_EQ(row->GetComponent<Image>()->sprite, board->playerVariant->GetComponent<Image>()->sprite);
+    EXPECT_EQ(row->GetComponent<Image>()->sprite(), board->playerVariant->GetComponent<Image>()->sprite());
     // The rival who stood there moved one row down, her background with her.
     GameObject* below = content->GetChild(newIndex + 1);
-    EXPECT_EQ(below->Find("Name")->GetComponent<Text>()->text, Ranking().entries[newIndex + 1].name);
-    EXPECT_NE(below->GetComponent<Image>()->sprite, board->playerVariant->GetComponent<Image>()->sprite);
+    EXPECT_EQ(below->Find("Name")->GetComponent<Text>()->text(), Ranking().entries[newIndex + 1].name);
+    EXPECT_NE(below->GetComponent<Image>()->sprite(), board->playerVariant->GetComponent<Image>()->sprite());
     EXPECT_FALSE(board->moving());
 }
 

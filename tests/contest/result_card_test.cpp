@@ -106,7 +106,7 @@ class ContestCard : public ContestTest {
         Instantiate(Templates::Get("services/Services"), nullptr);
     }
     static GameObject* Panel() { return At("Canvas/ResultCard/Panel"); }
-    static std::string Words() { return At("Canvas/ResultCard/Panel/Text")->GetComponent<Text>()->text; }
+    static std::string Words() { return At("Canvas/ResultCard/Panel/Text")->GetComponent<Text>()->text(); }
 };
 
 TEST_F(ContestCard, ShowsWithTheResultMessageAndLeavesWithIt) {

@@ -39,7 +39,7 @@ class Coins : public CoreTest {
     }
     static GameBalance& Balance() { return *GameBalance::Instance(); }
     static std::string Shown(const char* path = "Canvas/Label") {
-        return World::Instance().FindPath(path)->GetComponent<Text>()->text;
+        return World::Instance().FindPath(path)->GetComponent<Text>()->text();
     }
 };
 
@@ -209,7 +209,7 @@ TEST_F(Coins, DeadDisplaysLeaveOnTheNextChangeAndInactiveOnesKeepTheirNumber) {
 
 TEST_F(Coins, LabelThatIsNotANumberKeepsItsTextThroughAFill) {
     EnterScene("Shop");
-    World::Instance().FindPath("Canvas/Label")->GetComponent<Text>()->text = "SALE";
+    World::Instance().FindPath("Canvas/Label")->GetComponent<Text>()->SetText("SALE");
     Balance().AddCoins(5);
     Frames(110);
     EXPECT_EQ(Shown(), "SALE");

@@ -213,15 +213,15 @@ class RunnerTest : public ::testing::Test {
         GameObject* root = World::Instance().activeScene().AddRoot(std::move(ui));
         auto play = std::make_unique<GameObject>("Play", true);
         auto& rt = static_cast<RectTransform&>(play->transform());
-        rt.anchorMin = rt.anchorMax = {0, 0};
-        rt.pivot = {0, 0};
-        rt.anchoredPosition = {80, 180};
-        rt.sizeDelta = {40, 40};
+        rt.SetAnchors({0, 0}, {0, 0});
+        rt.SetPivot({0, 0});
+        rt.SetAnchoredPosition({80, 180});
+        rt.SetSizeDelta({40, 40});
         GameObject* go = root->AddChild(std::move(play));
         go->AddComponent<Image>();
         auto* button = go->AddComponent<Button>();
         button->onClick.configured.push_back({Ref<GameObject>(At("Canvas")), "Probe", "Bump", {}});
-        go->AddChild(std::make_unique<GameObject>("Label", true))->AddComponent<Text>()->text = "Play";
+        go->AddChild(std::make_unique<GameObject>("Label", true))->AddComponent<Text>()->SetText("Play");
         return button;
     }
 

@@ -14,7 +14,7 @@ class RunnerRaycast : public RunnerTest {
         RunnerTest::SetUp();
         auto& scene = World::Instance().activeScene();
         camera = scene.AddRoot(std::make_unique<GameObject>("Main Camera"));
-        camera->transform().localPosition = {0, 0, 10};
+        camera->transform().SetLocalPosition({0, 0, 10});
         camera->AddComponent<Camera>();
         GameObject* face = scene.AddRoot(std::make_unique<GameObject>("Face"));
         auto mesh = std::make_shared<Mesh>();

@@ -139,7 +139,7 @@ class HeldColour : public SalonTest {
         Input::Push(e);
     }
     static GameObject* Panel() { return At("Canvas/ColourName/Panel"); }
-    static std::string Shown() { return At("Canvas/ColourName/Panel/Text")->GetComponent<Text>()->text; }
+    static std::string Shown() { return At("Canvas/ColourName/Panel/Text")->GetComponent<Text>()->text(); }
     MakeUpManager* manager = nullptr;
 };
 

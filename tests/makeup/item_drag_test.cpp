@@ -40,7 +40,7 @@ class ItemDragTest : public PhysicsTest {
 
 TEST_F(ItemDragTest, PickUpIsMeasuredFromWhereTheDragBeganNotFromTheScreenEdge) {
     // Far right of the screen: a short sideways drag keeps the tool in place.
-    static_cast<RectTransform&>(tool->transform()).anchoredPosition = {450, 300};
+    static_cast<RectTransform&>(tool->transform()).SetAnchoredPosition({450, 300});
     Drag({450, 300}, {450 + 0.2f * 576, 300});
     EXPECT_FALSE(drag->pickedUp());
     Input::Push({InputEvent::Kind::PointerUp, {450 + 0.2f * 576, 300}, {}});
@@ -65,7 +65,7 @@ TEST_F(ItemDragTest, SmoothedFollowingTakesTheSameShareEachFrameHoweverLongTheGa
     } cases[] = {{0}, {600}};
     for (const Case& c : cases) {
         Frames(c.framesPlayedBefore);
-        static_cast<RectTransform&>(tool->transform()).anchoredPosition = {100, 100};
+        static_cast<RectTransform&>(tool->transform()).SetAnchoredPosition({100, 100});
         Drag({100, 100}, {400, 100});  // picked up at 230, then led to 400
         ASSERT_TRUE(drag->pickedUp());
         const float gap = 400 - tool->transform().position().x;
@@ -101,7 +101,7 @@ TEST_F(ItemDragTest, EnoughDoneTargetsMakeTheToolDoneAndItSaysSoASecondLater) {
 TEST_F(ItemDragTest, TimedTargetsJudgeTheToolWhenItLeaves) {
     auto* fade = Target<TargetCondition_FadeIn>("Fade", {300, 300});
     fade->fadeAmount = 100;
-    fade->gameObject().AddComponent<Image>()->color.a = 0;
+    fade->gameObject().AddComponent<Image>()->SetColor({1, 1, 1, 0});
     auto* timed = Target<TargetCondition_RightAmountOfTime>("Timed", {300, 600});
     timed->effectTriggerEnum = EEffectTriggerEnum::OnTriggerStay;
     timed->minTime = 1;

@@ -64,7 +64,7 @@ class MakeUpManagerTest : public UiTest {
         RegisterMakeUpTypes();
         GlobalVariables::itemsUsed = 0;
         GameObject* cam = Root("Main Camera");
-        cam->transform().localPosition = {0, 0, 10};
+        cam->transform().SetLocalPosition({0, 0, 10});
         cam->AddComponent<Camera>();
 
         auto mesh = std::make_shared<Mesh>();
@@ -233,7 +233,7 @@ TEST_F(MakeUpManagerTest, ALashChoiceSwapsTheLashTextureWhenItsToolEntersATarget
 TEST_F(MakeUpManagerTest, Paint3dGivesAFreeCanvasLimitedToItsMaskAfterATenthOfASecond) {
     constexpr int kCanvas = 512;
     GameObject* board = Root("Board");
-    board->transform().localPosition = {0, 0, 1};  // in front of her face
+    board->transform().SetLocalPosition({0, 0, 1});  // in front of her face
     auto quad = std::make_shared<Mesh>();
     quad->vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
     quad->uv = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};

@@ -256,7 +256,7 @@ TEST_F(SalonUndo, AZoomedStrokeLandsUnderThePointer) {
     const Vector2 eyesNow = HitAt(*ScreenPointOf(*eyesTarget));
     EXPECT_NEAR(eyesNow.x, eyes.x, 0.003f);
     EXPECT_NEAR(eyesNow.y, eyes.y, 0.003f);
-    EXPECT_FLOAT_EQ(eyesTarget->transform().localScale.x, 2.5f);
+    EXPECT_FLOAT_EQ(eyesTarget->transform().localScale().x, 2.5f);
     EXPECT_FLOAT_EQ(zoom->zoom(), 2.5f);
     const Vector2 uv = HitAt(at);
     ASSERT_GT(std::abs(uv.x - unzoomed.x) + std::abs(uv.y - unzoomed.y), 0.01f);

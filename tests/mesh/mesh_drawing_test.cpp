@@ -47,7 +47,7 @@ class MeshDrawing : public MeshTest {
         MeshTest::SetUp();
         RenderTargets::SetScreen(&screen);
         GameObject* c = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Camera"));
-        c->transform().localPosition = {0, 0, 10};
+        c->transform().SetLocalPosition({0, 0, 10});
         camera = c->AddComponent<Camera>();
         camera->orthographicSize = 0.5f;
         camera->backgroundColor = {0, 0, 0, 1};
@@ -59,7 +59,7 @@ class MeshDrawing : public MeshTest {
     MeshRenderer* Quad(const std::string& name, std::shared_ptr<Material> m, float z, int order = 0,
                        float half = 0.3f) {
         GameObject* go = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>(name));
-        go->transform().localPosition = {0, 0, z};
+        go->transform().SetLocalPosition({0, 0, z});
         go->AddComponent<MeshFilter>()->mesh = QuadMesh(-half, -half, half, half);
         auto* r = go->AddComponent<MeshRenderer>();
         r->materials = {std::move(m)};
@@ -82,15 +82,23 @@ TEST_F(MeshDrawing, RenderersDrawBackToFrontBySortingOrderThenDepth) {
     far->sortingOrder = 1;
     EXPECT_EQ(At(50, 50), blue);
     far->sortingOrder = 0;
-    near->transform().localPosition.z = -0.7f;
+    {
+        auto v = near->transform().localPosition();
+        v.z = -0.7f;
+        near->transform().SetLocalPosition(v);
+    }
     EXPECT_EQ(At(50, 50), blue);
     // Sprites take part in the same order.
     GameObject* s = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Sprite"));
-    s->transform().localPosition = {0, 0, 0};
+    s->transform().SetLocalPosition({0, 0, 0});
     auto* sr = s->AddComponent<SpriteRenderer>();
     sr->sprite = std::make_shared<Sprite>(Sprite::FromTexture(Solid({0, 1, 0, 1}, 10, 10)));
     EXPECT_EQ(At(50, 50), (Rgba8{0, 255, 0, 255}));
-    s->transform().localPosition.z = -1;
+    {
+        auto v = s->transform().localPosition();
+        v.z = -1;
+        s->transform().SetLocalPosition(v);
+    }
     EXPECT_EQ(At(50, 50), blue);
     near->gameObject().SetActive(false);
     far->SetEnabled(false);
@@ -140,7 +148,7 @@ TEST_F(MeshDrawing, ARayThroughAPixelFindsTheTextureCoordinateDrawnThere) {
         for (int x = 0; x < 64; ++x) tex->SetPixel(x, y, {x / 63.0f, y / 63.0f, 0.5f, 1});
     tex->Apply();
     MeshRenderer* r = Quad("Face", Mat(tex), 0, 0, 0.4f);
-    r->transform().localEulerAngles = {0, 35, 0};
+    r->transform().SetLocalEulerAngles({0, 35, 0});
     auto* collider = r->gameObject().AddComponent<MeshCollider>();
     collider->sharedMesh = r->gameObject().GetComponent<MeshFilter>()->mesh;
     camera->Render();

@@ -104,9 +104,9 @@ TEST_F(Raycast, EmptyDegenerateAndFlattenedMeshesAnswerNoHit) {
     AddQuad(*mesh, 0, 0, 1, 1, 0);
     mesh->MarkChanged();
     EXPECT_TRUE(Down(0.5f, 0.5f, hit));
-    go->transform().localScale = {0, 1, 1};
+    go->transform().SetLocalScale({0, 1, 1});
     EXPECT_FALSE(Down(0, 0.5f, hit));
-    go->transform().localScale = {1, 1, 1};
+    go->transform().SetLocalScale({1, 1, 1});
     collider->SetEnabled(false);
     EXPECT_FALSE(Down(0.5f, 0.5f, hit));
     collider->SetEnabled(true);
@@ -116,9 +116,9 @@ TEST_F(Raycast, EmptyDegenerateAndFlattenedMeshesAnswerNoHit) {
 
 TEST_F(Raycast, TheObjectsTransformPlacesTheMesh) {
     AddQuad(*mesh, -1, -1, 1, 1, 0);
-    go->transform().localPosition = {10, 5, 1};
-    go->transform().localScale = {2, 2, 2};
-    go->transform().localEulerAngles = {0, 60, 0};  // a turntable turn: the quad spans x 10 +- 1
+    go->transform().SetLocalPosition({10, 5, 1});
+    go->transform().SetLocalScale({2, 2, 2});
+    go->transform().SetLocalEulerAngles({0, 60, 0});  // a turntable turn: the quad spans x 10 +- 1
     RaycastHit hit;
     ASSERT_TRUE(Down(10.9f, 6.5f, hit));
     EXPECT_NEAR(hit.textureCoord.x, 0.5f + 0.9f / 2, 1e-4);  // local x = 0.9 / cos 60 / 2
@@ -131,7 +131,7 @@ TEST_F(Raycast, TheObjectsTransformPlacesTheMesh) {
 TEST_F(Raycast, TheNearestColliderOfTheWorldAnswersATouch) {
     AddQuad(*mesh, 0, 0, 1, 1, 0);
     GameObject* front = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Front"));
-    front->transform().localPosition = {0.5f, 0, 0.5f};
+    front->transform().SetLocalPosition({0.5f, 0, 0.5f});
     auto* frontCollider = front->AddComponent<MeshCollider>();
     frontCollider->sharedMesh = mesh;
     RaycastHit hit;

@@ -29,7 +29,7 @@ class PainterTest : public UiTest {
         RegisterPaintTypes();
         GameObject* cam =
             World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Main Camera"));
-        cam->transform().localPosition = {0, 0, 10};
+        cam->transform().SetLocalPosition({0, 0, 10});
         cam->AddComponent<Camera>();
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 64; ++x) skin->SetPixel(x, y, kSkin);
@@ -112,8 +112,8 @@ TEST_F(PainterTest, ConnectedStrokesLeaveAContinuousLineAtAnyDragSpeed) {
 TEST_F(PainterTest, TheAlternativeRayGoesThroughTheRaySourceAndAGoneSourceIsNoHit) {
     GameObject* tool = Box(canvas, "Tool", {0, 0, 10, 10});
     auto& rt = static_cast<RectTransform&>(tool->transform());
-    rt.pivot = {0.5f, 0.5f};
-    rt.anchoredPosition = Over(50, 10);
+    rt.SetPivot({0.5f, 0.5f});
+    rt.SetAnchoredPosition(Over(50, 10));
     painter->raySource = Ref<GameObject>(tool);
     painter->alternativeRay = true;
     Pointer(InputEvent::Kind::PointerDown, {5, 5});  // the pointer is off the mesh

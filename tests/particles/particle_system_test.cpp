@@ -260,13 +260,13 @@ TEST_F(ParticlesTest, AFramesCostIsBoundedWhateverTheSystemAsks) {
 // particles_preview.png into the build folder to look at.
 TEST_F(ParticlesTest, SalonEffectsFromTheirTemplates) {
     GameObject* bg = Box(canvas, "Background", {0, 0, 576, 1024});
-    bg->AddComponent<Image>()->sprite = Assets::Get<Sprite>("scenes/home_background");
+    bg->AddComponent<Image>()->SetSprite(Assets::Get<Sprite>("scenes/home_background"));
     Frames();
     Bitmap before = FrameRenderer::framebuffer();
     GameObject* sparkles = Instantiate(Templates::Get("fx/Sparkles"), canvas);
     GameObject* hearts = Instantiate(Templates::Get("fx/Hearts"), canvas);
-    static_cast<RectTransform&>(sparkles->transform()).anchoredPosition = {-60, 140};  // from the centre
-    static_cast<RectTransform&>(hearts->transform()).anchoredPosition = {60, -120};
+    static_cast<RectTransform&>(sparkles->transform()).SetAnchoredPosition({-60, 140});  // from the centre
+    static_cast<RectTransform&>(hearts->transform()).SetAnchoredPosition({60, -120});
     for (GameObject* fx : {sparkles, hearts}) {
         auto* ps = fx->GetComponent<ParticleSystem>();
         ASSERT_TRUE(ps && ps->sprite && ps->sprite->texture) << fx->name;

@@ -158,7 +158,7 @@ TEST(PhotoExportFolder, APicturesFolderThatCannotBeWrittenSendsThePhotoToTheData
 }
 
 std::string MessageText() {
-    return At("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/Content/Text")->GetComponent<Text>()->text;
+    return At("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/Content/Text")->GetComponent<Text>()->text();
 }
 
 class PhotoExportScene : public ::testing::Test {

@@ -99,7 +99,7 @@ TEST_F(PhotoScene, FourShotsGiveFourDifferentPhotosAndOpenTheChoiceAtOnce) {
         EXPECT_FALSE(At("Canvas/AnimationHolder/Pictures")->activeSelf()) << i;
         m.TakePhoto();
         Frames(1);
-        ASSERT_NE(Photo(i).texture, nullptr) << i;
+        ASSERT_NE(Photo(i).texture(), nullptr) << i;
         // The viewfinder and buttons are hidden again after the capture.
         EXPECT_TRUE(At("Canvas/AnimationHolder/BottomUI")->activeSelf());
         if (i < 4) Frames(10);
@@ -108,12 +108,12 @@ TEST_F(PhotoScene, FourShotsGiveFourDifferentPhotosAndOpenTheChoiceAtOnce) {
     EXPECT_EQ(m.picturesTaken, 4);
     for (int a = 1; a <= 4; ++a)
         for (int b = a + 1; b <= 4; ++b)
-            EXPECT_FALSE(SamePixels(*Photo(a).texture, *Photo(b).texture)) << a << " and " << b;
+            EXPECT_FALSE(SamePixels(*Photo(a).texture(), *Photo(b).texture())) << a << " and " << b;
     // A fifth shot takes nothing.
-    auto fourth = Photo(4).texture;
+    auto fourth = Photo(4).texture();
     m.TakePhoto();
     Frames(1);
-    EXPECT_EQ(Photo(4).texture, fourth);
+    EXPECT_EQ(Photo(4).texture(), fourth);
     EXPECT_EQ(m.picturesTaken, 4);
 }
 
@@ -131,7 +131,7 @@ TEST_F(PhotoScene, ReadRectangleIsTheViewfinderOnScreenAndAnyPartOutsideIsFilled
     EXPECT_LE(m.rect2.y + m.rect2.height, Screen::height);
     m.TakePhoto();
     Frames(1);
-    const Texture& inside = *Photo(1).texture;
+    const Texture& inside = *Photo(1).texture();
     EXPECT_EQ(inside.width(), int(m.rect2.width));
     EXPECT_EQ(inside.height(), int(m.rect2.height));
     // Past the top right corner: the part outside the screen is paper, the rest the scene.
@@ -140,7 +140,7 @@ TEST_F(PhotoScene, ReadRectangleIsTheViewfinderOnScreenAndAnyPartOutsideIsFilled
     Frames(10);
     m.TakePhoto();
     Frames(1);
-    const Texture& edge = *Photo(2).texture;
+    const Texture& edge = *Photo(2).texture();
     ASSERT_EQ(edge.width(), int(m.rect2.width));
     EXPECT_NE(edge.GetPixel(50, 30), (Color{1, 1, 1, 1}));
     EXPECT_EQ(edge.GetPixel(150, 30), (Color{1, 1, 1, 1}));
@@ -151,8 +151,8 @@ TEST_F(PhotoScene, ReadRectangleIsTheViewfinderOnScreenAndAnyPartOutsideIsFilled
     Frames(10);
     m.TakePhoto();
     Frames(1);
-    EXPECT_EQ(CountNear(*Photo(3).texture, Color{1, 1, 1, 1}),
-              Photo(3).texture->width() * Photo(3).texture->height());
+    EXPECT_EQ(CountNear(*Photo(3).texture(), Color{1, 1, 1, 1}),
+              Photo(3).texture()->width() * Photo(3).texture()->height());
 }
 
 TEST_F(PhotoScene, FilterTwoThenOneShowsFilterOneOnly) {
@@ -162,11 +162,11 @@ TEST_F(PhotoScene, FilterTwoThenOneShowsFilterOneOnly) {
     const auto original = m.chosenPhoto;
     const auto before = original->GetPixels();
     Press("Canvas/AnimationHolder/Filters/Filter2");
-    const auto grey = Photo(1).texture->GetPixels();
+    const auto grey = Photo(1).texture()->GetPixels();
     EXPECT_NEAR(grey[grey.size() / 2].r, grey[grey.size() / 2].g, 0.005f);
     Press("Canvas/AnimationHolder/Filters/Filter1");
     // Filter 1 alone on the unfiltered photo, computed afresh: blue raised by 0.12, clamped.
-    const auto shown = Photo(1).texture->GetPixels();
+    const auto shown = Photo(1).texture()->GetPixels();
     ASSERT_EQ(shown.size(), before.size());
     int differ = 0;
     for (size_t i = 0; i < before.size(); i += 97) {
@@ -194,7 +194,7 @@ TEST_F(PhotoScene, FilterThreeChargesOnceForTwoPressesOfYes) {
     EXPECT_EQ(GameBalance::currentCoins, 250);
     EXPECT_EQ(Prefs::GetString("Filter3", ""), "AAA");
     EXPECT_FALSE(At("Canvas/AnimationHolder/Filters/Filter3/Lock")->activeSelf());
-    EXPECT_NE(Photo(1).texture, Shoot().chosenPhoto);
+    EXPECT_NE(Photo(1).texture(), Shoot().chosenPhoto);
 }
 
 TEST_F(PhotoScene, StickerBoughtTwiceWithYesChargesOnce) {
@@ -263,12 +263,12 @@ TEST_F(PhotoScene, LateRewardsStoreTheFilterAndTheStickerWithTheSceneGone) {
 
 TEST_F(PhotoScene, FilterFourVideoClosedEarlyChangesNothing) {
     TakeFourAndChooseTheFirst();
-    const auto shown = Photo(1).texture;
+    const auto shown = Photo(1).texture();
     Press("Canvas/AnimationHolder/Filters/Filter4");
     Frames(5);
     ASSERT_TRUE(net->CloseShown());
     Frames(60);
-    EXPECT_EQ(Photo(1).texture, shown);
+    EXPECT_EQ(Photo(1).texture(), shown);
     EXPECT_FALSE(Prefs::HasKey("Filter4"));
     EXPECT_TRUE(At("Canvas/AnimationHolder/Filters/Filter4/Lock")->activeSelf());
 }
@@ -293,11 +293,11 @@ TEST_F(PhotoScene, PlacedTurnedMovedStickersReachTheFinishedPhotoWithoutTheirFra
     const Color colours[] = {green, red};
     for (int i = 0; i < 2; ++i) {
         GameObject* s = holder->GetChild(i);
-        s->GetComponent<Image>()->sprite = Solid(colours[i]);
-        s->GetComponent<Image>()->preserveAspect = false;
-        s->Find("Rect")->GetComponent<Image>()->sprite = Solid(magenta);
-        s->Find("RotationAndResize")->GetComponent<Image>()->sprite = Solid(cyan);
-        s->Find("Delete")->GetComponent<Image>()->sprite = Solid(cyan);
+        s->GetComponent<Image>()->SetSprite(Solid(colours[i]));
+        s->GetComponent<Image>()->SetPreserveAspect(false);
+        s->Find("Rect")->GetComponent<Image>()->SetSprite(Solid(magenta));
+        s->Find("RotationAndResize")->GetComponent<Image>()->SetSprite(Solid(cyan));
+        s->Find("Delete")->GetComponent<Image>()->SetSprite(Solid(cyan));
     }
     Frames(2);
     auto& photoRect = dynamic_cast<RectTransform&>(At(PictureAt(1) + "/Photo")->transform());

@@ -72,15 +72,15 @@ TEST_F(PhotoStages, StickerStaysInsideTheMarkersAndTurnsAndScalesByTheHandle) {
     };
     for (const Case& c : cases) {
         s.TurnAndResizeTo(c.pointer);
-        EXPECT_NEAR(s.transform().localScale.x, c.scale, 1e-3) << c.pointer.x << "," << c.pointer.y;
+        EXPECT_NEAR(s.transform().localScale().x, c.scale, 1e-3) << c.pointer.x << "," << c.pointer.y;
         EXPECT_NEAR(s.WorldAngle(), c.angle, 1e-2) << c.pointer.x << "," << c.pointer.y;
         // The handles stay upright; the frame keeps its outline thickness.
         EXPECT_NEAR(At("Canvas/Frame/StickersHolder/Sticker/Delete")->transform().LocalToWorld().m[1][0], 0,
                     1e-4);
         auto* rect =
             dynamic_cast<RectTransform*>(&At("Canvas/Frame/StickersHolder/Sticker/Rect")->transform());
-        EXPECT_NEAR(rect->sizeDelta.x, 100 * c.scale, 1e-2);
-        EXPECT_NEAR(rect->localScale.x * s.transform().localScale.x, 1, 1e-4);
+        EXPECT_NEAR(rect->sizeDelta().x, 100 * c.scale, 1e-2);
+        EXPECT_NEAR(rect->localScale().x * s.transform().localScale().x, 1, 1e-4);
     }
 }
 
@@ -91,7 +91,7 @@ TEST_F(PhotoStages, StickerControlsShowOnClickAndFadeInASecond) {
     PointerEventData e;
     s.OnPointerClick(e);
     auto alpha = [] {
-        return At("Canvas/Frame/StickersHolder/Sticker/Rect")->GetComponent<Image>()->color.a;
+        return At("Canvas/Frame/StickersHolder/Sticker/Rect")->GetComponent<Image>()->color().a;
     };
     EXPECT_EQ(alpha(), 1);
     Frames(30);
@@ -132,7 +132,7 @@ TEST_F(PhotoStages, ChooserPagesForwardFromTheStartAndPaysOnce) {
     c.index = 0;
     c.PrevBG(), c.PrevBG(), mixed.push_back(shown()), c.NextBG(), mixed.push_back(shown());
     EXPECT_EQ(mixed, (std::vector<int>{2, 1}));
-    EXPECT_EQ(At("Canvas/Price")->GetComponent<Text>()->text, "Cost: 30 coins.");
+    EXPECT_EQ(At("Canvas/Price")->GetComponent<Text>()->text(), "Cost: 30 coins.");
     c.ChooseLocation();
     c.ChooseLocation();  // during the transition
     EXPECT_EQ(GameBalance::currentCoins, 70);
@@ -148,7 +148,7 @@ TEST_F(PhotoStages, ChooserWithoutLocationsLogsAndShowsAPlainBackdrop) {
     c.NextBG();
     c.PrevBG();
     c.ChooseLocation();
-    EXPECT_EQ(At("Canvas/BG")->GetComponent<Image>()->sprite, nullptr);
+    EXPECT_EQ(At("Canvas/BG")->GetComponent<Image>()->sprite(), nullptr);
     ASSERT_EQ(LogErrors().size(), 1u);
     EXPECT_NE(LogErrors()[0].find("1 prices"), std::string::npos);
 }
@@ -167,13 +167,13 @@ TEST_F(PhotoStages, TurntableTurnsByTheDragAndReturns) {
         e.position = {float(x), 500};
         r.OnDrag(e);
     }
-    EXPECT_NEAR(her.localEulerAngles.y, -100, 1e-3);
+    EXPECT_NEAR(her.localEulerAngles().y, -100, 1e-3);
     r.OnEndDrag(e);
     Frames(40);  // 40 steps of 0.01 s at one a frame
-    EXPECT_LT(std::abs(her.localEulerAngles.y), 2.0f);
-    EXPECT_NE(her.localEulerAngles.y, 0);
+    EXPECT_LT(std::abs(her.localEulerAngles().y), 2.0f);
+    EXPECT_NE(her.localEulerAngles().y, 0);
     Frames(170);
-    EXPECT_EQ(her.localEulerAngles.y, 0);
+    EXPECT_EQ(her.localEulerAngles().y, 0);
 }
 
 TEST_F(PhotoStages, FiltersNeverStackAndASecondTapRemovesOne) {
@@ -195,7 +195,7 @@ TEST_F(PhotoStages, FiltersNeverStackAndASecondTapRemovesOne) {
         auto t = std::make_shared<Texture>(2, 2);
         t->SetPixel(0, 0, Color{0.2f * float(i), 0.5f, 0.9f, 1});
         t->Apply();
-        m.PhotoImage(i)->texture = t;
+        m.PhotoImage(i)->SetTexture(t);
     }
     m.picturesTaken = 4;
     m.SelectPhoto(2);
@@ -207,17 +207,17 @@ TEST_F(PhotoStages, FiltersNeverStackAndASecondTapRemovesOne) {
     auto preview = [](int f) {
         return At("Canvas/AnimationHolder/Filters/F" + std::to_string(f - 1) + "/Preview")
             ->GetComponent<RawImage>()
-            ->texture;
+            ->texture();
     };
     RawImage& shown = *m.PhotoImage(1);
     m.SelectFilter(2);
-    EXPECT_EQ(shown.texture, preview(2));
+    EXPECT_EQ(shown.texture(), preview(2));
     m.SelectFilter(1);
-    EXPECT_EQ(shown.texture, preview(1));  // filter 1 alone, from the unfiltered photo
+    EXPECT_EQ(shown.texture(), preview(1));  // filter 1 alone, from the unfiltered photo
     EXPECT_EQ(preview(1)->GetPixel(0, 0).b, 1.0f);
     EXPECT_NE(preview(1)->GetPixel(0, 0).r, preview(1)->GetPixel(0, 0).g);  // not greyed
     m.SelectFilter(1);
-    EXPECT_EQ(shown.texture, original);
+    EXPECT_EQ(shown.texture(), original);
     // The photo itself was never changed.
     EXPECT_NEAR(original->GetPixel(0, 0).b, 0.9f, 0.003f);
 }

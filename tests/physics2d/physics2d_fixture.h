@@ -41,15 +41,15 @@ class PhysicsTest : public UiTest {
     GameObject* Trigger(const std::string& name, Vector2 centre, Vector2 size, bool body = false) {
         GameObject* go = Box(canvas, name, {centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y});
         auto& rt = static_cast<RectTransform&>(go->transform());
-        rt.pivot = {0.5f, 0.5f};
-        rt.anchoredPosition = centre;
+        rt.SetPivot({0.5f, 0.5f});
+        rt.SetAnchoredPosition(centre);
         go->AddComponent<BoxCollider2D>()->size = size;
         if (body) go->AddComponent<Rigidbody2D>();
         go->AddComponent<Journal>();
         return go;
     }
     static void MoveTo(GameObject* go, Vector2 centre) {
-        static_cast<RectTransform&>(go->transform()).anchoredPosition = centre;
+        static_cast<RectTransform&>(go->transform()).SetAnchoredPosition(centre);
     }
     // Frames until at least one fixed step has run.
     static void Step() { Frames(2); }

@@ -36,7 +36,7 @@ class Follower : public Behaviour {
     static constexpr const char* kTypeName = "Follower";
     bool HandlesDrag() const override { return true; }
     void OnDrag(PointerEventData& data) override {
-        static_cast<RectTransform&>(transform()).anchoredPosition = data.position;
+        static_cast<RectTransform&>(transform()).SetAnchoredPosition(data.position);
     }
 };
 
@@ -218,7 +218,7 @@ TEST_F(PhysicsTest, WorldCollidersMeetInterfaceCollidersOnScreen) {
     cam->AddComponent<Camera>()->orthographicSize = 5.12f;
     World::Instance().activeScene().AddRoot(std::move(cam));
     auto ball = std::make_unique<GameObject>("Ball");
-    ball->transform().localPosition = {1, 0, 0};
+    ball->transform().SetLocalPosition({1, 0, 0});
     ball->AddComponent<CircleCollider2D>()->radius = 0.5f;  // 50 px around (388, 512)
     ball->AddComponent<Journal>();
     World::Instance().activeScene().AddRoot(std::move(ball));
@@ -233,9 +233,9 @@ TEST_F(PhysicsTest, WorldCollidersMeetInterfaceCollidersOnScreen) {
 TEST_F(PhysicsTest, ShapesFollowRotationScaleAndOffset) {
     GameObject* go = Trigger("Box", {300, 500}, {100, 20});
     auto* box = go->GetComponent<BoxCollider2D>();
-    go->transform().localEulerAngles = {0, 0, 90};
+    go->transform().SetLocalEulerAngles({0, 0, 90});
     box->offset = {10, 0};
-    go->transform().localScale = {2, 1, 1};
+    go->transform().SetLocalScale({2, 1, 1});
     // Turned upright: 200 px tall (scaled), 20 wide, shifted 20 px up by the offset.
     EXPECT_TRUE(box->OverlapPoint({300, 500 + 20 + 95}));
     EXPECT_TRUE(box->OverlapPoint({309, 500}));

@@ -35,6 +35,43 @@ TEST_F(Lifecycle, HooksRunInFrameOrder) {
                                                 "p.LateUpdate", "p.Update", "p.LateUpdate"}));
 }
 
+// Starts but takes no per-frame hook; a kind below it adds one.
+class Quiet : public Behaviour {
+   public:
+    static constexpr const char* kTypeName = "Quiet";
+    void Start() override { events.push_back("quiet.Start"); }
+};
+class Ticking : public Quiet {
+   public:
+    static constexpr const char* kTypeName = "Ticking";
+    void LateUpdate() override { events.push_back("ticking.LateUpdate"); }
+};
+
+TEST_F(Lifecycle, TheFrameWalksOnlyBehavioursWithPerFrameHooksAndStartsEveryOne) {
+    GameObject* go = AddRoot("A");
+    auto* quiet = go->AddComponent<Quiet>();
+    auto* ticking = go->AddComponent<Ticking>();
+    auto* probe = go->AddComponent<Probe>();
+    EXPECT_FALSE(quiet->ticks());
+    EXPECT_TRUE(ticking->ticks()) << "a hook added below a quiet kind is found";
+    EXPECT_TRUE(probe->ticks());
+    EXPECT_EQ(World::Instance().tickingBehaviours(), (std::vector<Behaviour*>{ticking, probe}));
+    Frames(1);
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"p.Awake", "p.OnEnable", "quiet.Start", "quiet.Start", "p.Start",
+                                        "p.Update", "ticking.LateUpdate", "p.LateUpdate"}));
+    // Disabled and enabled again, it keeps its place among the ticking ones by the order of enabling.
+    ticking->SetEnabled(false);
+    Frames(1);
+    ticking->SetEnabled(true);
+    events.clear();
+    Frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"p.Update", "p.LateUpdate", "ticking.LateUpdate"}));
+    World::Instance().Destroy(probe);
+    Frames(1);
+    EXPECT_EQ(World::Instance().tickingBehaviours(), std::vector<Behaviour*>{ticking});
+}
+
 TEST_F(Lifecycle, InactiveObjectsAwakeOnlyWhenActivated) {
     GameObject* parent = AddRoot("Parent");
     auto child = std::make_unique<GameObject>("Child");

@@ -88,7 +88,9 @@ class Home : public ShellTest {
     }
     static bool GiftShown() { return At("Canvas/PopUps/PopUpGift")->activeSelf(); }
     static std::string Message() {
-        return At("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/Content/Text")->GetComponent<Text>()->text;
+        return At("Canvas/PopUps/PopUpMessage/AnimationHolder/Body/Content/Text")
+            ->GetComponent<Text>()
+            ->text();
     }
     static EscapeButtonManager& Back() { return *EscapeButtonManager::Instance(); }
 };
@@ -213,7 +215,7 @@ TEST_F(Home, ConfirmIsPressableOnlyWithANameAndTheDefaultNeverOverwritesOne) {
     EXPECT_FALSE(ok->interactable);
     field->SetText("   ");
     EXPECT_FALSE(ok->interactable);
-    EXPECT_EQ(hint->text, "A name needs more than spaces");
+    EXPECT_EQ(hint->text(), "A name needs more than spaces");
 
     Frames(20);
     EXPECT_EQ(Prefs::GetString("PlayerName"), "Player");  // no name yet: the default
@@ -236,7 +238,7 @@ TEST_F(Home, SaveNameGoesThroughTheRankingAndTellsWhenItRefuses) {
     auto& home = *MenuManager::OfScene()->gameObject().GetComponent<HomeSceneManager>();
     field->SetText("Rival");
     home.SaveName(At("Canvas/Name/Field"));
-    EXPECT_EQ(At("Canvas/Name/Hint")->GetComponent<Text>()->text,
+    EXPECT_EQ(At("Canvas/Name/Hint")->GetComponent<Text>()->text(),
               "\"Rival\" is taken in the ranking; try another name");
     field->SetText("\t ");
     home.SaveName(At("Canvas/Name/Field"));

@@ -141,15 +141,15 @@ TEST_F(LookOnStageTest, ALookWhosePicturesDoNotFitHerFaceChangesNothing) {
 
 TEST_F(LookOnStageTest, APortraitIsTakenWithoutMovingTheCamera) {
     GameObject* cam = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Camera"));
-    cam->transform().localPosition = {0.5f, -1, 10};
+    cam->transform().SetLocalPosition({0.5f, -1, 10});
     Camera* camera = cam->AddComponent<Camera>();
     const DressUpItemRef hair(Assets::Data("categories/hair"), 2);
     auto portrait = LookOnStage::Portrait(*camera, *holder, hair.get(), 40, 50, 5.9f, 1.7f);
     ASSERT_TRUE(portrait);
     EXPECT_EQ(portrait->width(), 40);
     EXPECT_EQ(portrait->height(), 50);
-    EXPECT_EQ(cam->transform().localPosition.x, 0.5f);
-    EXPECT_EQ(cam->transform().localPosition.y, -1);
+    EXPECT_EQ(cam->transform().localPosition().x, 0.5f);
+    EXPECT_EQ(cam->transform().localPosition().y, -1);
     EXPECT_EQ(camera->orthographicSize, 5.12f);
     EXPECT_FALSE(camera->targetTexture);
     // She wore the look's hairstyle for the picture only.

@@ -41,7 +41,7 @@ class PopUps : public ShellTest {
                  {"template": "ui/PopUps"}]}]})");
     }
     static Button& ButtonAt(const char* path) { return *At(path)->GetComponent<Button>(); }
-    static std::string TextAt(const std::string& path) { return At(path)->GetComponent<Text>()->text; }
+    static std::string TextAt(const std::string& path) { return At(path)->GetComponent<Text>()->text(); }
 };
 
 TEST_F(PopUps, SecondDialogReplacesTheAddedActionsAndKeepsTheConfiguredClose) {

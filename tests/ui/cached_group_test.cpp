@@ -54,10 +54,10 @@ class CachedGroupTest : public UiTest {
         UiTest::SetUp();
         Scene& scene = World::Instance().activeScene();
         GameObject* cam = scene.AddRoot(std::make_unique<GameObject>("Camera"));
-        cam->transform().localPosition = {0, 0, 10};
+        cam->transform().SetLocalPosition({0, 0, 10});
         cam->AddComponent<Camera>()->backgroundColor = {0.9f, 0.85f, 0.8f, 1};
         holder = scene.AddRoot(std::make_unique<GameObject>("Holder"));
-        holder->transform().localPosition = {0.3f, -0.2f, 0};
+        holder->transform().SetLocalPosition({0.3f, -0.2f, 0});
         group = holder->AddComponent<CachedGroup>();
         group->holdSubpixelMoves = false;  // every move shows, to compare with direct drawing
         mover = holder->AddChild(std::make_unique<GameObject>("Mover"));
@@ -69,8 +69,8 @@ class CachedGroupTest : public UiTest {
         body->materials = {std::make_shared<Material>()};
         body->materials[0]->SetMainTexture(face);
         GameObject* d = pose->AddChild(std::make_unique<GameObject>("Dress"));
-        d->transform().localPosition = {0.4f, -0.8f, 0.1f};
-        d->transform().localEulerAngles = {0, 0, 20};
+        d->transform().SetLocalPosition({0.4f, -0.8f, 0.1f});
+        d->transform().SetLocalEulerAngles({0, 0, 20});
         d->AddComponent<MeshFilter>()->mesh = Quad(1.5f, 1.2f);
         dress = d->AddComponent<MeshRenderer>();
         dress->materials = {std::make_shared<Material>()};
@@ -117,8 +117,22 @@ TEST_F(CachedGroupTest, EveryChangeInsideShowsInTheNextFrame) {
         {"another material", [](CachedGroupTest& t) { t.dress->materials[0] = t.body->materials[0]; }},
         {"a renderer disabled", [](CachedGroupTest& t) { t.dress->SetEnabled(false); }},
         {"an object deactivated", [](CachedGroupTest& t) { t.dress->gameObject().SetActive(false); }},
-        {"a child's transform", [](CachedGroupTest& t) { t.dress->transform().localPosition.x += 0.37f; }},
-        {"a child's depth order", [](CachedGroupTest& t) { t.dress->transform().localPosition.z = -1; }},
+        {"a child's transform",
+         [](CachedGroupTest& t) {
+             {
+                 auto v = t.dress->transform().localPosition();
+                 v.x += 0.37f;
+                 t.dress->transform().SetLocalPosition(v);
+             }
+         }},
+        {"a child's depth order",
+         [](CachedGroupTest& t) {
+             {
+                 auto v = t.dress->transform().localPosition();
+                 v.z = -1;
+                 t.dress->transform().SetLocalPosition(v);
+             }
+         }},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -185,11 +199,18 @@ TEST_F(CachedGroupTest, APartialRedrawGivesTheLayerAWholeRedrawGives) {
              t.dress->materials[0]->color = {1, 0.3f, 0.3f, 0.8f};
          },
          Redrawn::SomeRows},
-        {"a child's move", [](CachedGroupTest& t) { t.dress->transform().localPosition.x -= 0.21f; },
+        {"a child's move",
+         [](CachedGroupTest& t) {
+             {
+                 auto v = t.dress->transform().localPosition();
+                 v.x -= 0.21f;
+                 t.dress->transform().SetLocalPosition(v);
+             }
+         },
          Redrawn::SomeRows},
         {"a blink while the group breathes",
          [](CachedGroupTest& t) {
-             t.mover->transform().localScale = {1.004f, 1.008f, 1};
+             t.mover->transform().SetLocalScale({1.004f, 1.008f, 1});
              t.body->SetBlendShapeWeight(0, 40);
          },
          Redrawn::SomeRows},
@@ -211,7 +232,7 @@ TEST_F(CachedGroupTest, APartialRedrawGivesTheLayerAWholeRedrawGives) {
             EXPECT_LT(group->lastRedrawRows(), part.height()) << c.what;
         }
         // At rest again (the breath only resampled the layer), then the whole layer drawn again.
-        mover->transform().localScale = {1, 1, 1};
+        mover->transform().SetLocalScale({1, 1, 1});
         Frames(1);
         EXPECT_LE(DifferenceFromDirect(), kNear) << c.what;
         group->Invalidate();
@@ -278,7 +299,7 @@ TEST_F(CachedGroupTest, NewTexelsRedrawOnlyWhereTheyShowAndGiveTheWholeRedrawsPi
          Redrawn::Part},
         {"a stamp while the group breathes", 1,
          [](CachedGroupTest& t) {
-             t.mover->transform().localScale = {1.0003f, 1.0004f, 1};
+             t.mover->transform().SetLocalScale({1.0003f, 1.0004f, 1});
              Stamp(*t.face, {40, 40, 8, 8}, {0.5f, 0.9f, 0.9f, 1});
          },
          Redrawn::Part},
@@ -310,7 +331,7 @@ TEST_F(CachedGroupTest, NewTexelsRedrawOnlyWhereTheyShowAndGiveTheWholeRedrawsPi
         body->sharedMesh = strip;
         face = Noise(128);
         body->materials[0]->SetMainTexture(face);
-        mover->transform().localScale = {c.scale, c.scale, 1};
+        mover->transform().SetLocalScale({c.scale, c.scale, 1});
         group->Invalidate();
         Frames(2);
         const uint64_t partial = group->partialRedraws(), redraws = group->redraws();
@@ -344,7 +365,7 @@ TEST_F(CachedGroupTest, NewTexelsRedrawOnlyWhereTheyShowAndGiveTheWholeRedrawsPi
         FrameRenderer::Render();
         EXPECT_TRUE(shown == FrameRenderer::framebuffer()) << c.what << ": the screen differs from a repaint";
         // The whole layer drawn again at rest, at the same place: the same pixels.
-        mover->transform().localScale = {c.scale, c.scale, 1};
+        mover->transform().SetLocalScale({c.scale, c.scale, 1});
         group->Invalidate();
         Frames(1);
         EXPECT_TRUE(SameOnScreen(part, partAt, group->layer(), group->layerRect()))
@@ -356,15 +377,19 @@ TEST_F(CachedGroupTest, NewTexelsRedrawOnlyWhereTheyShowAndGiveTheWholeRedrawsPi
 TEST_F(CachedGroupTest, MovingTheWholeGroupResamplesWithoutRedrawing) {
     const uint64_t redraws = group->redraws();
     for (int i = 1; i <= 10; ++i) {
-        mover->transform().localScale = {1 + 0.0006f * i, 1 + 0.0011f * i, 1};  // a breath
-        holder->transform().localEulerAngles = {0, 0, 0.16f * i};  // a sway in the screen's plane
-        holder->transform().localPosition.x += 0.01f;
+        mover->transform().SetLocalScale({1 + 0.0006f * i, 1 + 0.0011f * i, 1});  // a breath
+        holder->transform().SetLocalEulerAngles({0, 0, 0.16f * i});  // a sway in the screen's plane
+        {
+            auto v = holder->transform().localPosition();
+            v.x += 0.01f;
+            holder->transform().SetLocalPosition(v);
+        }
         Frames(1);
         ASSERT_TRUE(group->drawnFromLayer());
     }
     EXPECT_EQ(group->redraws(), redraws);
     // A turn about the vertical axis shows depth between the layers: drawn again.
-    holder->transform().localEulerAngles = {0, 25, 0};
+    holder->transform().SetLocalEulerAngles({0, 25, 0});
     Frames(1);
     EXPECT_EQ(group->redraws(), redraws + 1);
     EXPECT_LE(DifferenceFromDirect(), kNear);
@@ -375,20 +400,20 @@ TEST_F(CachedGroupTest, AMoveOfLessThanHalfAPixelRepaintsNothingUntilTheMovesAdd
     Frames(2);
     const Bitmap rest = FrameRenderer::framebuffer();
     const uint64_t composites = FrameRenderer::composites();
-    mover->transform().localScale = {1.0004f, 1.0004f, 1};
+    mover->transform().SetLocalScale({1.0004f, 1.0004f, 1});
     Frames(1);
     EXPECT_EQ(FrameRenderer::composites(), composites);
     EXPECT_TRUE(rest == FrameRenderer::framebuffer());
-    mover->transform().localScale = {1.0008f, 1.0008f, 1};  // still within half a pixel of what is shown
+    mover->transform().SetLocalScale({1.0008f, 1.0008f, 1});  // still within half a pixel of what is shown
     Frames(1);
     EXPECT_EQ(FrameRenderer::composites(), composites);
-    mover->transform().localScale = {1.03f, 1.03f, 1};
+    mover->transform().SetLocalScale({1.03f, 1.03f, 1});
     Frames(1);
     EXPECT_GT(FrameRenderer::composites(), composites);
     EXPECT_FALSE(rest == FrameRenderer::framebuffer());
     // A change inside shows at once, however small the move.
     const Bitmap moved = FrameRenderer::framebuffer();
-    mover->transform().localScale = {1.0302f, 1.0302f, 1};
+    mover->transform().SetLocalScale({1.0302f, 1.0302f, 1});
     body->SetBlendShapeWeight(0, 50);
     Frames(1);
     EXPECT_FALSE(moved == FrameRenderer::framebuffer());

@@ -72,10 +72,10 @@ TEST_F(Events, DragsOnListEntriesScrollTheListAndStayInside) {
     Filled(view, {0.5f, 0.5f, 0.5f, 1});
     GameObject* content = view->AddChild(std::make_unique<GameObject>("Content", true));
     auto& crt = static_cast<RectTransform&>(content->transform());
-    crt.anchorMin = {0, 1};
-    crt.anchorMax = {1, 1};
-    crt.pivot = {0.5f, 1};
-    crt.sizeDelta = {0, 0};
+    crt.SetAnchorMin({0, 1});
+    crt.SetAnchorMax({1, 1});
+    crt.SetPivot({0.5f, 1});
+    crt.SetSizeDelta({0, 0});
     auto* layout = content->AddComponent<VerticalLayoutGroup>();
     layout->spacing = 10;
     layout->fitContent = true;

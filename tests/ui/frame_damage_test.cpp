@@ -33,9 +33,9 @@ class FrameDamageTest : public UiTest {
             for (int x = 0; x < 10; ++x) texture->SetPixel(x, y, Color{x / 9.0f, y / 5.0f, 0.5f, 0.8f});
         texture->Apply();
         picture = Box(panel, "Picture", {10, 10, 137, 83})->AddComponent<Image>();
-        picture->sprite = std::make_shared<Sprite>(Sprite::FromTexture(texture));
+        picture->SetSprite(std::make_shared<Sprite>(Sprite::FromTexture(texture)));
         label = Box(canvas, "Coins", {380, 900, 160, 48})->AddComponent<Text>();
-        label->text = "120";
+        label->SetText("120");
         Frames(3);
     }
 
@@ -61,12 +61,19 @@ TEST_F(FrameDamageTest, AStillScreenCompositesNothing) {
 
 TEST_F(FrameDamageTest, EveryKindOfChangeRepaintsWhatAFullRepaintWouldDraw) {
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-        {"move", [&] { static_cast<RectTransform&>(panel->transform()).anchoredPosition.x += 3; }},
+        {"move",
+         [&] {
+             {
+                 auto v = static_cast<RectTransform&>(panel->transform()).anchoredPosition();
+                 v.x += 3;
+                 static_cast<RectTransform&>(panel->transform()).SetAnchoredPosition(v);
+             }
+         }},
         {"colour",
          [&] {
-             picture->color = {1, 0.5f, 0.5f, 1};
+             picture->SetColor({1, 0.5f, 0.5f, 1});
          }},
-        {"text", [&] { label->text = "121"; }},
+        {"text", [&] { label->SetText("121"); }},
         {"texture applied",
          [&] {
              texture->SetPixel(2, 2, Color{0, 1, 0, 1});
@@ -83,7 +90,7 @@ TEST_F(FrameDamageTest, EveryKindOfChangeRepaintsWhatAFullRepaintWouldDraw) {
          [&] {
              auto other = std::make_shared<Texture>(3, 3, TextureFormat::RGB24);
              other->Apply();
-             picture->sprite = std::make_shared<Sprite>(Sprite::FromTexture(other));
+             picture->SetSprite(std::make_shared<Sprite>(Sprite::FromTexture(other)));
              texture.reset();  // the last frame's list still names it; it must not be read
          }},
         {"graphic disabled", [&] { picture->SetEnabled(false); }},
@@ -105,7 +112,7 @@ TEST_F(FrameDamageTest, EveryKindOfChangeRepaintsWhatAFullRepaintWouldDraw) {
 
 TEST_F(FrameDamageTest, ACountingCoinDisplayRepaintsOnlyItsRows) {
     for (int coins = 121; coins < 140; ++coins) {
-        label->text = std::to_string(coins);
+        label->SetText(std::to_string(coins));
         Frames(1);
         const FrameDamage& damage = FrameRenderer::lastDamage();
         ASSERT_TRUE(damage.any());
@@ -118,7 +125,7 @@ TEST_F(FrameDamageTest, ACountingCoinDisplayRepaintsOnlyItsRows) {
 // repaint would, and only the rows around the mesh.
 TEST_F(FrameDamageTest, AMeshThatChangesRepaintsItsRowsAsAFullRepaintWould) {
     GameObject* cam = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Camera"));
-    cam->transform().localPosition = {0, 0, 10};
+    cam->transform().SetLocalPosition({0, 0, 10});
     cam->AddComponent<Camera>();
     auto mesh = std::make_shared<Mesh>();
     mesh->vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
@@ -135,7 +142,14 @@ TEST_F(FrameDamageTest, AMeshThatChangesRepaintsItsRowsAsAFullRepaintWould) {
     ExpectSameAsFullRepaint("mesh drawn");
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
         {"blend shape", [&] { smr->SetBlendShapeWeight(0, 100); }},
-        {"moved", [&] { go->transform().localPosition.x += 0.3f; }},
+        {"moved",
+         [&] {
+             {
+                 auto v = go->transform().localPosition();
+                 v.x += 0.3f;
+                 go->transform().SetLocalPosition(v);
+             }
+         }},
         {"hidden", [&] { go->SetActive(false); }},
     };
     for (const auto& [what, change] : changes) {

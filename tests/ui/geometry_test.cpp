@@ -23,8 +23,8 @@ TEST_F(Geometry, WorldCornersMatchTheDrawnPixels) {
     auto& prt = static_cast<RectTransform&>(panel->transform());
     GameObject* child = panel->AddChild(std::make_unique<GameObject>("Child", true));
     auto& rt = static_cast<RectTransform&>(child->transform());
-    rt.anchorMin = {0.25f, 0.5f};
-    rt.anchorMax = {0.75f, 1.0f};
+    rt.SetAnchorMin({0.25f, 0.5f});
+    rt.SetAnchorMax({0.75f, 1.0f});
     rt.SetOffsetMin({10, 20});
     rt.SetOffsetMax({-10, -20});
     Filled(child, {1, 0, 0, 1});
@@ -46,7 +46,7 @@ TEST_F(Geometry, WorldCornersMatchTheDrawnPixels) {
 TEST_F(Geometry, CameraConversionsAgreeWithTheDrawnSprite) {
     canvas->SetActive(false);
     GameObject* camObj = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Camera"));
-    camObj->transform().localPosition = {2, 1, -10};
+    camObj->transform().SetLocalPosition({2, 1, -10});
     auto* cam = camObj->AddComponent<Camera>();
     cam->orthographicSize = 5.12f;  // 100 pixels per unit on a 1024-high screen
     cam->backgroundColor = {0, 0, 0, 1};
@@ -55,7 +55,7 @@ TEST_F(Geometry, CameraConversionsAgreeWithTheDrawnSprite) {
     tex->SetPixels(red);
     tex->Apply();
     GameObject* spriteObj = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Sprite"));
-    spriteObj->transform().localPosition = {3, 2, 0};
+    spriteObj->transform().SetLocalPosition({3, 2, 0});
     auto* sr = spriteObj->AddComponent<SpriteRenderer>();
     sr->sprite = std::make_shared<Sprite>(Sprite::FromTexture(tex));
     sr->sprite->pivot = {0, 0};

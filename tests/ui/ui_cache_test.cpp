@@ -2,6 +2,8 @@
 // the very next frame, as a frame laid out from scratch would draw it.
 #include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/base/screen.h"
 #include "platform/object/world.h"
@@ -34,10 +36,10 @@ class UiCacheTest : public UiTest {
         swatch = Filled(Box(row, "Swatch", {5, 5, 40, 40}), {0.9f, 0.1f, 0.1f, 1});
         // Fills the panel whatever its size.
         GameObject* fill = Box(panel, "Fill", {0, 0, 0, 0});
-        static_cast<RectTransform&>(fill->transform()).anchorMax = {1, 0.1f};
+        static_cast<RectTransform&>(fill->transform()).SetAnchorMax({1, 0.1f});
         stretched = Filled(fill, {0.1f, 0.8f, 0.2f, 1});
         label = Box(canvas, "Label", {380, 900, 160, 48})->AddComponent<Text>();
-        label->text = "120";
+        label->SetText("120");
         Frames(2);
     }
 
@@ -66,27 +68,54 @@ TEST_F(UiCacheTest, EveryChangeShowsInTheNextFrame) {
     auto& panelRect = static_cast<RectTransform&>(panel->transform());
     auto& rowRect = static_cast<RectTransform&>(row->transform());
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-        {"parent moved", [&] { panelRect.anchoredPosition.x += 17; }},
+        {"parent moved",
+         [&] {
+             {
+                 auto v = panelRect.anchoredPosition();
+                 v.x += 17;
+                 panelRect.SetAnchoredPosition(v);
+             }
+         }},
         {"grandparent scaled",
          [&] {
-             panelRect.localScale = {1.5f, 1.25f, 1};
+             panelRect.SetLocalScale({1.5f, 1.25f, 1});
          }},
-        {"parent rotated", [&] { rowRect.localEulerAngles.z = 30; }},
+        {"parent rotated",
+         [&] {
+             {
+                 auto v = rowRect.localEulerAngles();
+                 v.z = 30;
+                 rowRect.SetLocalEulerAngles(v);
+             }
+         }},
         {"parent resized (a stretched child follows)",
          [&] {
-             panelRect.sizeDelta = {360, 240};
+             panelRect.SetSizeDelta({360, 240});
          }},
         {"widget disabled", [&] { swatch->SetEnabled(false); }},
         {"widget enabled", [&] { swatch->SetEnabled(true); }},
-        {"text changed", [&] { label->text = "121"; }},
+        {"text changed", [&] { label->SetText("121"); }},
         {"colour changed",
          [&] {
-             swatch->color = {0, 0, 1, 1};
+             swatch->SetColor({0, 0, 1, 1});
          }},
         {"half out of its row",
-         [&] { static_cast<RectTransform&>(swatch->transform()).anchoredPosition.x = 180; }},
+         [&] {
+             {
+                 auto v = static_cast<RectTransform&>(swatch->transform()).anchoredPosition();
+                 v.x = 180;
+                 static_cast<RectTransform&>(swatch->transform()).SetAnchoredPosition(v);
+             }
+         }},
         {"clipped by a mask", [&] { row->AddComponent<RectMask2D>(); }},
-        {"mask moved", [&] { rowRect.anchoredPosition.x += 9; }},
+        {"mask moved",
+         [&] {
+             {
+                 auto v = rowRect.anchoredPosition();
+                 v.x += 9;
+                 rowRect.SetAnchoredPosition(v);
+             }
+         }},
         {"faded by a group", [&] { panel->AddComponent<CanvasGroup>()->alpha = 0.5f; }},
         {"group alpha changed", [&] { panel->GetComponent<CanvasGroup>()->alpha = 0.25f; }},
         {"moved to another parent", [&] { swatch->gameObject().SetParent(canvas); }},
@@ -123,7 +152,11 @@ TEST_F(UiCacheTest, AFullRepaintKeepsAStillInterfacesRecording) {
 TEST_F(UiCacheTest, AMovedParentCarriesItsWidgetOnScreen) {
     const Rect before = swatch->ScreenRect();
     EXPECT_EQ(At(before.x + 20, before.y + 20).g, 26);
-    static_cast<RectTransform&>(panel->transform()).anchoredPosition.y += 100;
+    {
+        auto v = static_cast<RectTransform&>(panel->transform()).anchoredPosition();
+        v.y += 100;
+        static_cast<RectTransform&>(panel->transform()).SetAnchoredPosition(v);
+    }
     Frames(1);
     EXPECT_NE(At(before.x + 20, before.y + 20).g, 26) << "the widget stayed where it was";
     EXPECT_EQ(At(before.x + 20, before.y + 120).g, 26) << "the widget is not where its parent took it";
@@ -176,33 +209,137 @@ std::shared_ptr<Texture> Tiles(float blue = 0.5f) {
     return t;
 }
 
+// A hierarchy six levels deep, each level a panel with a picture: a still frame records nothing, and every
+// kind of change, at any depth, shows in the very next frame exactly as a full repaint draws it.
+TEST_F(UiCacheTest, EveryKindOfChangeAtAnyDepthShowsInTheNextFrameAsAFullRepaintDrawsIt) {
+    std::vector<GameObject*> level{canvas};
+    std::vector<Image*> fills;
+    for (int d = 0; d < 6; ++d) {
+        GameObject* box =
+            Box(level.back(), "Level" + std::to_string(d), {12, 14, 260 - 30.0f * d, 300 - 34.0f * d});
+        fills.push_back(Filled(box, {0.15f * d, 0.9f - 0.1f * d, 0.3f, 1}));
+        level.push_back(box);
+    }
+    GameObject* deep = level.back();
+    auto rectOf = [](GameObject* go) -> RectTransform& {
+        return static_cast<RectTransform&>(go->transform());
+    };
+    GameObject* grouped = Box(canvas, "Grouped", {330, 420, 160, 160});
+    grouped->AddComponent<CanvasGroup>()->alpha = 0.6f;
+    Image* inGroup = Filled(Box(grouped, "Inside", {20, 20, 60, 60}), {0.9f, 0.5f, 0.1f, 1});
+    Text* deepLabel = Box(deep, "Label", {4, 4, 80, 40})->AddComponent<Text>();
+    deepLabel->SetText("7");
+    auto tiles = Tiles();
+    auto sprite = std::make_shared<Sprite>(Sprite::FromTexture(tiles));
+    Frames(2);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"position, deep",
+         [&] {
+             rectOf(deep).SetAnchoredPosition({30, 9});
+         }},
+        {"size, deep",
+         [&] {
+             rectOf(deep).SetSizeDelta({120, 70});
+         }},
+        {"size of a middle level (the ones below follow)",
+         [&] {
+             rectOf(level[3]).SetSizeDelta({190, 160});
+         }},
+        {"text, deep", [&] { deepLabel->SetText("42"); }},
+        {"font size", [&] { deepLabel->SetFontSize(36); }},
+        {"anchors",
+         [&] {
+             rectOf(deep).SetAnchors({0.2f, 0.1f}, {0.9f, 0.8f});
+         }},
+        {"pivot",
+         [&] {
+             rectOf(level[4]).SetPivot({0.5f, 0.5f});
+         }},
+        {"rotation",
+         [&] {
+             rectOf(level[2]).SetLocalEulerAngles({0, 0, 12});
+         }},
+        {"scale",
+         [&] {
+             rectOf(level[1]).SetLocalScale({0.8f, 1.1f, 1});
+         }},
+        {"position of the top level",
+         [&] {
+             rectOf(level[1]).SetAnchoredPosition({25, 40});
+         }},
+        {"colour, deep",
+         [&] {
+             fills.back()->SetColor({1, 0, 1, 1});
+         }},
+        {"sprite", [&] { fills[3]->SetSprite(sprite); }},
+        {"the sprite's pixels",
+         [&] {
+             for (int i = 0; i < 16; ++i) tiles->SetPixel(i, 0, {0, 0, 0, 1});
+             tiles->Apply();
+         }},
+        {"a graphic disabled", [&] { fills[4]->SetEnabled(false); }},
+        {"a graphic enabled", [&] { fills[4]->SetEnabled(true); }},
+        {"an object deactivated", [&] { level[5]->SetActive(false); }},
+        {"an object activated", [&] { level[5]->SetActive(true); }},
+        {"reparented", [&] { deep->SetParent(level[2]); }},
+        {"sibling order", [&] { deep->SetSiblingIndex(0); }},
+        // At the end of the frame it was asked in, as the frame loop does.
+        {"destroyed",
+         [&] {
+             World::Instance().Destroy(level[4]);
+             World::Instance().FlushDestroyed();
+         }},
+        {"inside a canvas group",
+         [&] {
+             rectOf(&inGroup->gameObject()).SetAnchoredPosition({70, 50});
+         }},
+        {"colour inside a canvas group",
+         [&] {
+             inGroup->SetColor({0.1f, 0.2f, 0.9f, 1});
+         }},
+        {"the group's alpha", [&] { grouped->GetComponent<CanvasGroup>()->alpha = 0.3f; }},
+    };
+    for (const auto& [what, change] : changes) {
+        Frames(1);
+        const uint64_t records = FrameRenderer::interfaceRecords();
+        Frames(1);
+        EXPECT_EQ(FrameRenderer::interfaceRecords(), records) << what << ": a still frame recorded it again";
+        const Bitmap before = FrameRenderer::framebuffer();
+        change();
+        Frames(1);
+        EXPECT_FALSE(before == FrameRenderer::framebuffer()) << what << " did not reach the screen";
+        ExpectRectsCurrent(what);
+        ExpectSameAsFreshLayout(what);
+    }
+}
+
 TEST_F(UiCacheTest, AStillInterfaceKeepsItsRecordingAndEveryChangeOfAGraphicShowsAtOnce) {
     auto tiles = Tiles();
     auto sprite = std::make_shared<Sprite>(Sprite::FromTexture(tiles));
     Image* picture = Filled(Box(canvas, "Picture", {300, 100, 120, 90}), {1, 1, 1, 1});
-    picture->sprite = sprite;
+    picture->SetSprite(sprite);
     auto* raw = Box(canvas, "Raw", {60, 700, 100, 100})->AddComponent<RawImage>();
-    raw->texture = Tiles();
+    raw->SetTexture(Tiles());
     auto* striped = Box(canvas, "Striped", {200, 600, 100, 40})->AddComponent<Striped>();
-    striped->color = {0.8f, 0.8f, 0.2f, 1};
+    striped->SetColor({0.8f, 0.8f, 0.2f, 1});
     striped->SetEnabled(false);
     Frames(2);
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
-        {"text", [&] { label->text = "99"; }},
-        {"font size", [&] { label->fontSize = 40; }},
-        {"alignment", [&] { label->alignment = TextAnchor::LowerLeft; }},
+        {"text", [&] { label->SetText("99"); }},
+        {"font size", [&] { label->SetFontSize(40); }},
+        {"alignment", [&] { label->SetAlignment(TextAnchor::LowerLeft); }},
         {"colour",
          [&] {
-             swatch->color = {0.1f, 0.9f, 0.1f, 1};
+             swatch->SetColor({0.1f, 0.9f, 0.1f, 1});
          }},
         {"a button's tint",
          [&] {
-             swatch->stateTint = {0.5f, 0.5f, 0.5f, 1};
+             swatch->SetStateTint({0.5f, 0.5f, 0.5f, 1});
          }},
         {"another sprite",
-         [&] { picture->sprite = std::make_shared<Sprite>(Sprite::FromTexture(Tiles(0.9f))); }},
-        {"no sprite", [&] { picture->sprite = nullptr; }},
-        {"the sprite back", [&] { picture->sprite = sprite; }},
+         [&] { picture->SetSprite(std::make_shared<Sprite>(Sprite::FromTexture(Tiles(0.9f)))); }},
+        {"no sprite", [&] { picture->SetSprite(nullptr); }},
+        {"the sprite back", [&] { picture->SetSprite(sprite); }},
         {"the sprite's rectangle",
          [&] {
              sprite->rect = {4, 4, 8, 8};
@@ -212,15 +349,15 @@ TEST_F(UiCacheTest, AStillInterfaceKeepsItsRecordingAndEveryChangeOfAGraphicShow
              tiles->SetPixel(6, 6, {1, 0, 0, 1});
              tiles->Apply({6, 6, 1, 1});
          }},
-        {"kept aspect", [&] { picture->preserveAspect = true; }},
+        {"kept aspect", [&] { picture->SetPreserveAspect(true); }},
         {"a raw image's part",
          [&] {
-             raw->uvRect = {0, 0, 0.5f, 0.5f};
+             raw->SetUvRect({0, 0, 0.5f, 0.5f});
          }},
         {"a raw image's pixels",
          [&] {
-             raw->texture->SetPixel(2, 2, {0, 0, 0, 1});
-             raw->texture->Apply();
+             raw->texture()->SetPixel(2, 2, {0, 0, 0, 1});
+             raw->texture()->Apply();
          }},
         {"a graphic enabled", [&] { striped->SetEnabled(true); }},
     };

@@ -47,15 +47,15 @@ class UiTest : public ::testing::Test {
     static GameObject* Box(GameObject* parent, const std::string& name, Rect r) {
         auto go = std::make_unique<GameObject>(name, true);
         auto& rt = static_cast<RectTransform&>(go->transform());
-        rt.anchorMin = rt.anchorMax = {0, 0};
-        rt.pivot = {0, 0};
-        rt.anchoredPosition = {r.x, r.y};
-        rt.sizeDelta = {r.width, r.height};
+        rt.SetAnchors({0, 0}, {0, 0});
+        rt.SetPivot({0, 0});
+        rt.SetAnchoredPosition({r.x, r.y});
+        rt.SetSizeDelta({r.width, r.height});
         return parent->AddChild(std::move(go));
     }
     static Image* Filled(GameObject* go, Color c) {
         auto* img = go->AddComponent<Image>();
-        img->color = c;
+        img->SetColor(c);
         return img;
     }
     static void Pointer(InputEvent::Kind kind, Vector2 p) { Input::Push({kind, p, {}}); }

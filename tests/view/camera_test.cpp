@@ -32,7 +32,7 @@ class CameraTest : public ::testing::Test {
     }
     static Camera* MakeCamera(const char* name, Vector3 at, float orthographicSize) {
         GameObject* go = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>(name));
-        go->transform().localPosition = at;
+        go->transform().SetLocalPosition(at);
         auto* cam = go->AddComponent<Camera>();
         cam->orthographicSize = orthographicSize;
         cam->backgroundColor = kBackground;
@@ -41,7 +41,7 @@ class CameraTest : public ::testing::Test {
     // A 10 x 10 pixel sprite of one colour centred at `at`; 100 pixels make a world unit.
     static void MakeSprite(Vector3 at, Color color) {
         GameObject* go = World::Instance().activeScene().AddRoot(std::make_unique<GameObject>("Sprite"));
-        go->transform().localPosition = at;
+        go->transform().SetLocalPosition(at);
         auto texture = std::make_shared<Texture>(10, 10);
         texture->SetPixels(std::vector<Color>(100, color));
         texture->Apply();

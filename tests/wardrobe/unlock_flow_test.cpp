@@ -41,13 +41,13 @@ TEST_F(UnlockFlow, BadgesShowEachItemsLock) {
         EXPECT_EQ(Badge(i, "LockedCoins"), item.Locked && item.lockType == LockType::Coins) << i;
         EXPECT_EQ(Badge(i, "LockedVideo"), item.Locked && item.lockType == LockType::Video) << i;
     }
-    EXPECT_EQ(Choice(1)->Find("LockedCoins/Text")->GetComponent<Text>()->text, "40");
+    EXPECT_EQ(Choice(1)->Find("LockedCoins/Text")->GetComponent<Text>()->text(), "40");
 }
 
 TEST_F(UnlockFlow, CoinsAtExactlyThePriceBuyOnceAndTheItemWaitsForATap) {
     SetCoins(40);
     Click(kList + "Choice1");
-    EXPECT_EQ(At("Canvas/PopUps/PopUpDialog/AnimationHolder/Body/Content/Text")->GetComponent<Text>()->text,
+    EXPECT_EQ(At("Canvas/PopUps/PopUpDialog/AnimationHolder/Body/Content/Text")->GetComponent<Text>()->text(),
               "Unlock item for 40 coins?");
     Click(kYes);
     Click(kYes);  // again, while the dialog closes
@@ -125,7 +125,7 @@ TEST_F(UnlockFlow, HairListIsBuiltOnceHoweverOftenItOpens) {
     EXPECT_EQ(hair->list().count(), static_cast<int>(Cat("hair")->items.size()));
     SetCoins(0);
     Click("Canvas/HairSalon/ScrollHolder/CategoryScrollView/Viewport/Content/Choice2");
-    EXPECT_EQ(At("Canvas/PopUps/PopUpDialog/AnimationHolder/Body/Content/Text")->GetComponent<Text>()->text,
+    EXPECT_EQ(At("Canvas/PopUps/PopUpDialog/AnimationHolder/Body/Content/Text")->GetComponent<Text>()->text(),
               "Unlock for 50 coins?");
     // With no hair chosen, the first choice counts and later ones do not.
     GlobalVariables::chosenHair = nullptr;

@@ -48,25 +48,24 @@ void ApplyTrackValue(const BoundTrack& bound, const TrackValue& value) {
     switch (bound.track->property) {
         case AnimatedProperty::Position:
             if (auto* rt = dynamic_cast<RectTransform*>(&t)) {
-                rt->anchoredPosition = {v[0], v[1]};
-                if (value.count == 3) rt->localPosition.z = v[2];
+                rt->SetAnchoredPosition({v[0], v[1]});
+                if (value.count == 3)
+                    rt->SetLocalPosition({rt->localPosition().x, rt->localPosition().y, v[2]});
             } else {
-                t.localPosition.x = v[0];
-                t.localPosition.y = v[1];
-                if (value.count == 3) t.localPosition.z = v[2];
+                t.SetLocalPosition({v[0], v[1], value.count == 3 ? v[2] : t.localPosition().z});
             }
             break;
         case AnimatedProperty::Scale:
             if (value.count == 1)
-                t.localScale = {v[0], v[0], v[0]};
+                t.SetLocalScale({v[0], v[0], v[0]});
             else
-                t.localScale = {v[0], v[1], value.count == 3 ? v[2] : t.localScale.z};
+                t.SetLocalScale({v[0], v[1], value.count == 3 ? v[2] : t.localScale().z});
             break;
         case AnimatedProperty::Rotation:
             if (value.count == 1)
-                t.localEulerAngles.z = v[0];
+                t.SetLocalEulerAngles({t.localEulerAngles().x, t.localEulerAngles().y, v[0]});
             else
-                t.localEulerAngles = {v[0], v[1], v[2]};
+                t.SetLocalEulerAngles({v[0], v[1], v[2]});
             break;
         case AnimatedProperty::Alpha:
             if (bound.colorOwner && bound.color) {

@@ -23,9 +23,7 @@ struct RendererState {
     FrameDamage damage;
     uint64_t composites = 0;
     uint64_t pixels = 0;
-    // What the interface's drawing read when it was last recorded (see Graphic::AppendDrawState).
-    std::string uiState, uiScratch;
-    uint64_t uiLayout = 0;  // UiLayoutStamp() then; 0: not recorded, or not to be kept
+    uint64_t uiDrawn = 0;  // UiDrawStamp() when the interface was last recorded; 0: not recorded
     uint64_t uiRecords = 0;
 };
 
@@ -55,8 +53,8 @@ std::vector<PixelRect> Bands(std::vector<PixelRect> rects, int width, int height
 // Everything the frame shows goes through this recording painter; drawing it cannot express (meshes, say)
 // goes in as Painter::DrawCustom, which repaints its bounds every frame. Drawing straight into the
 // framebuffer here would be overwritten by the replay or left standing on skipped frames.
-// The world is recorded every frame; the interface, the list's tail, only when its layout or what one of
-// its graphics reads changed since it was (or when a graphic cannot tell).
+// The world is recorded every frame; the interface, the list's tail, only when its drawing may have changed
+// since it was (UiDrawStamp).
 void Record(Bitmap& fb, DrawList& list, const DrawList& before, RendererState& s) {
     list.Clear();
     {
@@ -67,15 +65,8 @@ void Record(Bitmap& fb, DrawList& list, const DrawList& before, RendererState& s
             if (!c->targetTexture) c->RenderInto(painter);
     }
     const std::vector<UiItem>& items = CollectUi();
-    std::string& state = s.uiScratch;
-    state.clear();
-    bool known = true;
-    for (size_t i = 0, n = items.size(); i < n && known; ++i) {
-        if (i + 8 < n) __builtin_prefetch(items[i + 8].graphic);  // graphics lie all over the heap
-        known = items[i].graphic->AppendDrawState(state);
-    }
-    const uint64_t layout = UiLayoutStamp();
-    if (known && s.uiLayout == layout && before.tail() && state == s.uiState) {
+    const uint64_t drawn = UiDrawStamp();
+    if (s.uiDrawn == drawn && before.tail()) {
         list.SetTail(before.tail());
         return;
     }
@@ -89,8 +80,7 @@ void Record(Bitmap& fb, DrawList& list, const DrawList& before, RendererState& s
     }
     list.SetTail(std::make_shared<const std::vector<DrawCommand>>(ui.TakeCommands()));
     ++s.uiRecords;
-    s.uiLayout = known ? layout : 0;
-    std::swap(s.uiState, state);
+    s.uiDrawn = drawn;
 }
 
 }  // namespace
@@ -137,7 +127,7 @@ uint64_t FrameRenderer::compositedPixels() { return State().pixels; }
 void FrameRenderer::Invalidate() { State().havePrevious = false; }
 void FrameRenderer::InvalidateRecording() {
     State().havePrevious = false;
-    State().uiLayout = 0;
+    State().uiDrawn = 0;
 }
 uint64_t FrameRenderer::interfaceRecords() { return State().uiRecords; }
 

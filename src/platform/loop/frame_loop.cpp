@@ -42,11 +42,12 @@ void RunPosted() {
         if (work) work();
 }
 
-// Calls `hook` on every live behaviour; behaviours enabled during the walk wait for the next one.
+// Calls `hook` on every live behaviour (`ticking`: of those that take a per-frame hook); behaviours
+// enabled during the walk wait for the next one.
 template <typename Fn>
-void ForLive(Fn&& hook) {
+void ForLive(Fn&& hook, bool ticking = true) {
     World& w = World::Instance();
-    const auto& live = w.liveBehaviours();
+    const auto& live = ticking ? w.tickingBehaviours() : w.liveBehaviours();
     const size_t n = live.size();
     for (size_t i = 0; i < n && i < live.size(); ++i)
         if (Behaviour* b = live[i]; b && b->live()) hook(*b);
@@ -89,13 +90,7 @@ void FrameLoop::RunFrame(float unscaledDelta) {
     }
 
     // 3. Start of behaviours that have not had their first frame.
-    for (size_t i = 0; i < world.liveBehaviours().size(); ++i) {
-        Behaviour* b = world.liveBehaviours()[i];
-        if (b && b->live() && !b->started()) {
-            world.MarkStarted(*b);
-            b->Start();
-        }
-    }
+    world.StartPending();
 
     // 4. Update, the event system's pointer dispatch first.
     if (hooks.dispatchInput) hooks.dispatchInput();
@@ -126,7 +121,7 @@ void FrameLoop::RunFrame(float unscaledDelta) {
 }
 
 void FrameLoop::Pause(bool paused) {
-    ForLive([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+    ForLive([paused](Behaviour& b) { b.OnApplicationPause(paused); }, false);
 }
 
 void FrameLoop::Reset() {

@@ -27,6 +27,7 @@ class Component : public Object {
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner_; }
+    bool hasOwner() const { return owner_ != nullptr; }
     Transform& transform() const;
     const std::string& name() const;
     // Type name as written in content ("MenuManager"): the class's static kTypeName.
@@ -88,14 +89,29 @@ class Behaviour : public Component {
 
     bool started() const { return started_; }
     bool live() const { return live_; }
+    // Whether its class overrides FixedUpdate, Update or LateUpdate: the frame walks only those.
+    bool ticks() const { return ticks_; }
 
    private:
     friend class World;
+    template <typename T, typename... Args>
+    friend std::unique_ptr<T> MakeComponent(Args&&... args);
     bool enabled_ = true;
     bool live_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;
-    size_t slot_ = 0;  // index in the world's live list
+    bool ticks_ = true;     // told by MakeComponent; made otherwise, it is walked
+    size_t slot_ = 0;       // index in the world's live list
+    size_t tickSlot_ = 0;   // in its list of the ones that tick
+    size_t startSlot_ = 0;  // in its list of the ones waiting for Start
 };
+
+// Whether T, or a class between it and Behaviour, overrides a per-frame hook of Behaviour.
+template <typename T>
+constexpr bool TicksEachFrame() {
+    using Hook = void (Behaviour::*)();
+    return !std::is_same_v<decltype(&T::FixedUpdate), Hook> || !std::is_same_v<decltype(&T::Update), Hook> ||
+           !std::is_same_v<decltype(&T::LateUpdate), Hook>;
+}
 
 // A new component of type T, named by its kTypeName: every component class declares
 // `static constexpr const char* kTypeName = "...";`, as records do.
@@ -104,6 +120,7 @@ std::unique_ptr<T> MakeComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     c->typeName_ = T::kTypeName;
+    if constexpr (std::is_base_of_v<Behaviour, T>) c->ticks_ = TicksEachFrame<T>();
     return c;
 }
 

@@ -9,18 +9,18 @@
 namespace plumage {
 
 void Transform::Describe(Fields<Transform>& f) {
-    f.Field("position", &Transform::localPosition);
-    f.Field("rotation", &Transform::localEulerAngles);
-    f.Field("scale", &Transform::localScale);
+    f.Field("position", &Transform::localPosition_);
+    f.Field("rotation", &Transform::localEulerAngles_);
+    f.Field("scale", &Transform::localScale_);
 }
 
 void RectTransform::Describe(Fields<RectTransform>& f) {
     f.Inherit<Transform>();
-    f.Field("anchorMin", &RectTransform::anchorMin);
-    f.Field("anchorMax", &RectTransform::anchorMax);
-    f.Field("pivot", &RectTransform::pivot);
-    f.Field("anchoredPosition", &RectTransform::anchoredPosition);
-    f.Field("sizeDelta", &RectTransform::sizeDelta);
+    f.Field("anchorMin", &RectTransform::anchorMin_);
+    f.Field("anchorMax", &RectTransform::anchorMax_);
+    f.Field("pivot", &RectTransform::pivot_);
+    f.Field("anchoredPosition", &RectTransform::anchoredPosition_);
+    f.Field("sizeDelta", &RectTransform::sizeDelta_);
 }
 
 void SurvivingRoot::Describe(Fields<SurvivingRoot>&) {}

@@ -20,34 +20,33 @@ Rect RectTransform::rect() const {
 }
 
 Rect RectTransform::RectIn(const Rect* parentRect) const {
-    Vector2 size = sizeDelta;
+    Vector2 size = sizeDelta_;
     if (parentRect) {
         Vector2 ps{parentRect->width, parentRect->height};
-        size = size + Vector2{ps.x * (anchorMax.x - anchorMin.x), ps.y * (anchorMax.y - anchorMin.y)};
+        size = size + Vector2{ps.x * (anchorMax_.x - anchorMin_.x), ps.y * (anchorMax_.y - anchorMin_.y)};
     }
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 void RectTransform::SetSize(Vector2 size) {
     Vector2 current = this->size();
-    sizeDelta = sizeDelta + (size - current);
+    SetSizeDelta(sizeDelta_ + (size - current));
 }
 
 void RectTransform::SetOffsetMin(Vector2 value) {
     Vector2 offset = value - offsetMin();
-    sizeDelta = sizeDelta - offset;
-    anchoredPosition = anchoredPosition + Vector2{offset.x * (1 - pivot.x), offset.y * (1 - pivot.y)};
+    SetSizeDelta(sizeDelta_ - offset);
+    SetAnchoredPosition(anchoredPosition_ + Vector2{offset.x * (1 - pivot_.x), offset.y * (1 - pivot_.y)});
 }
 
 void RectTransform::SetOffsetMax(Vector2 value) {
     Vector2 offset = value - offsetMax();
-    sizeDelta = sizeDelta + offset;
-    anchoredPosition = anchoredPosition + Vector2{offset.x * pivot.x, offset.y * pivot.y};
+    SetSizeDelta(sizeDelta_ + offset);
+    SetAnchoredPosition(anchoredPosition_ + Vector2{offset.x * pivot_.x, offset.y * pivot_.y});
 }
 
 void RectTransform::Fill() {
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
+    SetAnchors({0, 0}, {1, 1});
     SetOffsetMin({0, 0});
     SetOffsetMax({0, 0});
 }
@@ -62,10 +61,10 @@ Matrix4 RectTransform::LocalMatrix() const {
 Matrix4 RectTransform::LocalMatrixIn(const Rect* parentRect) const {
     if (!parentRect) return Transform::LocalMatrix();
     const Rect& prect = *parentRect;
-    Vector2 anchor{Lerp(anchorMin.x, anchorMax.x, pivot.x), Lerp(anchorMin.y, anchorMax.y, pivot.y)};
+    Vector2 anchor{Lerp(anchorMin_.x, anchorMax_.x, pivot_.x), Lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
     Vector2 ref{prect.x + prect.width * anchor.x, prect.y + prect.height * anchor.y};
-    Vector3 pos{ref.x + anchoredPosition.x, ref.y + anchoredPosition.y, localPosition.z};
-    return Matrix4::TRS(pos, localEulerAngles, localScale);
+    Vector3 pos{ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, localPosition().z};
+    return Matrix4::TRS(pos, localEulerAngles(), localScale());
 }
 
 namespace {

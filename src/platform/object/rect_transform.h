@@ -12,11 +12,21 @@ class RectTransform : public Transform {
     static constexpr const char* kTypeName = "RectTransform";
     static void Describe(Fields<RectTransform>& f);
 
-    Vector2 anchorMin{0.5f, 0.5f};
-    Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition;
-    Vector2 sizeDelta{100, 100};
+    const Vector2& anchorMin() const { return anchorMin_; }
+    const Vector2& anchorMax() const { return anchorMax_; }
+    const Vector2& pivot() const { return pivot_; }
+    const Vector2& anchoredPosition() const { return anchoredPosition_; }
+    const Vector2& sizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(Vector2 v) { Set(anchorMin_, v); }
+    void SetAnchorMax(Vector2 v) { Set(anchorMax_, v); }
+    // Both anchors at once.
+    void SetAnchors(Vector2 min, Vector2 max) {
+        SetAnchorMin(min);
+        SetAnchorMax(max);
+    }
+    void SetPivot(Vector2 v) { Set(pivot_, v); }
+    void SetAnchoredPosition(Vector2 v) { Set(anchoredPosition_, v); }
+    void SetSizeDelta(Vector2 v) { Set(sizeDelta_, v); }
 
     // The rectangle in this object's own space (pivot at 0,0).
     Rect rect() const;
@@ -27,10 +37,10 @@ class RectTransform : public Transform {
     void SetSize(Vector2 size);  // keeps anchors; adjusts sizeDelta
 
     Vector2 offsetMin() const {
-        return anchoredPosition - Vector2{sizeDelta.x * pivot.x, sizeDelta.y * pivot.y};
+        return anchoredPosition_ - Vector2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y};
     }
     Vector2 offsetMax() const {
-        return anchoredPosition + Vector2{sizeDelta.x * (1 - pivot.x), sizeDelta.y * (1 - pivot.y)};
+        return anchoredPosition_ + Vector2{sizeDelta_.x * (1 - pivot_.x), sizeDelta_.y * (1 - pivot_.y)};
     }
     void SetOffsetMin(Vector2 value);
     void SetOffsetMax(Vector2 value);
@@ -52,6 +62,12 @@ class RectTransform : public Transform {
 
    private:
     const RectTransform* ParentRect() const;
+
+    Vector2 anchorMin_{0.5f, 0.5f};
+    Vector2 anchorMax_{0.5f, 0.5f};
+    Vector2 pivot_{0.5f, 0.5f};
+    Vector2 anchoredPosition_;
+    Vector2 sizeDelta_{100, 100};
 };
 
 }  // namespace plumage

@@ -4,7 +4,9 @@
 
 namespace plumage {
 
-Matrix4 Transform::LocalMatrix() const { return Matrix4::TRS(localPosition, localEulerAngles, localScale); }
+Matrix4 Transform::LocalMatrix() const {
+    return Matrix4::TRS(localPosition_, localEulerAngles_, localScale_);
+}
 
 Matrix4 Transform::LocalToWorld() const {
     Matrix4 m = LocalMatrix();
@@ -15,17 +17,27 @@ Matrix4 Transform::LocalToWorld() const {
 
 void Transform::SetPosition(Vector3 world) {
     const GameObject* p = gameObject().parent();
-    Vector3 local = p ? p->transform().WorldToLocal().MultiplyPoint(world) : world;
-    localPosition = local;
+    SetLocalPosition(p ? p->transform().WorldToLocal().MultiplyPoint(world) : world);
 }
 
 Vector3 Transform::lossyScale() const {
-    Vector3 s = localScale;
+    Vector3 s = localScale_;
     for (const GameObject* p = gameObject().parent(); p; p = p->parent()) {
-        Vector3 ps = p->transform().localScale;
+        Vector3 ps = p->transform().localScale_;
         s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
     }
     return s;
+}
+
+void Transform::MarkWith(uint8_t mark) {
+    marks_ |= mark;
+    // The objects above learn it once: a mark already there means the ones above it have it too.
+    const GameObject* g = hasOwner() ? &gameObject() : nullptr;
+    for (g = g ? g->parent() : nullptr; g; g = g->parent()) {
+        Transform& t = g->transform();
+        if (t.marks_ & kBelow) break;
+        t.marks_ |= kBelow;
+    }
 }
 
 Transform* Transform::parent() const {

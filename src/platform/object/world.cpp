@@ -95,14 +95,43 @@ void World::Register(Behaviour& b) {
     b.live_ = true;
     b.slot_ = live_.size();
     live_.push_back(&b);
+    if (b.ticks_) {
+        b.tickSlot_ = ticking_.size();
+        ticking_.push_back(&b);
+    }
+    if (!b.started_) {
+        b.startSlot_ = starting_.size();
+        starting_.push_back(&b);
+    }
     b.OnEnable();
+}
+
+void World::Unlist(Behaviour& b) {
+    b.live_ = false;
+    if (b.slot_ < live_.size() && live_[b.slot_] == &b) {
+        live_[b.slot_] = nullptr;
+        ++holes_;
+    }
+    if (b.tickSlot_ < ticking_.size() && ticking_[b.tickSlot_] == &b) ticking_[b.tickSlot_] = nullptr;
+    if (b.startSlot_ < starting_.size() && starting_[b.startSlot_] == &b) starting_[b.startSlot_] = nullptr;
+}
+
+void World::StartPending() {
+    // Started in the order they were enabled; the ones a Start enables start in the same walk.
+    for (size_t i = 0; i < starting_.size(); ++i) {
+        Behaviour* b = starting_[i];
+        if (b && b->live() && !b->started()) {
+            MarkStarted(*b);
+            b->Start();
+        }
+    }
+    starting_.clear();
 }
 
 void World::Unregister(Behaviour& b) {
     if (!b.live_) return;
     ++treeStamp_;
-    b.live_ = false;
-    if (b.slot_ < live_.size() && live_[b.slot_] == &b) live_[b.slot_] = nullptr;
+    Unlist(b);
     Routines::StopAll(b);
     b.OnDisable();
 }
@@ -110,6 +139,9 @@ void World::Unregister(Behaviour& b) {
 void World::MarkStarted(Behaviour& b) { b.started_ = true; }
 
 void World::CompactLive() {
+    // Every behaviour that left the ticking list left the live one too.
+    if (holes_ == 0) return;
+    holes_ = 0;
     size_t n = 0;
     for (Behaviour* b : live_)
         if (b) {
@@ -117,6 +149,13 @@ void World::CompactLive() {
             live_[n++] = b;
         }
     live_.resize(n);
+    n = 0;
+    for (Behaviour* b : ticking_)
+        if (b) {
+            b->tickSlot_ = n;
+            ticking_[n++] = b;
+        }
+    ticking_.resize(n);
 }
 
 void World::Activate(GameObject& go) {
@@ -161,8 +200,7 @@ void World::BehaviourEnabledChanged(Behaviour& b) {
         Register(b);
     } else if (b.live_) {
         // Disabling a behaviour keeps its routines, as only deactivation ends them.
-        b.live_ = false;
-        if (b.slot_ < live_.size() && live_[b.slot_] == &b) live_[b.slot_] = nullptr;
+        Unlist(b);
         b.OnDisable();
     }
 }
@@ -231,6 +269,9 @@ void World::Reset() {
     pendingObjects_.clear();
     pendingComponents_.clear();
     live_.clear();
+    holes_ = 0;
+    ticking_.clear();
+    starting_.clear();
     Routines::Clear();
 }
 

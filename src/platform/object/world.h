@@ -50,6 +50,12 @@ class World {
 
     // Behaviours whose OnEnable ran, in the order they were enabled (holes are nullptr).
     const std::vector<Behaviour*>& liveBehaviours() const { return live_; }
+    // The live ones that take FixedUpdate, Update or LateUpdate (Behaviour::ticks), in the same order.
+    const std::vector<Behaviour*>& tickingBehaviours() const { return ticking_; }
+    // The live ones enabled since the last StartPending that have not started (holes are nullptr).
+    const std::vector<Behaviour*>& waitingToStart() const { return starting_; }
+    // Forgets the list above once its walk is done.
+    void StartPending();
     void CompactLive();
     void MarkStarted(Behaviour& b);
 
@@ -76,11 +82,15 @@ class World {
     void Teardown(GameObject& go);
     void Register(Behaviour& b);
     void Unregister(Behaviour& b);
+    void Unlist(Behaviour& b);
     void Awaken(Component& c);
 
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::vector<Behaviour*> live_;
+    std::vector<Behaviour*> ticking_;
+    size_t holes_ = 0;  // nullptr entries of live_ since it was last compacted
+    std::vector<Behaviour*> starting_;
     std::vector<Ref<GameObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     int walks_ = 0;

@@ -41,7 +41,7 @@ class ParticleSystem : public Graphic {
     static constexpr float kMaxLifetime = 60;       // lifetimeMin and lifetimeMax, seconds
     static constexpr int kMaxDrawnScreens = 8;      // pixels drawn a frame, in clips' worth
     static void Describe(Fields<ParticleSystem>& f);
-    ParticleSystem() { raycastTarget = false; }
+    ParticleSystem() { SetRaycastTarget(false); }
 
     std::shared_ptr<Sprite> sprite;  // none: soft squares of the colour
     int32_t burstCount = 12;

@@ -33,7 +33,7 @@ void Button::SetInteractable(bool on) {
 // The tint follows the state every frame, so content may change `interactable` directly.
 void Button::LateUpdate() {
     if (!targetGraphic) return;
-    targetGraphic->stateTint = !interactable ? disabledColor : pressed_ ? pressedColor : Color::White();
+    targetGraphic->SetStateTint(!interactable ? disabledColor : pressed_ ? pressedColor : Color::White());
 }
 
 }  // namespace plumage

@@ -46,11 +46,11 @@ void Canvas::Fit() {
     auto* rt = dynamic_cast<RectTransform*>(&transform());
     if (!rt) return;
     float s = scaleFactor();
-    rt->sizeDelta = {Screen::width / s, Screen::height / s};
-    rt->pivot = {0.5f, 0.5f};
-    rt->localPosition = {Screen::width / 2.0f, Screen::height / 2.0f, 0};
-    rt->localScale = {s, s, 1};
-    rt->localEulerAngles = {};
+    rt->SetSizeDelta({Screen::width / s, Screen::height / s});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetLocalPosition({Screen::width / 2.0f, Screen::height / 2.0f, 0});
+    rt->SetLocalScale({s, s, 1});
+    rt->SetLocalEulerAngles({});
 }
 
 }  // namespace plumage

@@ -3,12 +3,14 @@
 #include "platform/content/fields.h"
 #include "platform/object/game_object.h"
 #include "platform/object/rect_transform.h"
+#include "platform/object/transform.h"
+#include "platform/object/world.h"
 
 namespace plumage {
 
 void Graphic::Describe(Fields<Graphic>& f) {
-    f.Field("color", &Graphic::color);
-    f.Field("raycastTarget", &Graphic::raycastTarget);
+    f.Field("color", &Graphic::color_);
+    f.Field("raycastTarget", &Graphic::raycastTarget_);
 }
 
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
@@ -32,15 +34,26 @@ bool Graphic::Raycast(Vector2 p) const { return ScreenRect().Contains(p); }
 
 bool Graphic::AppendDrawState(std::string&) const { return false; }
 
+void Graphic::SetRaycastTarget(bool on) {
+    if (raycastTarget_ == on) return;
+    raycastTarget_ = on;
+    // Which graphics the pointer finds is part of the interface's list.
+    World::Instance().NoteTreeChanged();
+}
+
+void Graphic::MarkDrawn() {
+    if (hasOwner()) transform().MarkDrawn();
+}
+
 void Graphic::AppendBaseState(std::string& out) const {
     const Graphic* self = this;
     out.append(reinterpret_cast<const char*>(&self), sizeof self);
-    out.append(reinterpret_cast<const char*>(&color), sizeof color);
-    out.append(reinterpret_cast<const char*>(&stateTint), sizeof stateTint);
+    out.append(reinterpret_cast<const char*>(&color_), sizeof color_);
+    out.append(reinterpret_cast<const char*>(&stateTint_), sizeof stateTint_);
 }
 
 Color Graphic::DrawColor(float alpha) const {
-    Color c = color * stateTint;
+    Color c = color_ * stateTint_;
     c.a *= alpha;
     return c;
 }

@@ -45,9 +45,9 @@ Rect Fitted(const Sprite& sprite, const Rect& dst) {
 
 void Image::Describe(Fields<Image>& f) {
     f.Inherit<Graphic>();
-    f.Field("sprite", &Image::sprite);
-    f.Field("preserveAspect", &Image::preserveAspect);
-    f.Field("fillCenter", &Image::fillCenter);
+    f.Field("sprite", &Image::sprite_);
+    f.Field("preserveAspect", &Image::preserveAspect_);
+    f.Field("fillCenter", &Image::fillCenter_);
 }
 
 void Image::Draw(Painter& painter, float alpha) const {
@@ -55,26 +55,26 @@ void Image::Draw(Painter& painter, float alpha) const {
     if (c.a <= 0) return;
     Rect local;
     Affine toScreen;
-    if (sprite && sprite->texture && TurnedFrame(rectTransform(), local, toScreen)) {
+    if (sprite_ && sprite_->texture && TurnedFrame(rectTransform(), local, toScreen)) {
         // A turned sticker, say: drawn turned, not as its upright bounds.
-        if (!sprite->border.IsZero() && !preserveAspect) {
-            for (const NineSlicePiece& piece : NineSlice(sprite->rect, sprite->border, local, fillCenter))
-                painter.DrawTexture(*sprite->texture, piece.src,
+        if (!sprite_->border.IsZero() && !preserveAspect_) {
+            for (const NineSlicePiece& piece : NineSlice(sprite_->rect, sprite_->border, local, fillCenter_))
+                painter.DrawTexture(*sprite_->texture, piece.src,
                                     toScreen * Affine::RectToRect(piece.src, piece.dst), c);
         } else {
-            const Rect to = preserveAspect ? Fitted(*sprite, local) : local;
-            painter.DrawTexture(*sprite->texture, sprite->rect,
-                                toScreen * Affine::RectToRect(sprite->rect, to), c);
+            const Rect to = preserveAspect_ ? Fitted(*sprite_, local) : local;
+            painter.DrawTexture(*sprite_->texture, sprite_->rect,
+                                toScreen * Affine::RectToRect(sprite_->rect, to), c);
         }
         return;
     }
     Rect r = ScreenRect();
-    if (!sprite) {
+    if (!sprite_) {
         painter.FillRect(r, c);
-    } else if (!sprite->border.IsZero() && !preserveAspect) {
-        painter.DrawNineSlice(*sprite, r, c, fillCenter);
+    } else if (!sprite_->border.IsZero() && !preserveAspect_) {
+        painter.DrawNineSlice(*sprite_, r, c, fillCenter_);
     } else {
-        painter.DrawSprite(*sprite, r, c, preserveAspect);
+        painter.DrawSprite(*sprite_, r, c, preserveAspect_);
     }
 }
 
@@ -91,43 +91,59 @@ bool Image::AppendDrawState(std::string& out) const {
     // A kind drawn from an Image may read more than these.
     if (typeid(*this) != typeid(Image)) return false;
     AppendBaseState(out);
-    Append(out, sprite.get());
-    if (sprite) {
-        Append(out, sprite->texture.get());
-        Append(out, sprite->texture ? sprite->texture->changeStamp() : uint64_t(0));
-        Append(out, sprite->rect);
-        Append(out, sprite->border);
+    Append(out, sprite_.get());
+    if (sprite_) {
+        Append(out, sprite_->texture.get());
+        Append(out, sprite_->texture ? sprite_->texture->changeStamp() : uint64_t(0));
+        Append(out, sprite_->rect);
+        Append(out, sprite_->border);
     }
-    Append(out, char(int(preserveAspect) | int(fillCenter) << 1));
+    Append(out, char(int(preserveAspect_) | int(fillCenter_) << 1));
     return true;
+}
+
+bool Image::MarksChanges() const { return typeid(*this) == typeid(Image); }
+
+void Image::SetSprite(std::shared_ptr<Sprite> sprite) {
+    if (sprite == sprite_) return;
+    sprite_ = std::move(sprite);
+    MarkDrawn();
 }
 
 void RawImage::Describe(Fields<RawImage>& f) {
     f.Inherit<Graphic>();
-    f.Field("texture", &RawImage::texture);
-    f.Field("uvRect", &RawImage::uvRect);
+    f.Field("texture", &RawImage::texture_);
+    f.Field("uvRect", &RawImage::uvRect_);
 }
 
 void RawImage::Draw(Painter& painter, float alpha) const {
     Color c = DrawColor(alpha);
     if (c.a <= 0) return;
     Rect r = ScreenRect();
-    if (!texture) {
+    if (!texture_) {
         painter.FillRect(r, c);
         return;
     }
-    float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
-    Rect src{uvRect.x * w, uvRect.y * h, uvRect.width * w, uvRect.height * h};
-    painter.DrawTexture(*texture, src, r, c);
+    float w = static_cast<float>(texture_->width()), h = static_cast<float>(texture_->height());
+    Rect src{uvRect_.x * w, uvRect_.y * h, uvRect_.width * w, uvRect_.height * h};
+    painter.DrawTexture(*texture_, src, r, c);
 }
 
 bool RawImage::AppendDrawState(std::string& out) const {
     if (typeid(*this) != typeid(RawImage)) return false;
     AppendBaseState(out);
-    Append(out, texture.get());
-    Append(out, texture ? texture->changeStamp() : uint64_t(0));
-    Append(out, uvRect);
+    Append(out, texture_.get());
+    Append(out, texture_ ? texture_->changeStamp() : uint64_t(0));
+    Append(out, uvRect_);
     return true;
+}
+
+bool RawImage::MarksChanges() const { return typeid(*this) == typeid(RawImage); }
+
+void RawImage::SetTexture(std::shared_ptr<Texture> texture) {
+    if (texture == texture_) return;
+    texture_ = std::move(texture);
+    MarkDrawn();
 }
 
 }  // namespace plumage

@@ -98,7 +98,7 @@ void InputField::Refresh() {
     if (!textComponent) return;
     // A blinking bar shows where typing goes.
     bool caret = focused_ && static_cast<int>(caretClock_ * 2) % 2 == 0;
-    textComponent->text = text_ + (caret ? "|" : "");
+    textComponent->SetText(text_ + (caret ? "|" : ""));
 }
 
 }  // namespace plumage

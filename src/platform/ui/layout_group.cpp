@@ -28,9 +28,9 @@ std::vector<RectTransform*> LayoutGroup::Children() const {
 }
 
 void LayoutGroup::PlaceTopLeft(RectTransform& child, float x, float y, Vector2 size) {
-    child.anchorMin = child.anchorMax = {0, 1};
-    child.sizeDelta = size;
-    child.anchoredPosition = {x + child.pivot.x * size.x, -(y + (1 - child.pivot.y) * size.y)};
+    child.SetAnchors({0, 1}, {0, 1});
+    child.SetSizeDelta(size);
+    child.SetAnchoredPosition({x + child.pivot().x * size.x, -(y + (1 - child.pivot().y) * size.y)});
 }
 
 void LayoutGroup::ArrangeLine(bool vertical, float spacing, bool fillCross) {

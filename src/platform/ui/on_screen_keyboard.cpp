@@ -51,14 +51,14 @@ void OnScreenKeyboard::BuildKeys() {
             copy->name = "Key" + key;
             copy->SetActive(true);
             if (auto* rt = dynamic_cast<RectTransform*>(&copy->transform())) {
-                rt->anchorMin = rt->anchorMax = {0.5f, 1};
-                rt->pivot = {0, 1};
-                rt->sizeDelta = keySize;
-                rt->anchoredPosition = {-width / 2 + static_cast<float>(k) * (keySize.x + spacing.x),
-                                        -static_cast<float>(r) * (keySize.y + spacing.y)};
+                rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+                rt->SetPivot({0, 1});
+                rt->SetSizeDelta(keySize);
+                rt->SetAnchoredPosition({-width / 2 + static_cast<float>(k) * (keySize.x + spacing.x),
+                                         -static_cast<float>(r) * (keySize.y + spacing.y)});
             }
             if (GameObject* label = copy->Find("Label"))
-                if (Text* t = label->GetComponent<Text>()) t->text = key;
+                if (Text* t = label->GetComponent<Text>()) t->SetText(key);
             if (Button* b = copy->GetComponent<Button>())
                 b->onClick.AddListener([self = Ref<OnScreenKeyboard>(this), key] {
                     if (self) self->Type(key);

@@ -62,7 +62,7 @@ void ScrollRect::MoveContent(Vector2 d) {
     if (!vertical) applied.y = 0;
     if (applied.x == 0 && applied.y == 0) return;
     float s = Scale();
-    content->anchoredPosition = content->anchoredPosition + applied / s;
+    content->SetAnchoredPosition(content->anchoredPosition() + applied / s);
     movedThisFrame_ += applied;
     onValueChanged.Invoke();
 }

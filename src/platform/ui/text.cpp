@@ -10,31 +10,32 @@ namespace plumage {
 
 void Text::Describe(Fields<Text>& f) {
     f.Inherit<Graphic>();
-    f.Field("font", &Text::font);
-    f.Field("text", &Text::text);
-    f.Field("fontSize", &Text::fontSize, 1, Font::kMaxPixelSize);
-    f.Field("alignment", &Text::alignment);
-    f.Field("wrap", &Text::wrap);
-    f.Field("lineSpacing", &Text::lineSpacing);
+    f.Field("font", &Text::font_);
+    f.Field("text", &Text::text_);
+    f.Field("fontSize", &Text::fontSize_, 1, Font::kMaxPixelSize);
+    f.Field("alignment", &Text::alignment_);
+    f.Field("wrap", &Text::wrap_);
+    f.Field("lineSpacing", &Text::lineSpacing_);
 }
 
 const Font& Text::UsedFont() const {
-    if (font) return *font;
+    if (font_) return *font_;
     static std::shared_ptr<Font> ui;
     if (!ui) ui = Assets::Get<Font>("ui");
     return *ui;
 }
 
 void Text::Draw(Painter& painter, float alpha) const {
-    if (text.empty()) return;
+    if (text_.empty()) return;
     Color c = DrawColor(alpha);
     if (c.a <= 0) return;
-    int a = static_cast<int>(alignment);
+    int a = static_cast<int>(alignment_);
     if (a < 0 || a > 8) a = 4;
     static const HorizontalAlign kH[3] = {HorizontalAlign::Left, HorizontalAlign::Center,
                                           HorizontalAlign::Right};
     static const VerticalAlign kV[3] = {VerticalAlign::Top, VerticalAlign::Middle, VerticalAlign::Bottom};
-    painter.DrawText(UsedFont(), text, fontSize, ScreenRect(), c, kH[a % 3], kV[a / 3], wrap, lineSpacing);
+    painter.DrawText(UsedFont(), text_, fontSize_, ScreenRect(), c, kH[a % 3], kV[a / 3], wrap_,
+                     lineSpacing_);
 }
 
 bool Text::AppendDrawState(std::string& out) const {
@@ -43,18 +44,32 @@ bool Text::AppendDrawState(std::string& out) const {
     const Font* used = &UsedFont();
     const auto put = [&out](const auto& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
     put(used);
-    put(fontSize);
-    put(alignment);
-    put(wrap);
-    put(lineSpacing);
-    put(text.size());
-    out.append(text);
+    put(fontSize_);
+    put(alignment_);
+    put(wrap_);
+    put(lineSpacing_);
+    put(text_.size());
+    out.append(text_);
     return true;
+}
+
+bool Text::MarksChanges() const { return typeid(*this) == typeid(Text); }
+
+void Text::SetFont(std::shared_ptr<Font> font) {
+    if (font == font_) return;
+    font_ = std::move(font);
+    MarkDrawn();
+}
+
+void Text::SetText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    MarkDrawn();
 }
 
 Vector2 Text::PreferredSize() const {
     Rect r = ScreenRect();
-    return MeasureText(UsedFont(), text, fontSize, wrap ? r.width : 0, lineSpacing);
+    return MeasureText(UsedFont(), text_, fontSize_, wrap_ ? r.width : 0, lineSpacing_);
 }
 
 }  // namespace plumage

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/base/screen.h"
 #include "platform/input/input.h"
@@ -10,6 +12,8 @@
 #include "platform/object/rect_transform.h"
 #include "platform/object/world.h"
 #include "platform/render/painter.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -22,8 +26,6 @@ bool Same(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-// What an object's place depends on, read from its transform: the fields are written freely, so a
-// transform counts as changed when they differ from the ones its rectangle was made from.
 // The camera-space canvases (a photo frame a capture must see) are few and walked afresh each time.
 void WalkUncached(GameObject& go, float alpha, Rect clip, bool blocks, std::vector<UiItem>& out) {
     if (!go.activeSelf()) return;
@@ -38,42 +40,19 @@ void WalkUncached(GameObject& go, float alpha, Rect clip, bool blocks, std::vect
     }
     for (auto& c : go.components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled() && !g->destroyed())
-            out.push_back({g, alpha, clip, blocks && g->raycastTarget, {}});
+            out.push_back({g, alpha, clip, blocks && g->raycastTarget(), {}});
     for (auto& child : go.children()) WalkUncached(*child, alpha, clip, blocks, out);
 }
 
-struct LocalState {
-    Vector3 position, euler, scale;
-    Vector2 anchorMin, anchorMax, pivot, anchored, size;
-
-    static LocalState Of(const Transform& t, const RectTransform* rt) {
-        LocalState s{t.localPosition, t.localEulerAngles, t.localScale, {}, {}, {}, {}, {}};
-        if (rt) {
-            s.anchorMin = rt->anchorMin;
-            s.anchorMax = rt->anchorMax;
-            s.pivot = rt->pivot;
-            s.anchored = rt->anchoredPosition;
-            s.size = rt->sizeDelta;
-        }
-        return s;
-    }
-    bool operator==(const LocalState& o) const {
-        auto eq3 = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
-        auto eq2 = [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; };
-        return eq3(position, o.position) && eq3(euler, o.euler) && eq3(scale, o.scale) &&
-               eq2(anchorMin, o.anchorMin) && eq2(anchorMax, o.anchorMax) && eq2(pivot, o.pivot) &&
-               eq2(anchored, o.anchored) && eq2(size, o.size);
-    }
-};
-
-// An active object under a canvas, in walk order (a parent before its children).
+// An active object under a canvas, in walk order (a parent before its children). What changed is told
+// by the marks its transform's setters leave (Transform::marks), so a still frame reads only the canvases.
 struct Node {
     Transform* transform = nullptr;
     RectTransform* rect = nullptr;  // nullptr: a plain Transform
     int parent = -1;                // -1: the canvas itself, placed by its whole chain of parents
+    int end = 0;                    // one past its last descendant
     bool known = false;
     bool changed = true;
-    LocalState seen;
     Matrix4 world;
     Rect localRect, worldRect;
 };
@@ -94,6 +73,34 @@ struct Entry {
     int scope;
 };
 
+// A sprite or a texture the graphics show, as it was when last looked at.
+struct Picture {
+    const Sprite* sprite = nullptr;
+    const Texture* texture = nullptr;
+    const Texture* spriteTexture = nullptr;
+    uint64_t stamp = 0;
+    Rect rect;
+    SpriteBorder border;
+    Vector2 pivot;
+
+    static Picture Of(const Sprite* s, const Texture* t) {
+        Picture p{s, t, nullptr, 0, {}, {}, {}};
+        if (s) {
+            p.spriteTexture = s->texture.get();
+            p.rect = s->rect;
+            p.border = s->border;
+            p.pivot = s->pivot;
+            t = p.spriteTexture;
+        }
+        p.stamp = t ? t->changeStamp() : 0;
+        return p;
+    }
+    bool operator==(const Picture& o) const {
+        return sprite == o.sprite && texture == o.texture && spriteTexture == o.spriteTexture &&
+               stamp == o.stamp && Same(rect, o.rect) && border == o.border && pivot == o.pivot;
+    }
+};
+
 struct UiCache {
     uint64_t stamp = 0;
     std::vector<Canvas*> canvases;
@@ -103,6 +110,12 @@ struct UiCache {
     std::vector<UiItem> items;
     bool changed = true;
     uint64_t layoutStamp = 1;
+    // Graphics that cannot mark their changes, and what their drawing read last time.
+    std::vector<size_t> unmarked;
+    std::string unmarkedState, scratch;
+    // The distinct pictures the marked graphics show: few, however many graphics share them.
+    std::vector<Picture> pictures;
+    uint64_t drawStamp = 1;
 };
 
 UiCache& Cache() {
@@ -129,44 +142,45 @@ void Walk(UiCache& c, GameObject& go, int parent, int scope) {
         }
     }
     for (auto& comp : go.components())
-        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled() && !g->destroyed())
+        if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled() && !g->destroyed()) {
+            if (!g->MarksChanges()) c.unmarked.push_back(c.entries.size());
             c.entries.push_back({g, node, scope});
+        }
     for (auto& child : go.children()) Walk(c, *child, node, scope);
+    c.nodes[size_t(node)].end = int(c.nodes.size());
 }
 
 void Rebuild(UiCache& c) {
     c.nodes.clear();
     c.scopes.assign(1, Scope{});
     c.entries.clear();
+    c.unmarked.clear();
+    c.unmarkedState.clear();
     for (Canvas* canvas : c.canvases) Walk(c, canvas->gameObject(), -1, 0);
     c.changed = true;
 }
 
-// Each object's rectangle and world matrix again where its transform or one above it changed.
-// Objects lie all over the heap: the transforms a few nodes ahead are fetched while this one is compared.
+// Graphics lie all over the heap: the ones a few entries ahead are fetched while this one is read.
 constexpr size_t kAhead = 8;
 
-bool Place(UiCache& c) {
+// Each object's rectangle and world matrix again where its transform or one above it changed; a subtree
+// nothing marked is stepped over. `drawn`: a graphic under the canvases marked a change of its drawing.
+bool Place(UiCache& c, bool& drawn) {
     bool any = false;
     for (size_t i = 0, count = c.nodes.size(); i < count; ++i) {
         Node& n = c.nodes[i];
-        if (i + kAhead < count) {
-            const char* ahead = reinterpret_cast<const char*>(c.nodes[i + kAhead].transform);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);  // a RectTransform's own fields
-        }
-        const LocalState now = LocalState::Of(*n.transform, n.rect);
+        const uint8_t marks = n.transform->TakeMarks();
         if (n.parent < 0) {
             // A canvas: its parents are outside the cache, so its whole chain is read (one per canvas).
             const Matrix4 world = n.transform->LocalToWorld();
             const Rect local = n.rect ? n.rect->rect() : Rect{};
-            n.changed = !n.known || !(now == n.seen) || std::memcmp(&world, &n.world, sizeof world) != 0 ||
-                        !Same(local, n.localRect);
+            n.changed = !n.known || (marks & Transform::kMoved) ||
+                        std::memcmp(&world, &n.world, sizeof world) != 0 || !Same(local, n.localRect);
             n.world = world;
             n.localRect = local;
         } else {
             const Node& p = c.nodes[size_t(n.parent)];
-            n.changed = p.changed || !n.known || !(now == n.seen);
+            n.changed = p.changed || !n.known || (marks & Transform::kMoved);
             if (n.changed) {
                 const Rect* parentRect = p.rect ? &p.localRect : nullptr;
                 if (n.rect) {
@@ -177,14 +191,60 @@ bool Place(UiCache& c) {
                 }
             }
         }
+        if (marks & Transform::kDrawn) drawn = true;
         if (n.changed) {
             n.worldRect = n.rect ? RectTransform::BoundsOf(n.world, n.localRect) : Rect{};
-            n.seen = now;
             n.known = true;
             any = true;
+        } else if (!(marks & Transform::kBelow)) {
+            i = size_t(n.end) - 1;  // nothing below it changed
         }
     }
     return any;
+}
+
+// Whether a picture the graphics show changed since the last frame; `all`: find them again first (a
+// graphic may have taken another since), and say nothing changed (the caller draws again anyway).
+// Between two finds every picture listed is held by a graphic of the list, which no frame let go.
+bool PicturesChanged(UiCache& c, bool all) {
+    if (all) {
+        c.pictures.clear();
+        for (const Entry& e : c.entries) {
+            const Sprite* s = e.graphic->DrawnSprite();
+            const Texture* t = e.graphic->DrawnTexture();
+            if (s || t) c.pictures.push_back({s, t, nullptr, 0, {}, {}, {}});
+        }
+        const auto key = [](const Picture& p) { return std::pair(p.sprite, p.texture); };
+        std::sort(c.pictures.begin(), c.pictures.end(),
+                  [&key](const Picture& a, const Picture& b) { return key(a) < key(b); });
+        c.pictures.erase(std::unique(c.pictures.begin(), c.pictures.end(),
+                                     [&key](const Picture& a, const Picture& b) { return key(a) == key(b); }),
+                         c.pictures.end());
+        for (Picture& p : c.pictures) p = Picture::Of(p.sprite, p.texture);
+        return false;
+    }
+    bool any = false;
+    for (Picture& p : c.pictures) {
+        const Picture now = Picture::Of(p.sprite, p.texture);
+        if (!(now == p)) {
+            any = true;
+            p = now;
+        }
+    }
+    return any;
+}
+
+// Whether what the graphics that cannot mark their changes read differs from the last time (or one of them
+// cannot tell at all).
+bool UnmarkedChanged(UiCache& c) {
+    if (c.unmarked.empty()) return false;
+    std::string& state = c.scratch;
+    state.clear();
+    bool known = true;
+    for (size_t i : c.unmarked) known = c.entries[i].graphic->AppendDrawState(state) && known;
+    const bool changed = !known || state != c.unmarkedState;
+    std::swap(state, c.unmarkedState);
+    return changed;
 }
 
 bool Scopes(UiCache& c) {
@@ -249,10 +309,16 @@ const std::vector<UiItem>& CollectUi() {
         c.stamp = stamp;
         Rebuild(c);
     }
-    const bool placed = Place(c);
+    const bool rebuilt = c.changed;
+    bool drawn = false;
+    const bool placed = Place(c, drawn);
     const bool scoped = Scopes(c);
     c.changed = c.changed || placed || scoped;
-    if (c.changed) ++c.layoutStamp;
+    const bool pictures = PicturesChanged(c, rebuilt || drawn);
+    const bool unmarked = UnmarkedChanged(c);
+    if (c.changed || drawn || pictures || unmarked) ++c.drawStamp;
+    if (!c.changed) return c.items;
+    ++c.layoutStamp;
     // Written in place: the list keeps its room from frame to frame.
     c.items.resize(c.entries.size());
     size_t kept = 0;
@@ -261,7 +327,7 @@ const std::vector<UiItem>& CollectUi() {
         if (i + kAhead < count) __builtin_prefetch(c.entries[i + kAhead].graphic);
         if (!e.graphic->enabled() || e.graphic->destroyed()) continue;
         const Scope& s = c.scopes[size_t(e.scope)];
-        c.items[kept++] = {e.graphic, s.alpha, s.clip, s.blocks && e.graphic->raycastTarget,
+        c.items[kept++] = {e.graphic, s.alpha, s.clip, s.blocks && e.graphic->raycastTarget(),
                            c.nodes[size_t(e.node)].worldRect};
     }
     c.items.resize(kept);
@@ -270,6 +336,7 @@ const std::vector<UiItem>& CollectUi() {
 
 bool UiLayoutChanged() { return Cache().changed; }
 uint64_t UiLayoutStamp() { return Cache().layoutStamp; }
+uint64_t UiDrawStamp() { return Cache().drawStamp; }
 
 std::vector<UiItem> CollectUiDrawnBy(const Camera* camera, Rect target, bool behindWorld) {
     if (!camera) return CollectUi();

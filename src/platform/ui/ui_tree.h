@@ -29,6 +29,9 @@ const std::vector<UiItem>& CollectUi();
 bool UiLayoutChanged();
 // Renewed by every CollectUi that finds something changed; so one caller of several a frame can tell.
 uint64_t UiLayoutStamp();
+// Renewed by every CollectUi that finds the interface's drawing may differ: its layout, a graphic's marked
+// change, a picture a graphic shows, or what a graphic that cannot mark its changes reads.
+uint64_t UiDrawStamp();
 // The graphics of the canvases `camera` draws in its own space, clipped to `target` (nullptr: the overlay
 // canvases, as CollectUi); `behindWorld` picks its canvases of negative sorting order, else the others.
 class Camera;

@@ -110,8 +110,9 @@ Json ObjectDetailJson(const GameObject& go) {
         Rect r = rt->WorldRect();
         j["screenRect"] = Json::array({r.x, r.y, r.width, r.height});
     }
-    if (auto* t = go.GetComponent<Text>()) j["text"] = t->text;
-    if (auto* i = go.GetComponent<Image>()) j["image"] = i->sprite ? Json(i->sprite->name) : Json(nullptr);
+    if (auto* t = go.GetComponent<Text>()) j["text"] = t->text();
+    if (auto* i = go.GetComponent<Image>())
+        j["image"] = i->sprite() ? Json(i->sprite()->name) : Json(nullptr);
     if (auto* b = go.GetComponent<Button>()) j["interactable"] = b->interactable;
     return j;
 }

@@ -71,7 +71,7 @@ AutomationRunner::Outcome AutomationRunner::ExpectText(const ScriptCommand& c) {
     if (!go) return failure;
     const Text* text = go->GetComponent<Text>();
     if (!text) return Outcome::Failed(Quoted(c.text), "(no text on \"" + c.path + "\")");
-    const std::string& actual = text->text;
+    const std::string& actual = text->text();
     return actual == c.text ? Outcome::Ok() : Outcome::Failed(Quoted(c.text), Quoted(actual));
 }
 
