@@ -20,8 +20,7 @@
 #include "platform/content/json.h"
 #include "platform/store/prefs.h"
 #include "support/engine_support.h"
-
-extern char** environ;
+#include "support/game_spawn.h"
 
 namespace plumage {
 namespace {
@@ -58,18 +57,8 @@ class GameProcess : public ::testing::Test {
                                          "--script",
                                          scriptArg.empty() ? (dir / "script.txt").string() : scriptArg};
         args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 0, stdinFile.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        posix_spawn_file_actions_addopen(&files, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0600);
-        ASSERT_EQ(posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&files);
+        pid_ = testing::SpawnWithFiles(args, stdinFile, dir / "out.txt", dir / "err.txt");
+        ASSERT_GT(pid_, 0);
     }
     // Waits up to `seconds` for the game to end; its raw wait status.
     int Wait(int seconds = 20) {

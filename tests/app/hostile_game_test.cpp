@@ -23,9 +23,8 @@
 
 #include "platform/store/prefs.h"
 #include "support/engine_support.h"
+#include "support/game_spawn.h"
 #include "support/small_disk.h"
-
-extern char** environ;
 
 namespace plumage {
 namespace {
@@ -109,21 +108,12 @@ class HostileGame : public ::testing::TestWithParam<Hostile> {
                                          "--script",
                                          (folder.path() / "script.txt").string()};
         args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, (folder.path() / "out.txt").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, 2, (folder.path() / "err.txt").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
         GameRun run;
-        pid_t pid = 0;
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&files);
+        const pid_t pid =
+            testing::SpawnWithFiles(args, "/dev/null", folder.path() / "out.txt", folder.path() / "err.txt");
+        EXPECT_GT(pid, 0);
+        if (pid <= 0) return run;
         int status = 0;
         rusage usage{};
         while (true) {
